@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace base {
+
+// Identity of an event handler: the object that wired it plus the handler's name. Wiring a
+// handler whose key is already present for the same event adds nothing, while two different
+// handlers (two pages' exit handlers, say) can both sit on one button.
+struct HandlerKey {
+  const void* owner = nullptr;
+  std::string name;
+
+  friend bool operator==(const HandlerKey& a, const HandlerKey& b) {
+    return a.owner == b.owner && a.name == b.name;
+  }
+};
+
+}  // namespace base

@@ -1,0 +1,88 @@
+#include "scene/clip.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "scene/clip_script.h"
+#include "scene/scene.h"
+
+namespace scene {
+
+Clip::Clip(Scene& scene, const SymbolDef& symbol, int symbol_index, int placement, Clip* parent)
+    : m_scene(&scene),
+      m_symbol(&symbol),
+      m_symbol_index(symbol_index),
+      m_placement(placement),
+      m_id(scene.next_id()),
+      m_parent(parent),
+      m_playing(symbol.kind == SymbolKind::Clip),
+      m_mouse_enabled(symbol.mouse_enabled),
+      m_hand_cursor(symbol.hand_cursor) {
+  if (parent && placement >= 0) m_name = parent->symbol().items[placement].instance_name;
+  if (symbol.field) m_text = symbol.field->initial_text;
+  if (symbol.slider) m_value = symbol.slider->value;
+}
+
+Clip::~Clip() = default;
+
+void Clip::play() {
+  if (!is_button()) m_playing = true;
+}
+
+void Clip::stop() { m_playing = false; }
+
+void Clip::goto_and_play(const FrameRef& frame) { m_scene->jump(*this, frame, true); }
+
+void Clip::goto_and_stop(const FrameRef& frame) { m_scene->jump(*this, frame, false); }
+
+void Clip::next_frame() {
+  if (m_frame < total_frames())
+    goto_and_stop(m_frame + 1);
+  else
+    stop();
+}
+
+void Clip::prev_frame() {
+  if (m_frame > 1)
+    goto_and_stop(m_frame - 1);
+  else
+    stop();
+}
+
+void Clip::set_pointer_state(PointerState state) {
+  m_pointer = state;
+  if (is_button()) m_frame = std::min(total_frames(), 1 + static_cast<int>(state));
+}
+
+bool Clip::is_text_field() const {
+  return m_symbol->kind == SymbolKind::Text || m_symbol->kind == SymbolKind::Input;
+}
+
+Clip* Clip::child(std::string_view name) const {
+  if (name.size() > 1 && name[0] == '#') {
+    int item = 0;
+    auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), item);
+    if (ec != std::errc{} || end != name.data() + name.size()) return nullptr;
+    for (const auto& c : m_children)
+      if (c->m_placement == item - 1) return c.get();
+    return nullptr;
+  }
+  for (const auto& c : m_children)
+    if (c->m_name == name) return c.get();
+  return nullptr;
+}
+
+void Clip::add_handler(Event event, base::HandlerKey key, std::function<void()> handler,
+                       std::weak_ptr<Clip> owner) {
+  auto& list = m_handlers[static_cast<int>(event)];
+  for (const auto& h : list)
+    if (h.key == key) return;
+  const bool has_owner = !owner.expired();
+  list.push_back({std::move(key), std::move(owner), has_owner, std::move(handler)});
+}
+
+std::size_t Clip::handler_count(Event event) const {
+  return m_handlers[static_cast<int>(event)].size();
+}
+
+}  // namespace scene

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/clip.h"
+
+namespace scene {
+
+// Base of the classes that hold one clip's frame actions and handlers, registered under the
+// clip's class name from the content. A script lives exactly as long as its clip: it is
+// created when the clip enters the scene and destroyed when the clip is removed.
+class ClipScript {
+public:
+  explicit ClipScript(Clip& clip) : m_clip(clip) {}
+  virtual ~ClipScript() = default;
+  ClipScript(const ClipScript&) = delete;
+  ClipScript& operator=(const ClipScript&) = delete;
+
+  // Frames that carry an action, ascending.
+  std::vector<int> action_frames() const;
+  bool has_action(int frame) const { return m_actions.count(frame) != 0; }
+  // Runs the action of `frame`; called by the scene when the clip enters that frame.
+  void run_action(int frame);
+
+protected:
+  Clip& clip() const { return m_clip; }
+  Clip& root() const;
+
+  // Declares the action of `frame`; meant for the constructor.
+  void on_frame(int frame, std::function<void()> action);
+
+  // Clips by path from the root clip ("grammar/grammer/movieClip_3"). need() throws
+  // MissingContent, which makes the running action or handler stop there; find() returns
+  // nullptr for steps that the content may lack.
+  Clip& need(std::string_view path) const;
+  Clip* find(std::string_view path) const;
+  // The same, by path from this script's own clip.
+  Clip& need_child(std::string_view path) const;
+
+  // Wires `handler` for `event` on `target`, identified by this script and `name`: wiring it
+  // again adds nothing. The handler dies with this script's clip.
+  void wire(Clip& target, Event event, std::string name, std::function<void()> handler);
+
+  base::HandlerKey key(std::string name) const { return {this, std::move(name)}; }
+
+private:
+  Clip& m_clip;
+  std::map<int, std::function<void()>> m_actions;
+};
+
+}  // namespace scene
