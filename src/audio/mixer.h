@@ -20,13 +20,13 @@ inline constexpr int kOutputRate = 44100;  // stereo, interleaved float samples
 
 // One clip's stream sound that should be heard during the coming period.
 struct StreamRequest {
-  std::uint64_t voice_id = 0;  // stable for the life of the clip instance
-  std::string path;            // the decoded file, absolute or relative to the working directory
+  std::uint64_t voice_id = 0;     // stable for the life of the clip instance
+  std::string path;               // the decoded file, absolute or relative to the working directory
   std::int64_t start_sample = 0;  // the recording's sample that starts this period
 };
 
 class Mixer {
-public:
+ public:
   Mixer();
   ~Mixer();
   Mixer(const Mixer&) = delete;
@@ -50,10 +50,11 @@ public:
   // between periods, on the scene's thread.
   void dispatch_notices();
 
-  // For diagnostics and tests: stream voices currently open.
+  // For diagnostics and tests: stream voices currently open (a voice whose file could not be
+  // opened is silent and not counted).
   std::size_t open_voices() const;
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

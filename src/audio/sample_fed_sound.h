@@ -17,20 +17,22 @@ namespace audio {
 inline constexpr int kMaxRequestFrames = 8192;
 
 class SampleRequest {
-public:
+ public:
   int max_frames() const { return kMaxRequestFrames; }
   int written_frames() const { return static_cast<int>(m_samples.size() / 2); }
   // Appends one stereo frame; frames beyond max_frames() are ignored.
   void write(float left, float right);
   const std::vector<float>& samples() const { return m_samples; }
 
-private:
+ private:
   std::vector<float> m_samples;
 };
 
 class SoundChannel {
-public:
+ public:
   virtual ~SoundChannel() = default;
+  // Ends the sound silently from the next period: no more requests and no end-of-sound notice,
+  // not even one already due but not yet dispatched.
   virtual void stop() = 0;
   virtual bool playing() const = 0;
   virtual void on_sound_complete(base::HandlerKey key, std::function<void()> handler) = 0;
@@ -38,12 +40,13 @@ public:
 };
 
 class SampleFedSound {
-public:
+ public:
   virtual ~SampleFedSound() = default;
   virtual void on_sample_request(base::HandlerKey key,
                                  std::function<void(SampleRequest&)> handler) = 0;
   virtual void off_sample_request(const base::HandlerKey& key) = 0;
-  // Starts playing; the first sample request comes with the next mixed period.
+  // Starts playing on a new channel; the first sample request comes with the next mixed
+  // period. While the sound's channel is still playing, returns that channel unchanged.
   virtual std::shared_ptr<SoundChannel> play() = 0;
 };
 

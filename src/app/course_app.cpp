@@ -1,0 +1,32 @@
+#include "app/course_app.h"
+
+#include "app/register_scripts.h"
+
+namespace app {
+
+CourseApp::CourseApp(scene::Library library, std::filesystem::path bundle_dir,
+                     platform::Platform& platform)
+    : m_library(std::move(library)),
+      m_bundle_dir(std::move(bundle_dir)),
+      m_platform(platform),
+      m_clock(audio::kOutputRate, m_library.stage.fps) {
+  register_scripts(m_registry, m_platform);
+  m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
+}
+
+CourseApp::~CourseApp() = default;
+
+void CourseApp::start() { m_scene->start(); }
+
+std::vector<audio::StreamRequest> CourseApp::stream_requests() const {
+  std::vector<audio::StreamRequest> requests;
+  for (const scene::Clip* clip : m_scene->sounding_clips()) {
+    const scene::SoundDef& sound = *clip->symbol().sound;
+    if (!clip->playing() || clip->current_frame() < sound.from) continue;
+    requests.push_back({clip->id(), (m_bundle_dir / sound.asset).string(),
+                        m_clock.sample_of_frame(clip->current_frame(), sound.from)});
+  }
+  return requests;
+}
+
+}  // namespace app

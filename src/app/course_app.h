@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/frame_clock.h"
+#include "audio/mixer.h"
+#include "platform/platform.h"
+#include "scene/library.h"
+#include "scene/scene.h"
+#include "scene/script_registry.h"
+
+namespace app {
+
+// The course as one object: the loaded content, the classes that hold its actions, the scene
+// built from them, and the sound that follows the scene's playheads. Whoever owns the main
+// loop (the headless driver or the SDL loop) calls, per frame: mix the period of
+// stream_requests(), dispatch the mixer's notices, then tick().
+class CourseApp {
+public:
+  CourseApp(scene::Library library, std::filesystem::path bundle_dir,
+            platform::Platform& platform);
+  ~CourseApp();
+
+  // Builds the scene and runs the root clip's frame 1.
+  void start();
+  void tick() { m_scene->tick(); }
+
+  // The stream sounds of the clips as they stand: one per playing clip whose frame lies in its
+  // sound, starting at that frame's exact sample.
+  std::vector<audio::StreamRequest> stream_requests() const;
+  // Output frames of the period that the next tick's frame sounds for.
+  int period_frames() const { return m_clock.period_frames(static_cast<std::int64_t>(m_scene->ticks())); }
+
+  scene::Scene& scene() { return *m_scene; }
+  const scene::Library& library() const { return m_library; }
+  const FrameClock& clock() const { return m_clock; }
+
+private:
+  scene::Library m_library;
+  std::filesystem::path m_bundle_dir;
+  platform::Platform& m_platform;
+  FrameClock m_clock;
+  scene::ScriptRegistry m_registry;
+  std::unique_ptr<scene::Scene> m_scene;
+};
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/sound_source.h"
+
+struct sf_private_tag;
+
+namespace audio {
+
+// A file read through libsndfile: WAV, FLAC, AIFF, Ogg Opus and the other formats it knows.
+class SndfileSource final : public SoundSource {
+ public:
+  // Nullptr with `error` set when libsndfile cannot open `path` or the file cannot seek.
+  static std::unique_ptr<SndfileSource> open(const std::string& path, std::string& error);
+  ~SndfileSource() override;
+
+  int rate() const override { return m_rate; }
+  int channels() const override { return m_channels; }
+  std::int64_t length() const override { return m_length; }
+  bool seek(std::int64_t frame, std::string& error) override;
+  int read_stereo(float* out, int frames) override;
+
+ private:
+  SndfileSource() = default;
+
+  sf_private_tag* m_file = nullptr;
+  int m_rate = 0;
+  int m_channels = 0;
+  std::int64_t m_length = 0;
+  std::vector<float> m_scratch;  // native-channel frames of mono and multichannel files
+};
+
+}  // namespace audio

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/mixer.h"
+#include "test_sounds.h"
+
+namespace audio {
+namespace {
+
+using testing::Codec;
+
+constexpr int kPeriod = 1764;  // one frame tick at 25 fps
+constexpr std::int64_t kFileFrames = 44100 * 6;
+
+// The recordings are written once: a stereo ramp per lossless codec, a mono ramp, and a Vorbis
+// file, whose expected samples are its own sequential decode.
+class MixerStreamTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = std::make_unique<testing::TempDir>();
+    testing::write_sound(path("stereo.wav"), Codec::Wav16, 2, kFileFrames, testing::ramp);
+    testing::write_sound(path("stereo.flac"), Codec::Flac16, 2, kFileFrames, testing::ramp);
+    testing::write_sound(path("mono.flac"), Codec::Flac16, 1, kFileFrames, testing::ramp);
+    testing::write_sound(path("speech.ogg"), Codec::Vorbis, 2, kFileFrames, testing::speech_like);
+    s_vorbis = testing::decode_sequentially(path("speech.ogg"));
+  }
+  static void TearDownTestSuite() { s_dir.reset(); }
+
+  static std::string path(const std::string& name) { return s_dir->file(name); }
+
+  // The stereo output the recording at `name` should give for frames [from, from + frames).
+  static std::vector<float> recording(const std::string& name, std::int64_t from, int frames) {
+    if (name == "speech.ogg") {
+      return {s_vorbis.begin() + 2 * from, s_vorbis.begin() + 2 * (from + frames)};
+    }
+    return testing::expected_stereo(testing::ramp, name == "mono.flac" ? 1 : 2, from, frames);
+  }
+
+  std::vector<float> mix(const std::vector<StreamRequest>& requests, int frames = kPeriod) {
+    std::vector<float> out(2 * frames, 99.0f);  // the mixer must overwrite everything
+    m_mixer.mix(requests, out.data(), frames);
+    return out;
+  }
+
+  std::vector<float> mix_one(const std::string& name, std::int64_t start, int frames = kPeriod) {
+    return mix({{1, path(name), start}}, frames);
+  }
+
+  static std::vector<float> silence(int frames = kPeriod) { return std::vector<float>(2 * frames); }
+
+  static inline std::unique_ptr<testing::TempDir> s_dir;
+  static inline std::vector<float> s_vorbis;
+  Mixer m_mixer;
+};
+
+class ContiguousPlaybackTest : public MixerStreamTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+// Period after period at consecutive places, the output is the recording itself, with no
+// sample lost, repeated or altered at the period boundaries; from a place deep in the file too.
+TEST_P(ContiguousPlaybackTest, OutputIsTheRecordingSampleForSample) {
+  const std::string name = GetParam();
+  for (const std::int64_t first : {std::int64_t{0}, kFileFrames - 60 * kPeriod}) {
+    for (int period = 0; period < 50; ++period) {
+      const std::int64_t start = first + std::int64_t{period} * kPeriod;
+      ASSERT_EQ(mix_one(name, start), recording(name, start, kPeriod)) << name << " at " << start;
+    }
+    mix({});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ContiguousPlaybackTest,
+                         ::testing::Values("stereo.wav", "stereo.flac", "mono.flac", "speech.ogg"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '.');
+                           return name;
+                         });
+
+TEST_F(MixerStreamTest, StartOneSampleOffReadsOnWithoutAGap) {
+  mix_one("stereo.flac", 0);
+  EXPECT_EQ(mix_one("stereo.flac", kPeriod + 1), recording("stereo.flac", kPeriod, kPeriod));
+  EXPECT_EQ(mix_one("stereo.flac", 2 * kPeriod - 1),
+            recording("stereo.flac", 2 * kPeriod, kPeriod));
+  // Two samples off is a jump.
+  EXPECT_EQ(mix_one("stereo.flac", 3 * kPeriod + 2),
+            recording("stereo.flac", 3 * kPeriod + 2, kPeriod));
+}
+
+TEST_F(MixerStreamTest, JumpIsHeardAtTheNewPlaceInTheSamePeriod) {
+  for (const char* name : {"stereo.flac", "speech.ogg"}) {
+    SCOPED_TRACE(name);
+    mix_one(name, 0);
+    mix_one(name, kPeriod);
+    EXPECT_EQ(mix_one(name, 100000), recording(name, 100000, kPeriod)) << "forward";
+    EXPECT_EQ(mix_one(name, 100000 + kPeriod), recording(name, 100000 + kPeriod, kPeriod));
+    EXPECT_EQ(mix_one(name, 5 * kPeriod), recording(name, 5 * kPeriod, kPeriod)) << "back";
+    EXPECT_EQ(mix_one(name, 7 * kPeriod), recording(name, 7 * kPeriod, kPeriod)) << "ahead";
+    mix({});
+  }
+}
+
+TEST_F(MixerStreamTest, VoiceNotRequestedFallsSilentAndIsClosed) {
+  mix_one("stereo.wav", 0);
+  EXPECT_EQ(m_mixer.open_voices(), 1u);
+  EXPECT_EQ(mix({}), silence());
+  EXPECT_EQ(m_mixer.open_voices(), 0u);
+  // Requested again later, it plays from wherever it is asked to.
+  EXPECT_EQ(mix_one("stereo.wav", 2 * kPeriod), recording("stereo.wav", 2 * kPeriod, kPeriod));
+}
+
+TEST_F(MixerStreamTest, OnlyTheRequestedVoicesSound) {
+  const std::int64_t a = 1000;
+  const std::int64_t b = 50000;
+  mix({{1, path("stereo.wav"), a}, {2, path("stereo.wav"), b}});
+  const std::vector<float> both =
+      mix({{1, path("stereo.wav"), a + kPeriod}, {2, path("stereo.wav"), b + kPeriod}});
+  const std::vector<float> first = recording("stereo.wav", a + kPeriod, kPeriod);
+  const std::vector<float> second = recording("stereo.wav", b + kPeriod, kPeriod);
+  for (std::size_t i = 0; i < both.size(); ++i) {
+    ASSERT_EQ(both[i], std::clamp(first[i] + second[i], -1.0f, 1.0f));
+  }
+  EXPECT_EQ(m_mixer.open_voices(), 2u);
+
+  EXPECT_EQ(mix({{2, path("stereo.wav"), b + 2 * kPeriod}}),
+            recording("stereo.wav", b + 2 * kPeriod, kPeriod));
+  EXPECT_EQ(m_mixer.open_voices(), 1u);
+}
+
+TEST_F(MixerStreamTest, OneVoiceIdPlaysOnePlaceAndFollowsAChangeOfFile) {
+  EXPECT_EQ(mix({{7, path("stereo.wav"), 0}, {7, path("stereo.wav"), 9000}}),
+            recording("stereo.wav", 0, kPeriod));
+  EXPECT_EQ(mix({{7, path("mono.flac"), kPeriod}}), recording("mono.flac", kPeriod, kPeriod));
+}
+
+TEST_F(MixerStreamTest, RecordingEdgesAreSilentAroundTheSamples) {
+  // Runs off the end: the samples that are left, then silence, period after period.
+  const std::int64_t near_end = kFileFrames - 1000;
+  std::vector<float> expected = recording("stereo.wav", near_end, 1000);
+  expected.resize(2 * kPeriod, 0.0f);
+  EXPECT_EQ(mix_one("stereo.wav", near_end), expected);
+  EXPECT_EQ(mix_one("stereo.wav", near_end + kPeriod), silence());
+  EXPECT_EQ(mix_one("stereo.wav", near_end + 2 * kPeriod), silence());
+  // Jumps back from past the end.
+  EXPECT_EQ(mix_one("stereo.wav", 3000), recording("stereo.wav", 3000, kPeriod));
+  // Starts before the recording: silence, then its first samples.
+  expected = silence(100);
+  const std::vector<float> head = recording("stereo.wav", 0, kPeriod - 100);
+  expected.insert(expected.end(), head.begin(), head.end());
+  EXPECT_EQ(mix_one("stereo.wav", -100), expected);
+  EXPECT_EQ(mix_one("stereo.wav", kPeriod - 100), recording("stereo.wav", kPeriod - 100, kPeriod));
+  EXPECT_EQ(mix_one("stereo.wav", -(std::int64_t{1} << 62)), silence());
+  EXPECT_EQ(mix_one("stereo.wav", std::int64_t{1} << 62), silence());
+}
+
+TEST_F(MixerStreamTest, UnplayableFileIsSilentAndNotRetriedWhileRequested) {
+  const std::string late = path("arrives_later.wav");
+  EXPECT_EQ(mix({{1, late, 0}}), silence());
+  EXPECT_EQ(m_mixer.open_voices(), 0u);
+  // The failure is kept for the voice: the file appearing now is not picked up mid-play...
+  testing::write_sound(late, Codec::Wav16, 2, kFileFrames, testing::ramp);
+  EXPECT_EQ(mix({{1, late, kPeriod}}), silence());
+  // ...but a voice that starts anew opens it.
+  mix({});
+  EXPECT_EQ(mix({{1, late, 2 * kPeriod}}), recording("stereo.wav", 2 * kPeriod, kPeriod));
+
+  const std::string corrupt = path("corrupt.ogg");
+  testing::write_bytes(corrupt, "OggS this is no Ogg page at all");
+  const std::string wrong_rate = path("wrong_rate.wav");
+  testing::write_sound(wrong_rate, Codec::Wav16, 2, kFileFrames, testing::ramp, 48000);
+  for (int period = 0; period < 3; ++period) {
+    EXPECT_EQ(mix({{2, corrupt, period * kPeriod},
+                   {3, wrong_rate, period * kPeriod},
+                   {4, path("missing.flac"), period * kPeriod}}),
+              silence());
+  }
+}
+
+TEST_F(MixerStreamTest, MixIsClampedToFullScale) {
+  const std::string loud = path("loud.wav");
+  testing::write_sound(loud, Codec::Wav16, 2, 4 * kPeriod,
+                       [](std::int64_t, int channel) { return channel == 0 ? 0.75f : -0.75f; });
+  const std::vector<float> out = mix({{1, loud, 0}, {2, loud, 0}, {3, loud, 0}});
+  for (std::size_t i = 0; i < out.size(); i += 2) {
+    ASSERT_EQ(out[i], 1.0f);
+    ASSERT_EQ(out[i + 1], -1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace audio
