@@ -5,12 +5,14 @@
 namespace app {
 
 CourseApp::CourseApp(scene::Library library, std::filesystem::path bundle_dir,
-                     platform::Platform& platform)
+                     platform::Platform& platform,
+                     const std::function<void(scene::ScriptRegistry&)>& more_classes)
     : m_library(std::move(library)),
       m_bundle_dir(std::move(bundle_dir)),
       m_platform(platform),
       m_clock(audio::kOutputRate, m_library.stage.fps) {
   register_scripts(m_registry, m_platform);
+  if (more_classes) more_classes(m_registry);
   m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace app {
 // stream_requests(), dispatch the mixer's notices, then tick().
 class CourseApp {
 public:
-  CourseApp(scene::Library library, std::filesystem::path bundle_dir,
-            platform::Platform& platform);
+  // `more_classes` may register classes beside the subsystems' own (tests use it).
+  CourseApp(scene::Library library, std::filesystem::path bundle_dir, platform::Platform& platform,
+            const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
   ~CourseApp();
 
   // Builds the scene and runs the root clip's frame 1.

@@ -1,0 +1,131 @@
+// Sound laid on a clip's frames, through the real loop order (mix the frame shown, notices,
+// tick) and the headless capture: every period starts at its frame's exact sample.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "app/course_app.h"
+#include "app/script_driver.h"
+#include "platform/headless/headless_platform.h"
+
+namespace app {
+namespace {
+
+// A stereo float recording whose every sample frame spells its own index: left carries the
+// low 14 bits, right the next 14, both exactly representable.
+void write_index_recording(const std::filesystem::path& path, int frames) {
+  SF_INFO info{};
+  info.samplerate = audio::kOutputRate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<float> data(static_cast<std::size_t>(frames) * 2);
+  for (int i = 0; i < frames; ++i) {
+    data[2 * i] = static_cast<float>(i & 0x3FFF) / 16384.0f;
+    data[2 * i + 1] = static_cast<float>((i >> 14) & 0x3FFF) / 16384.0f;
+  }
+  sf_writef_float(f, data.data(), frames);
+  sf_close(f);
+}
+
+long index_at(const std::vector<float>& out, std::size_t frame) {
+  return std::lround(out[2 * frame] * 16384) + (std::lround(out[2 * frame + 1] * 16384) << 14);
+}
+
+class SoundSync : public ::testing::Test {
+protected:
+  static constexpr int kFrames = 400;  // of the clip; the recording covers all of them
+
+  void SetUp() override {
+    m_dir = std::filesystem::temp_directory_path() /
+            ("course-sound-sync-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_dir);
+    write_index_recording(m_dir / "track.wav", kFrames * 1764);
+
+    scene::Library lib;
+    lib.stage.fps = 25;
+    scene::SymbolDef track;
+    track.name = "track";
+    track.frame_count = kFrames;
+    track.sound = scene::SoundDef{"track.wav", 1};
+    lib.symbols.push_back(track);
+    scene::SymbolDef root;
+    root.name = "main";
+    scene::Placement p;
+    p.instance_name = "track";
+    p.symbol = 0;
+    root.items.push_back(p);
+    lib.symbols.push_back(root);
+    lib.root = 1;
+
+    m_platform = std::make_unique<platform::headless::HeadlessPlatform>([](const std::string&) {});
+    m_platform->set_capture(true);
+    m_app = std::make_unique<CourseApp>(lib, m_dir, *m_platform);
+    m_app->start();
+    m_driver = std::make_unique<ScriptDriver>(*m_app, *m_platform, m_out, m_out);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  scene::Clip& track() { return *m_app->scene().find("track"); }
+  // Runs one frame and returns the index of the first sample it sounded, or -1 for silence.
+  long frame() {
+    const std::size_t before = m_platform->captured().size() / 2;
+    m_driver->step();
+    const auto& out = m_platform->captured();
+    EXPECT_EQ(out.size() / 2 - before, 1764u);
+    bool silent = true;
+    for (std::size_t i = before * 2; i < out.size(); ++i) silent = silent && out[i] == 0.0f;
+    if (silent) return -1;
+    // Within one period the recording runs on sample by sample.
+    for (std::size_t f = before; f + 1 < out.size() / 2; ++f)
+      EXPECT_EQ(index_at(out, f + 1), index_at(out, f) + 1) << "at output frame " << f;
+    return index_at(out, before);
+  }
+
+  std::filesystem::path m_dir;
+  std::ostringstream m_out;
+  std::unique_ptr<platform::headless::HeadlessPlatform> m_platform;
+  std::unique_ptr<CourseApp> m_app;
+  std::unique_ptr<ScriptDriver> m_driver;
+};
+
+TEST_F(SoundSync, PlaysInStepFollowsJumpsAndFallsSilentOnStop) {
+  EXPECT_EQ(frame(), 0);  // frame 1 shown
+  EXPECT_EQ(frame(), 1764);
+  track().goto_and_play(300);
+  EXPECT_EQ(frame(), 299 * 1764);  // the jump is heard in the very next period
+  EXPECT_EQ(frame(), 300 * 1764);
+  track().stop();  // holds frame 302
+  EXPECT_EQ(frame(), -1);
+  EXPECT_EQ(frame(), -1);
+  track().play();
+  EXPECT_EQ(frame(), 301 * 1764);
+  track().goto_and_play(2);  // back
+  EXPECT_EQ(frame(), 1764);
+  track().goto_and_stop(kFrames);
+  EXPECT_EQ(frame(), -1);
+  track().play();  // the last frame sounds, then the clip wraps to frame 1
+  EXPECT_EQ(frame(), (kFrames - 1) * 1764L);
+  EXPECT_EQ(frame(), 0);
+}
+
+TEST(FrameClock, PeriodsAddUpExactlyAndFramesStartAtTheirSample) {
+  for (int fps : {24, 25, 30}) {
+    FrameClock clock(44100, fps);
+    std::int64_t total = 0;
+    for (std::int64_t tick = 0; tick < 25000; ++tick) total += clock.period_frames(tick);
+    EXPECT_EQ(total, 25000LL * 44100 / fps) << fps;
+    EXPECT_EQ(clock.sample_of_frame(20108), 20107LL * 44100 / fps);
+    EXPECT_EQ(clock.sample_of_frame(10, 10), 0);
+  }
+}
+
+}  // namespace
+}  // namespace app
