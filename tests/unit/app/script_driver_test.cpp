@@ -1,0 +1,175 @@
+// The script driver's outward actions and inputs, on a scene whose root class reaches every
+// platform service.
+
+#include "app/script_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "audio/mixer.h"
+#include "scene/clip_script.h"
+
+namespace app {
+namespace {
+
+scene::Placement place(int symbol, const std::string& name) {
+  scene::Placement p;
+  p.symbol = symbol;
+  p.instance_name = name;
+  return p;
+}
+
+scene::Library probe_library() {
+  scene::Library lib;
+  scene::SymbolDef button;
+  button.name = "button";
+  lib.symbols.push_back(button);
+  scene::SymbolDef slider;
+  slider.name = "slider";
+  slider.kind = scene::SymbolKind::Slider;
+  slider.slider = scene::SliderDef{};
+  lib.symbols.push_back(slider);
+  scene::SymbolDef root;
+  root.name = "main";
+  root.class_name = "probe";
+  for (const char* name : {"link", "quit", "ask", "listen", "playback"})
+    root.items.push_back(place(0, name));
+  root.items.push_back(place(1, "vol"));
+  lib.symbols.push_back(root);
+  lib.root = 2;
+  return lib;
+}
+
+// Wires one button per outward action.
+class Probe : public scene::ClipScript {
+public:
+  Probe(scene::Clip& clip, platform::Platform& platform) : ClipScript(clip), m_platform(platform) {
+    on_frame(1, [this] { wire_all(); });
+  }
+
+private:
+  void wire_all() {
+    auto& p = m_platform;
+    wire(need("link"), scene::Event::Click, "link", [&p] { p.open_url("https://example.org/a b"); });
+    wire(need("quit"), scene::Event::Click, "quit", [&p] {
+      p.trace("quitting");
+      p.exit(3);
+    });
+    wire(need("ask"), scene::Event::Click, "ask", [&p] { p.microphone().request_permission(); });
+    wire(need("listen"), scene::Event::Click, "listen", [this, &p] {
+      p.microphone().set_rate(44);
+      p.microphone().set_silence_level(0);
+      p.microphone().subscribe(key("mic"), [&p](std::span<const float> samples) {
+        p.trace("mic " + std::to_string(samples.size()));
+      });
+    });
+    wire(need("vol"), scene::Event::ThumbDrag, "drag",
+         [this, &p] { p.trace("drag " + std::to_string(need("vol").value()).substr(0, 4)); });
+    wire(need("playback"), scene::Event::Click, "play", [this, &p] {
+      m_sound = p.mixer().create_sample_fed_sound();
+      m_left = 10000;
+      m_sound->on_sample_request(key("samples"), [this](audio::SampleRequest& r) {
+        for (; m_left > 0 && r.written_frames() < r.max_frames(); --m_left) r.write(0.1f, 0.1f);
+      });
+      m_channel = m_sound->play();
+      m_channel->on_sound_complete(key("done"), [&p] { p.trace("SOUND_COMPLETE"); });
+    });
+    clip().scene().stage().on_key_down(key("keys"), [](scene::KeyEvent& e) {
+      if (e.key() == scene::kBackKey) e.prevent_default();
+    });
+  }
+
+  platform::Platform& m_platform;
+  std::shared_ptr<audio::SampleFedSound> m_sound;
+  std::shared_ptr<audio::SoundChannel> m_channel;
+  int m_left = 0;
+};
+
+struct Outcome {
+  std::string out, err;
+  int code;
+};
+
+Outcome run(const std::string& script) {
+  std::ostringstream out, err;
+  platform::headless::HeadlessPlatform platform([&out](const std::string& line) { out << line << '\n'; });
+  CourseApp app(probe_library(), ".", platform, [&platform](scene::ScriptRegistry& r) {
+    r.add("probe", [&platform](scene::Clip& c) { return std::make_unique<Probe>(c, platform); });
+  });
+  app.start();
+  ScriptDriver driver(app, platform, out, err);
+  std::istringstream in(script);
+  const int code = driver.run(in);
+  return {out.str(), err.str(), code};
+}
+
+TEST(ScriptDriver, PrintsOutwardActionsInOrderWithQueriesAndStopsAtExit) {
+  const Outcome r = run(
+      "click link\n"
+      "key back          # cancelled: the app stays\n"
+      "click ask\n"
+      "volume\n"
+      "click quit\n"
+      "volume\n");
+  EXPECT_EQ(r.out,
+            "open-url https://example.org/a b\n"
+            "mic-permission-request\n"
+            "volume=1\n"
+            "quitting\n"
+            "exit 3\n");
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(ScriptDriver, DragNotifiesAndSetDoesNot) {
+  const Outcome r = run("set vol 0.75\ndrag vol 0.25\ndrag vol 0.5\n");
+  EXPECT_EQ(r.out, "drag 0.25\ndrag 0.50\n");
+}
+
+TEST(ScriptDriver, MicrophoneDeliversOnlyWhileSubscribedAndPermitted) {
+  const Outcome r = run(
+      "mic feed 10\n"
+      "click listen\n"
+      "mic feed 10\n"
+      "mic permission denied\n"
+      "mic feed 10\n"
+      "mic permission granted\n"
+      "mic feed 4410 220\n");
+  EXPECT_EQ(r.out, "mic 10\nmic 4410\n");
+}
+
+TEST(ScriptDriver, SampleFedSoundEndsWithItsNoticeAfterItsLastSample) {
+  // 10,000 frames take six periods of 1764; the notice comes between frames, after the one
+  // that sounded the last sample.
+  const Outcome r = run("click playback\ntick 5\nvolume\ntick 1\nvolume\ntick 3\n");
+  EXPECT_EQ(r.out, "volume=1\nSOUND_COMPLETE\nvolume=1\n");
+}
+
+struct MalformedCase {
+  const char* script;
+  const char* error;
+};
+
+TEST(ScriptDriver, MalformedCommandsNameTheirLineAndExitTwo) {
+  for (const MalformedCase& c : {
+           MalformedCase{"tick -1\n", "line 1: tick count must be a whole number >= 0, not '-1'\n"},
+           MalformedCase{"\n# only a comment\nfly away\n", "line 3: unknown command 'fly'\n"},
+           MalformedCase{"state\n", "line 1: usage: state PATH\n"},
+           MalformedCase{"drag vol loud\n", "line 1: 'loud' is not a number\n"},
+           MalformedCase{"mic permission maybe\n",
+                         "line 1: usage: mic permission granted|denied|undetermined\n"},
+           MalformedCase{"mic feed 10 -5\n", "line 1: frequency must be a positive number\n"},
+           MalformedCase{"audio /nonexistent/dir/out.wav\n", nullptr},
+       }) {
+    const Outcome r = run(c.script);
+    EXPECT_EQ(r.code, 2) << c.script;
+    if (c.error)
+      EXPECT_EQ(r.err, c.error) << c.script;
+    else
+      EXPECT_EQ(r.err.rfind("line 1: cannot write '/nonexistent/dir/out.wav'", 0), 0u) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace app
