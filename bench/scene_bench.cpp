@@ -18,13 +18,13 @@ scene::Placement place(int symbol, int first, int last, std::string name = {}) {
 }
 
 class CountingScript : public scene::ClipScript {
-public:
+ public:
   explicit CountingScript(scene::Clip& clip) : ClipScript(clip) {
     on_frame(1, [this] { ++m_entries; });
     on_frame(5, [this] { ++m_entries; });
   }
 
-private:
+ private:
   int m_entries = 0;
 };
 

@@ -18,7 +18,9 @@ CourseApp::CourseApp(scene::Library library, std::filesystem::path bundle_dir,
 
 CourseApp::~CourseApp() = default;
 
-void CourseApp::start() { m_scene->start(); }
+void CourseApp::start() {
+  m_scene->start();
+}
 
 std::vector<audio::StreamRequest> CourseApp::stream_requests() const {
   std::vector<audio::StreamRequest> requests;

@@ -19,7 +19,7 @@ namespace app {
 // loop (the headless driver or the SDL loop) calls, per frame: mix the period of
 // stream_requests(), dispatch the mixer's notices, then tick().
 class CourseApp {
-public:
+ public:
   // `more_classes` may register classes beside the subsystems' own (tests use it).
   CourseApp(scene::Library library, std::filesystem::path bundle_dir, platform::Platform& platform,
             const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
@@ -33,13 +33,15 @@ public:
   // sound, starting at that frame's exact sample.
   std::vector<audio::StreamRequest> stream_requests() const;
   // Output frames of the period that the next tick's frame sounds for.
-  int period_frames() const { return m_clock.period_frames(static_cast<std::int64_t>(m_scene->ticks())); }
+  int period_frames() const {
+    return m_clock.period_frames(static_cast<std::int64_t>(m_scene->ticks()));
+  }
 
   scene::Scene& scene() { return *m_scene; }
   const scene::Library& library() const { return m_library; }
   const FrameClock& clock() const { return m_clock; }
 
-private:
+ private:
   scene::Library m_library;
   std::filesystem::path m_bundle_dir;
   platform::Platform& m_platform;

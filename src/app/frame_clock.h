@@ -7,7 +7,7 @@ namespace app {
 // Turns frame ticks into sample positions with integer arithmetic only, so that no float
 // accumulation ever decides where a frame lies in a recording.
 class FrameClock {
-public:
+ public:
   FrameClock(int sample_rate, int fps) : m_rate(sample_rate), m_fps(fps) {}
 
   // The first sample of `frame` (from 1) in a recording laid from frame `from`.
@@ -22,7 +22,7 @@ public:
   int fps() const { return m_fps; }
   int sample_rate() const { return m_rate; }
 
-private:
+ private:
   std::int64_t m_rate;
   std::int64_t m_fps;
 };

@@ -61,9 +61,8 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 int run_headless(const Options& options, scene::Library library) {
-  platform::headless::HeadlessPlatform platform([](const std::string& line) {
-    std::cout << line << '\n';
-  });
+  platform::headless::HeadlessPlatform platform(
+      [](const std::string& line) { std::cout << line << '\n'; });
   app::CourseApp course(std::move(library), options.content, platform);
   course.scene().set_problem_reporter(
       [](const std::string& problem) { std::cerr << "warning: " << problem << '\n'; });
@@ -96,8 +95,9 @@ int main(int argc, char** argv) {
 
   // The windowed app needs the SDL platform, which this build does not have yet: show that
   // the content starts, then say how to run it.
-  std::cerr << "course: no window platform in this build yet; running the content headless.\n"
-               "        Use `course --headless --script FILE` to drive it (docs/headless-script.md).\n";
+  std::cerr
+      << "course: no window platform in this build yet; running the content headless.\n"
+         "        Use `course --headless --script FILE` to drive it (docs/headless-script.md).\n";
   Options o = *options;
   o.script = "/dev/null";
   return run_headless(o, std::move(*library));

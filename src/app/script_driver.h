@@ -15,7 +15,7 @@
 namespace app {
 
 class ScriptDriver {
-public:
+ public:
   ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform& platform, std::ostream& out,
                std::ostream& err);
 
@@ -26,7 +26,7 @@ public:
   // One frame: the sound of the frame shown, the mixer's notices, then the tick.
   void step();
 
-private:
+ private:
   struct Malformed {
     std::string message;
   };

@@ -7,12 +7,18 @@ namespace platform {
 
 int MicrophoneSettings::hz_for(int khz) {
   switch (khz) {
-    case 5: return 5512;
-    case 8: return 8000;
-    case 11: return 11025;
-    case 22: return 22050;
-    case 44: return 44100;
-    default: return khz < 8 ? 5512 : khz < 11 ? 8000 : khz < 22 ? 11025 : khz < 44 ? 22050 : 44100;
+    case 5:
+      return 5512;
+    case 8:
+      return 8000;
+    case 11:
+      return 11025;
+    case 22:
+      return 22050;
+    case 44:
+      return 44100;
+    default:
+      return khz < 8 ? 5512 : khz < 11 ? 8000 : khz < 22 ? 11025 : khz < 44 ? 22050 : 44100;
   }
 }
 

@@ -35,7 +35,7 @@ std::string_view to_string(MicPermission);
 // The device's default microphone. Deliveries come only while at least one handler is
 // subscribed; each is a run of mono float samples at the chosen rate, after gain.
 class Microphone {
-public:
+ public:
   virtual ~Microphone() = default;
   virtual MicPermission permission() const = 0;
   // Asks the learner once; the answer arrives later (or never) and is not reported.
@@ -54,7 +54,7 @@ public:
 };
 
 class Platform {
-public:
+ public:
   virtual ~Platform() = default;
 
   // Window and screen.

@@ -29,11 +29,17 @@ void Clip::play() {
   if (!is_button()) m_playing = true;
 }
 
-void Clip::stop() { m_playing = false; }
+void Clip::stop() {
+  m_playing = false;
+}
 
-void Clip::goto_and_play(const FrameRef& frame) { m_scene->jump(*this, frame, true); }
+void Clip::goto_and_play(const FrameRef& frame) {
+  m_scene->jump(*this, frame, true);
+}
 
-void Clip::goto_and_stop(const FrameRef& frame) { m_scene->jump(*this, frame, false); }
+void Clip::goto_and_stop(const FrameRef& frame) {
+  m_scene->jump(*this, frame, false);
+}
 
 void Clip::next_frame() {
   if (m_frame < total_frames())
@@ -59,10 +65,11 @@ bool Clip::is_text_field() const {
 }
 
 Clip* Clip::child(std::string_view name) const {
-  if (name.size() > 1 && name[0] == '#') {
+  if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
     int item = 0;
-    auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), item);
-    if (ec != std::errc{} || end != name.data() + name.size()) return nullptr;
+    const char* last = name.data() + name.size() - 1;
+    auto [end, ec] = std::from_chars(name.data() + 1, last, item);
+    if (ec != std::errc{} || end != last) return nullptr;
     for (const auto& c : m_children)
       if (c->m_placement == item - 1) return c.get();
     return nullptr;

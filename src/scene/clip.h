@@ -23,7 +23,7 @@ class Scene;
 // which runs frame actions and rebuilds timeline children by the rules written at the top of
 // scene.h.
 class Clip : public std::enable_shared_from_this<Clip> {
-public:
+ public:
   Clip(Scene& scene, const SymbolDef& symbol, int symbol_index, int placement, Clip* parent);
   ~Clip();
   Clip(const Clip&) = delete;
@@ -81,7 +81,7 @@ public:
 
   // Timeline children, in paint order.
   const std::vector<std::shared_ptr<Clip>>& children() const { return m_children; }
-  // The first child with this instance name, or "#N" for the child placed by item N (from 1).
+  // The first child with this instance name, or "[N]" for the child placed by item N (from 1).
   Clip* child(std::string_view name) const;
 
   // Handlers. Wiring a handler whose key is already present for the event adds nothing. When
@@ -92,7 +92,7 @@ public:
 
   ClipScript* script() const { return m_script.get(); }
 
-private:
+ private:
   friend class Scene;
 
   struct Handler {

@@ -16,13 +16,17 @@ void ClipScript::run_action(int frame) {
   if (it != m_actions.end()) it->second();
 }
 
-Clip& ClipScript::root() const { return m_clip.scene().root(); }
+Clip& ClipScript::root() const {
+  return m_clip.scene().root();
+}
 
 void ClipScript::on_frame(int frame, std::function<void()> action) {
   m_actions[frame] = std::move(action);
 }
 
-Clip* ClipScript::find(std::string_view path) const { return m_clip.scene().find(path); }
+Clip* ClipScript::find(std::string_view path) const {
+  return m_clip.scene().find(path);
+}
 
 Clip& ClipScript::need(std::string_view path) const {
   if (Clip* c = find(path)) return *c;

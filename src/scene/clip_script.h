@@ -15,7 +15,7 @@ namespace scene {
 // clip's class name from the content. A script lives exactly as long as its clip: it is
 // created when the clip enters the scene and destroyed when the clip is removed.
 class ClipScript {
-public:
+ public:
   explicit ClipScript(Clip& clip) : m_clip(clip) {}
   virtual ~ClipScript() = default;
   ClipScript(const ClipScript&) = delete;
@@ -27,7 +27,7 @@ public:
   // Runs the action of `frame`; called by the scene when the clip enters that frame.
   void run_action(int frame);
 
-protected:
+ protected:
   Clip& clip() const { return m_clip; }
   Clip& root() const;
 
@@ -48,7 +48,7 @@ protected:
 
   base::HandlerKey key(std::string name) const { return {this, std::move(name)}; }
 
-private:
+ private:
   Clip& m_clip;
   std::map<int, std::function<void()>> m_actions;
 };

@@ -81,7 +81,7 @@ struct Visual {
   enum class Kind { Shape, Image, Text };
   Kind kind = Kind::Shape;
   Shape shape;
-  std::string image;                    // asset path, relative to the bundle
+  std::string image;                         // asset path, relative to the bundle
   double image_width = 0, image_height = 0;  // 0: the image's own size
   std::string text;
   TextStyle style;

@@ -9,7 +9,7 @@ namespace scene {
 // catches it where the action or handler was entered, so that one stops doing anything further
 // and the system goes on.
 class MissingContent : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 

@@ -47,9 +47,8 @@ std::shared_ptr<Clip> Scene::build(const SymbolDef& symbol, int symbol_index, in
   auto clip = std::make_shared<Clip>(*this, symbol, symbol_index, placement, parent);
   if (!symbol.class_name.empty()) {
     clip->m_script = m_registry.create(symbol.class_name, *clip);
-    if (!clip->m_script &&
-        std::find(m_reported_classes.begin(), m_reported_classes.end(), symbol.class_name) ==
-            m_reported_classes.end()) {
+    if (!clip->m_script && std::find(m_reported_classes.begin(), m_reported_classes.end(),
+                                     symbol.class_name) == m_reported_classes.end()) {
       m_reported_classes.push_back(symbol.class_name);
       report_problem("class '" + symbol.class_name + "' of symbol '" + symbol.name +
                      "' has no implementation; its clips run without actions");
@@ -100,8 +99,8 @@ void Scene::sync_children(Clip& clip, ActionQueue& queue, bool advance_kept) {
         remove(*existing);
       }
     } else if (here) {
-      next.push_back(build(m_library.symbols[placement.symbol], placement.symbol, item, &clip,
-                           queue));
+      next.push_back(
+          build(m_library.symbols[placement.symbol], placement.symbol, item, &clip, queue));
     }
   }
   while (old < children.size()) remove(*children[old++]);
@@ -235,7 +234,8 @@ std::string Scene::path_of(const Clip& clip) const {
   if (&clip == m_root.get()) return "/";
   std::string path;
   for (const Clip* c = &clip; c && c != m_root.get(); c = c->parent()) {
-    std::string step = c->name().empty() ? "#" + std::to_string(c->placement() + 1) : c->name();
+    std::string step =
+        c->name().empty() ? "[" + std::to_string(c->placement() + 1) + "]" : c->name();
     path = path.empty() ? step : step + "/" + path;
   }
   return path;

@@ -50,7 +50,7 @@ namespace scene {
 class ScriptRegistry;
 
 class Scene {
-public:
+ public:
   // `library` and `registry` must outlive the scene.
   Scene(const Library& library, const ScriptRegistry& registry);
   ~Scene();
@@ -68,7 +68,7 @@ public:
   Stage& stage() { return m_stage; }
 
   // Walks `path` from the root clip: instance names joined by '/', a leading '/' optional,
-  // "/" or "" is the root itself; "#N" names the child placed by its parent's item N.
+  // "/" or "" is the root itself; "[N]" names the child placed by its parent's item N.
   Clip* find(std::string_view path) const;
   // Every clip with this instance name, in tree order.
   std::vector<Clip*> find_all(std::string_view name) const;
@@ -92,7 +92,7 @@ public:
   // Runs an action or handler, turning MissingContent into a reported problem.
   void guarded(const std::function<void()>& body);
 
-private:
+ private:
   friend class Clip;
 
   struct QueuedAction {

@@ -14,7 +14,7 @@ class ClipScript;
 // Maps the class names that the content gives its clips (`txtcon_3`, `Symbol148_198`, ...) to
 // the C++ classes that hold those clips' actions. Each subsystem registers its own classes.
 class ScriptRegistry {
-public:
+ public:
   using Factory = std::function<std::unique_ptr<ClipScript>(Clip&)>;
 
   void add(std::string class_name, Factory factory);
@@ -28,7 +28,7 @@ public:
   std::unique_ptr<ClipScript> create(const std::string& class_name, Clip& clip) const;
   std::vector<std::string> class_names() const;
 
-private:
+ private:
   std::map<std::string, Factory, std::less<>> m_factories;
 };
 

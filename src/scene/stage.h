@@ -11,13 +11,13 @@ namespace scene {
 // A key-down notice. The default action of a key (the back key leaves the app) happens
 // unless a handler cancels it.
 class KeyEvent {
-public:
+ public:
   explicit KeyEvent(std::string key) : m_key(std::move(key)) {}
   const std::string& key() const { return m_key; }
   void prevent_default() { m_default_prevented = true; }
   bool default_prevented() const { return m_default_prevented; }
 
-private:
+ private:
   std::string m_key;
   bool m_default_prevented = false;
 };
@@ -27,9 +27,10 @@ inline constexpr const char* kBackKey = "back";
 // App-wide notices that are not tied to a clip: keys on the screen and the app's lifecycle.
 // Same identity rule as clip handlers; none is ever removed.
 class Stage {
-public:
+ public:
   // `report` receives the content problems met by handlers (see Scene::report_problem).
-  explicit Stage(std::function<void(const std::string&)> report = {}) : m_report(std::move(report)) {}
+  explicit Stage(std::function<void(const std::string&)> report = {})
+      : m_report(std::move(report)) {}
 
   void on_key_down(base::HandlerKey key, std::function<void(KeyEvent&)> handler);
   void on_activate(base::HandlerKey key, std::function<void()> handler);
@@ -40,7 +41,7 @@ public:
   void dispatch_activate();
   void dispatch_deactivate();
 
-private:
+ private:
   void guarded(const std::function<void()>& body);
 
   std::function<void(const std::string&)> m_report;

@@ -5,7 +5,9 @@
 
 namespace platform::headless {
 
-void HeadlessMicrophone::request_permission() { m_out("mic-permission-request"); }
+void HeadlessMicrophone::request_permission() {
+  m_out("mic-permission-request");
+}
 
 void HeadlessMicrophone::subscribe(base::HandlerKey key,
                                    std::function<void(std::span<const float>)> handler) {
@@ -45,14 +47,16 @@ void HeadlessPlatform::exit(int code) {
   m_out("exit " + std::to_string(code));
 }
 
-void HeadlessPlatform::trace(std::string_view line) { m_out(std::string(line)); }
+void HeadlessPlatform::trace(std::string_view line) {
+  m_out(std::string(line));
+}
 
 std::string HeadlessPlatform::describe_display() const {
   auto show = [](const auto& setting) {
     return setting ? std::string(to_string(*setting)) : std::string("-");
   };
-  return "mode=" + show(m_display_mode) + " idle=" + show(m_idle_mode) + " align=" +
-         show(m_align) + " scale=" + show(m_scale_mode);
+  return "mode=" + show(m_display_mode) + " idle=" + show(m_idle_mode) + " align=" + show(m_align) +
+         " scale=" + show(m_scale_mode);
 }
 
 void HeadlessPlatform::mix_period(std::span<const audio::StreamRequest> streams, int frames) {

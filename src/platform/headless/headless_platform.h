@@ -18,8 +18,9 @@
 namespace platform::headless {
 
 class HeadlessMicrophone : public Microphone {
-public:
-  explicit HeadlessMicrophone(std::function<void(const std::string&)> out) : m_out(std::move(out)) {}
+ public:
+  explicit HeadlessMicrophone(std::function<void(const std::string&)> out)
+      : m_out(std::move(out)) {}
 
   MicPermission permission() const override { return m_permission; }
   void request_permission() override;
@@ -27,7 +28,8 @@ public:
   void set_gain(double gain) override { m_settings.gain = gain; }
   void set_rate(int khz) override { m_settings.rate_khz = khz; }
   int sample_rate() const override { return m_settings.sample_rate(); }
-  void subscribe(base::HandlerKey key, std::function<void(std::span<const float>)> handler) override;
+  void subscribe(base::HandlerKey key,
+                 std::function<void(std::span<const float>)> handler) override;
   void unsubscribe(const base::HandlerKey& key) override;
 
   // The answer to a permission request, or a change made in the device's settings.
@@ -37,7 +39,7 @@ public:
   void feed(int count, double hz);
   bool subscribed() const { return !m_handlers.empty(); }
 
-private:
+ private:
   struct Handler {
     base::HandlerKey key;
     std::function<void(std::span<const float>)> fn;
@@ -50,7 +52,7 @@ private:
 };
 
 class HeadlessPlatform : public Platform {
-public:
+ public:
   // `out` receives every outward action as one line, in order.
   explicit HeadlessPlatform(std::function<void(const std::string&)> out);
   ~HeadlessPlatform() override;
@@ -78,7 +80,7 @@ public:
   void set_capture(bool on) { m_capture = on; }
   const std::vector<float>& captured() const { return m_captured; }
 
-private:
+ private:
   std::function<void(const std::string&)> m_out;
   std::optional<DisplayMode> m_display_mode;
   std::optional<IdleMode> m_idle_mode;

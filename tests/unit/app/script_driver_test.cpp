@@ -43,15 +43,16 @@ scene::Library probe_library() {
 
 // Wires one button per outward action.
 class Probe : public scene::ClipScript {
-public:
+ public:
   Probe(scene::Clip& clip, platform::Platform& platform) : ClipScript(clip), m_platform(platform) {
     on_frame(1, [this] { wire_all(); });
   }
 
-private:
+ private:
   void wire_all() {
     auto& p = m_platform;
-    wire(need("link"), scene::Event::Click, "link", [&p] { p.open_url("https://example.org/a b"); });
+    wire(need("link"), scene::Event::Click, "link",
+         [&p] { p.open_url("https://example.org/a b"); });
     wire(need("quit"), scene::Event::Click, "quit", [&p] {
       p.trace("quitting");
       p.exit(3);
@@ -93,7 +94,8 @@ struct Outcome {
 
 Outcome run(const std::string& script) {
   std::ostringstream out, err;
-  platform::headless::HeadlessPlatform platform([&out](const std::string& line) { out << line << '\n'; });
+  platform::headless::HeadlessPlatform platform(
+      [&out](const std::string& line) { out << line << '\n'; });
   CourseApp app(probe_library(), ".", platform, [&platform](scene::ScriptRegistry& r) {
     r.add("probe", [&platform](scene::Clip& c) { return std::make_unique<Probe>(c, platform); });
   });
@@ -105,13 +107,13 @@ Outcome run(const std::string& script) {
 }
 
 TEST(ScriptDriver, PrintsOutwardActionsInOrderWithQueriesAndStopsAtExit) {
-  const Outcome r = run(
-      "click link\n"
-      "key back          # cancelled: the app stays\n"
-      "click ask\n"
-      "volume\n"
-      "click quit\n"
-      "volume\n");
+  const Outcome r =
+      run("click link\n"
+          "key back          # cancelled: the app stays\n"
+          "click ask\n"
+          "volume\n"
+          "click quit\n"
+          "volume\n");
   EXPECT_EQ(r.out,
             "open-url https://example.org/a b\n"
             "mic-permission-request\n"
@@ -128,14 +130,14 @@ TEST(ScriptDriver, DragNotifiesAndSetDoesNot) {
 }
 
 TEST(ScriptDriver, MicrophoneDeliversOnlyWhileSubscribedAndPermitted) {
-  const Outcome r = run(
-      "mic feed 10\n"
-      "click listen\n"
-      "mic feed 10\n"
-      "mic permission denied\n"
-      "mic feed 10\n"
-      "mic permission granted\n"
-      "mic feed 4410 220\n");
+  const Outcome r =
+      run("mic feed 10\n"
+          "click listen\n"
+          "mic feed 10\n"
+          "mic permission denied\n"
+          "mic feed 10\n"
+          "mic permission granted\n"
+          "mic feed 4410 220\n");
   EXPECT_EQ(r.out, "mic 10\nmic 4410\n");
 }
 

@@ -40,7 +40,7 @@ long index_at(const std::vector<float>& out, std::size_t frame) {
 }
 
 class SoundSync : public ::testing::Test {
-protected:
+ protected:
   static constexpr int kFrames = 400;  // of the clip; the recording covers all of them
 
   void SetUp() override {

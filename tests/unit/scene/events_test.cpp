@@ -64,9 +64,8 @@ TEST(Events, HandlersGoWithTheirButtonAndWithTheClipThatWiredThem) {
   TraceScene ts(lib);
   int clicks = 0;
   ts.on("main", 1, [](StepScript& s) { s.clip().stop(); });
-  ts.on("wirer", 1, [&](StepScript& s) {
-    s.wire(s.need("button"), Event::Click, "count", [&] { ++clicks; });
-  });
+  ts.on("wirer", 1,
+        [&](StepScript& s) { s.wire(s.need("button"), Event::Click, "count", [&] { ++clicks; }); });
   Scene& scene = ts.start();
   scene.dispatch(ts.at("button"), Event::Click);
   EXPECT_EQ(clicks, 1);

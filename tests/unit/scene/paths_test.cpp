@@ -18,14 +18,15 @@ TEST(Paths, WalkFromTheRootAndNameUnnamedClipsByTheirItem) {
                  .build("main");
   TraceScene ts(lib);
   Scene& scene = ts.start();
-  Clip* exitg = scene.find("grammer/#1/exitg");
+  Clip* exitg = scene.find("grammer/[1]/exitg");
   ASSERT_NE(exitg, nullptr);
-  EXPECT_EQ(scene.path_of(*exitg), "grammer/#1/exitg");
-  EXPECT_EQ(scene.find("/grammer/#1/exitg"), exitg);
+  EXPECT_EQ(scene.path_of(*exitg), "grammer/[1]/exitg");
+  EXPECT_EQ(scene.find("/grammer/[1]/exitg"), exitg);
   EXPECT_EQ(scene.find("/"), &scene.root());
   EXPECT_EQ(scene.find(""), &scene.root());
   EXPECT_EQ(scene.path_of(scene.root()), "/");
-  for (const char* missing : {"grammer/exitg", "nothing", "grammer/#2", "grammer/#x", "twin/x"})
+  for (const char* missing :
+       {"grammer/exitg", "nothing", "grammer/[2]", "grammer/[x]", "grammer/[1", "twin/x"})
     EXPECT_EQ(scene.find(missing), nullptr) << missing;
   auto all = scene.find_all("exitg");
   ASSERT_EQ(all.size(), 1u);

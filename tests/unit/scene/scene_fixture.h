@@ -17,7 +17,7 @@
 namespace scene::testing {
 
 class LibraryBuilder {
-public:
+ public:
   LibraryBuilder() { m_library.stage.fps = 25; }
 
   // Adds a clip symbol whose class is its own name, so that TraceScene gives it a script.
@@ -56,14 +56,14 @@ public:
     return m_library;
   }
 
-private:
+ private:
   SymbolDef& current() { return m_library.symbols.back(); }
   Library m_library;
 };
 
 // A script whose actions are listed per class and frame by the test.
 class StepScript : public ClipScript {
-public:
+ public:
   StepScript(Clip& clip, const std::map<int, std::function<void(StepScript&)>>& steps)
       : ClipScript(clip) {
     for (const auto& [frame, step] : steps) on_frame(frame, [this, step] { step(*this); });
@@ -78,7 +78,7 @@ public:
 // A scene whose every scripted clip records "path@frame" on each action it runs, and then
 // runs the test's own step for that class and frame, if any.
 class TraceScene {
-public:
+ public:
   using Step = std::function<void(StepScript&)>;
 
   explicit TraceScene(Library library) : m_library(std::move(library)) {
@@ -117,7 +117,7 @@ public:
   std::vector<std::string> take_trace() { return std::exchange(m_trace, {}); }
   const std::vector<std::string>& problems() const { return m_problems; }
 
-private:
+ private:
   Library m_library;
   ScriptRegistry m_registry;
   std::map<std::pair<std::string, int>, Step> m_steps;

@@ -80,21 +80,32 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"StepBackOnFrameOne", 1, [](Clip& t) { t.prev_frame(); }, 1, false, {}},
         MoveCase{"JumpByNumber", 2, [](Clip& t) { t.goto_and_stop(4); }, 4, false, {"t@4"}},
         MoveCase{"JumpByLabel", 1, [](Clip& t) { t.goto_and_stop("mid"); }, 3, false, {"t@3"}},
-        MoveCase{"PlayFromRunsTheFrameAndPlays", 1, [](Clip& t) { t.goto_and_play("mid"); }, 3,
-                 true, {"t@3"}},
-        MoveCase{"JumpToTheFrameShownRunsNothing", 3, [](Clip& t) { t.goto_and_stop(3); }, 3,
-                 false, {}},
-        MoveCase{"PlayFromTheFrameShownPlaysOn", 3, [](Clip& t) { t.goto_and_play("mid"); }, 3,
-                 true, {}},
+        MoveCase{"PlayFromRunsTheFrameAndPlays",
+                 1,
+                 [](Clip& t) { t.goto_and_play("mid"); },
+                 3,
+                 true,
+                 {"t@3"}},
+        MoveCase{
+            "JumpToTheFrameShownRunsNothing", 3, [](Clip& t) { t.goto_and_stop(3); }, 3, false, {}},
+        MoveCase{"PlayFromTheFrameShownPlaysOn",
+                 3,
+                 [](Clip& t) { t.goto_and_play("mid"); },
+                 3,
+                 true,
+                 {}},
         MoveCase{"PlayRunsNothingAtOnce", 2, [](Clip& t) { t.play(); }, 2, true, {}},
-        MoveCase{"MissingLabelLeavesTheClip", 2,
+        MoveCase{"MissingLabelLeavesTheClip",
+                 2,
                  [](Clip& t) {
                    try {
                      t.goto_and_stop("nowhere");
                    } catch (const std::exception&) {
                    }
                  },
-                 2, false, {}}),
+                 2,
+                 false,
+                 {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Timeline, PlayOnAPlayingClipChangesNothing) {
