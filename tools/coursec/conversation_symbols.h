@@ -1,0 +1,36 @@
+#pragma once
+
+// Writes the conversation's symbols as a bundle file: the line text clip, the speaker photos,
+// the lesson title, the lesson-dependent clip, the four speech tracks, and the pause selector
+// with its pause clock.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "course_source.h"
+#include "track_layout.h"
+
+namespace coursec {
+
+// Pause clock: where the four pause labels sit before their fixed end frames 25, 97, 215 and
+// 385. Each run lasts end - label frames.
+struct PauseLabel {
+  const char* name;
+  int frame;
+  int end;
+};
+inline constexpr PauseLabel kPauseLabels[] = {
+    {"t1", 2, 25}, {"t2", 26, 97}, {"t3", 98, 215}, {"t4", 216, 385}};
+
+struct ConversationArt {
+  std::map<std::string, std::string> portraits;  // speaker label -> image path in the bundle
+  std::map<std::string, std::string> track_audio;  // track name -> sound path in the bundle
+};
+
+// The YAML text of the conversation's symbols.
+std::string conversation_symbols(const CourseText& text, const std::vector<TrackSpec>& tracks,
+                                 const std::vector<TrackLayout>& layouts,
+                                 const ConversationArt& art, int fps);
+
+}  // namespace coursec

@@ -1,0 +1,255 @@
+// coursec: the content compiler. Turns the authored course in content/ into the bundle that
+// `course` loads: checks the lessons, synthesizes each line's speech (or takes a course
+// maker's recording), lays out the four speech tracks, writes the conversation's symbols and
+// copies the authored layout, then loads the result as the app would to prove it sound.
+//
+//   coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]
+
+#include <sndfile.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "audio/decoder.h"
+#include "bundle/loader.h"
+#include "conversation_symbols.h"
+#include "course_plan.h"
+#include "course_source.h"
+#include "speech.h"
+#include "track_audio.h"
+#include "track_layout.h"
+#include "voices.h"
+
+namespace fs = std::filesystem;
+using namespace coursec;
+
+namespace {
+
+struct Options {
+  fs::path content = "content";
+  fs::path out = "build/bundle";
+  fs::path cache;
+  int jobs = 0;
+  bool check = false;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 < argc) return std::string(argv[++i]);
+      std::cerr << "coursec: " << a << " needs a value\n";
+      return std::nullopt;
+    };
+    if (a == "--check") {
+      o.check = true;
+    } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--jobs") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (a == "--content") o.content = *v;
+      if (a == "--out") o.out = *v;
+      if (a == "--cache") o.cache = *v;
+      if (a == "--jobs") o.jobs = std::atoi(v->c_str());
+    } else {
+      std::cerr << "coursec: unknown argument '" << a << "'\n"
+                << "usage: coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]\n";
+      return std::nullopt;
+    }
+  }
+  if (o.cache.empty()) o.cache = o.out.parent_path() / "speech-cache";
+  if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return o;
+}
+
+// A course maker's recording for a line: recordings/line042.wav (or .flac, .ogg).
+std::optional<fs::path> recording_for(const fs::path& content, int line) {
+  char stem[32];
+  std::snprintf(stem, sizeof stem, "line%03d", line);
+  for (const char* ext : {".wav", ".flac", ".ogg"}) {
+    const fs::path p = content / "recordings" / (std::string(stem) + ext);
+    if (fs::exists(p)) return p;
+  }
+  return std::nullopt;
+}
+
+long long frames_of(const fs::path& wav) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
+  if (!f) return -1;
+  sf_close(f);
+  return info.frames;
+}
+
+bool write_if_changed(const fs::path& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream old;
+  old << in.rdbuf();
+  if (in && old.str() == text) return true;
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Copies the authored bundle files (bundle.yaml, scene/, images/) into the bundle.
+void copy_authored(const fs::path& content, const fs::path& out) {
+  write_if_changed(out / "bundle.yaml", read_file(content / "bundle.yaml"));
+  for (const char* dir : {"scene", "images"}) {
+    if (!fs::exists(content / dir)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(content / dir)) {
+      if (!entry.is_regular_file()) continue;
+      const fs::path target = out / fs::relative(entry.path(), content);
+      write_if_changed(target, read_file(entry.path()));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  const auto options = parse(argc, argv);
+  if (!options) return 2;
+
+  std::vector<std::string> problems;
+  const CourseText text = read_course_text(options->content, problems);
+  if (!fs::exists(options->content / "bundle.yaml"))
+    problems.push_back("bundle.yaml:1: the authored bundle file is missing");
+  if (!problems.empty()) {
+    for (const auto& p : problems) std::cerr << "content/" << p << '\n';
+    std::cerr << "coursec: " << problems.size() << " problem(s) in " << options->content << '\n';
+    return 1;
+  }
+  if (options->check) {
+    std::cout << "coursec: the lessons in " << options->content.string() << " are valid\n";
+    return 0;
+  }
+
+  // Speech, in parallel.
+  const VoiceCast cast(text, EngineSet::detect());
+  const SpeechMaker maker(options->cache);
+  const auto lines = text.lines();
+  std::vector<std::optional<SpeechFiles>> speech(lines.size());
+  std::vector<std::string> errors(lines.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<int> made{0}, recorded{0};
+  std::mutex print;
+  auto worker = [&] {
+    for (std::size_t i = next++; i < lines.size(); i = next++) {
+      const DialogueLine& line = *lines[i];
+      if (auto rec = recording_for(options->content, line.number)) {
+        speech[i] = maker.from_recording(*rec, errors[i]);
+        ++recorded;
+        continue;
+      }
+      const Voice& voice = cast.voice(line.who);
+      const bool fresh = !maker.cached(line.say, voice);
+      speech[i] = maker.synthesize(line.say, voice, errors[i]);
+      if (fresh) {
+        const int n = ++made;
+        std::lock_guard lock(print);
+        std::cout << "[" << n << "] s" << line.number << " " << line.who << ": " << line.say << '\n'
+                  << std::flush;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int j = 0; j < options->jobs; ++j) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!speech[i]) {
+      std::cerr << "content/" << lines[i]->file << ":" << lines[i]->source_line << ": line "
+                << lines[i]->number << ": " << errors[i] << '\n';
+      return 1;
+    }
+  }
+
+  // Track layout and audio.
+  fs::create_directories(options->out / "audio");
+  std::vector<TrackLayout> layouts;
+  ConversationArt art;
+  long long speech_samples = 0;
+  int tracks_written = 0;
+  for (const TrackSpec& track : speech_tracks()) {
+    std::vector<LineSpeech> lengths;
+    std::vector<LineReadings> readings;
+    std::string key;
+    for (int n = track.first_line; n <= track.last_line; ++n) {
+      const SpeechFiles& s = *speech[n - 1];
+      lengths.push_back({n, frames_of(s.normal), frames_of(s.slow)});
+      readings.push_back({s.normal, s.slow});
+      speech_samples += lengths.back().normal_samples;
+      key += s.normal.filename().string() + "\n";
+    }
+    const LayoutResult result = lay_out_track(track, lengths);
+    if (!result.layout) {
+      std::cerr << "coursec: " << result.error << '\n';
+      for (const auto* line : lines)
+        if (result.error.find("line " + std::to_string(line->number) + " ") != std::string::npos)
+          std::cerr << "content/" << line->file << ":" << line->source_line << ": here\n";
+      return 1;
+    }
+    const auto layout_problems = check_track_layout(track, *result.layout, lengths);
+    if (!layout_problems.empty()) {
+      for (const auto& p : layout_problems) std::cerr << "coursec: " << p << '\n';
+      return 1;
+    }
+    const std::string file = "audio/" + track.name + ".ogg";
+    const fs::path path = options->out / file;
+    const fs::path stamp = options->out / (file + ".key");
+    if (!fs::exists(path) || read_file(stamp) != key) {
+      std::cout << "[track] " << track.name << ": writing " << file << '\n' << std::flush;
+      std::string error;
+      if (!write_track_audio(path, *result.layout, readings, 1764, error)) {
+        std::cerr << "coursec: " << error << '\n';
+        return 1;
+      }
+      write_if_changed(stamp, key);
+      ++tracks_written;
+    }
+    art.track_audio[track.name] = file;
+    layouts.push_back(*result.layout);
+  }
+
+  for (const auto& lesson : text.lessons)
+    for (const auto& s : lesson.speakers) art.portraits[s.label] = "images/portraits/" + s.label + ".png";
+
+  write_if_changed(options->out / "generated" / "conversation.yaml",
+                   conversation_symbols(text, speech_tracks(), layouts, art, 25));
+  copy_authored(options->content, options->out);
+
+  // Load the result as the app does.
+  auto loaded = bundle::load_bundle(options->out, {.check_sound = audio::check_sound_file});
+  if (!loaded.ok()) {
+    std::cerr << "coursec: the bundle written to " << options->out.string() << " does not load:\n"
+              << bundle::format_problems(loaded.problems);
+    return 1;
+  }
+
+  std::uintmax_t bytes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(options->out))
+    if (e.is_regular_file()) bytes += e.file_size();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "coursec: %zu lines (%d synthesized, %zu from cache, %d recorded), %d of 4 tracks written, "
+      "speech %.1f min, bundle %.1f MB, %.1f s\n",
+      lines.size(), made.load(), lines.size() - made.load() - recorded.load(), recorded.load(),
+      tracks_written, speech_samples / 44100.0 / 60.0, bytes / 1e6, seconds);
+  return 0;
+}

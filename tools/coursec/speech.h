@@ -1,0 +1,48 @@
+#pragma once
+
+// Speech for the course's lines: synthesized with the speaker's voice, or taken from a
+// course maker's recording, then trimmed of leading and trailing silence, resampled to the
+// course's rate and levelled. Results are cached by text, voice and pipeline version, so a
+// rebuild synthesizes only changed lines.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "voices.h"
+
+namespace coursec {
+
+inline constexpr int kSpeechRate = 44100;
+inline constexpr double kSlowTempo = 0.8;  // the second, slower reading
+
+struct SpeechFiles {
+  std::filesystem::path normal;
+  std::filesystem::path slow;
+};
+
+class SpeechMaker {
+public:
+  explicit SpeechMaker(std::filesystem::path cache_dir);
+
+  // Synthesized speech for `text`; nothing on failure, with `error` saying why.
+  std::optional<SpeechFiles> synthesize(const std::string& text, const Voice& voice,
+                                        std::string& error) const;
+  // A course maker's recording, in any format the audio library reads.
+  std::optional<SpeechFiles> from_recording(const std::filesystem::path& recording,
+                                            std::string& error) const;
+  // Whether the cache already holds this line's speech.
+  bool cached(const std::string& text, const Voice& voice) const;
+
+private:
+  std::string cache_key(const std::string& what) const;
+  std::optional<SpeechFiles> finish(const std::filesystem::path& raw, const std::string& key,
+                                    int pitch_cents, double tempo, std::string& error) const;
+  std::filesystem::path m_cache;
+};
+
+// Reads a mono float WAV made by SpeechMaker.
+std::optional<std::vector<float>> read_speech(const std::filesystem::path& path, std::string& error);
+
+}  // namespace coursec
