@@ -1,0 +1,229 @@
+#include "bundle/loader.h"
+
+#include <memory>
+#include <set>
+#include <system_error>
+
+#include "bundle/asset_checker.h"
+#include "bundle/context.h"
+#include "bundle/limits.h"
+#include "bundle/node_reader.h"
+#include "bundle/read_state.h"
+#include "bundle/structure_check.h"
+#include "bundle/symbol_reader.h"
+#include "bundle/yaml_tree.h"
+
+namespace bundle {
+
+namespace {
+
+// One YAML file of the bundle, kept while its nodes are read.
+struct BundleFile {
+  std::string path;
+  std::unique_ptr<YamlDocument> doc;
+};
+
+// A `symbols:` entry of one of the files.
+struct SymbolEntry {
+  const BundleFile* file;
+  const YamlNode* key;
+  const YamlNode* value;
+};
+
+class BundleLoader {
+ public:
+  BundleLoader(const FileSource& source, const LoadOptions& options)
+      : m_source(source), m_assets(source, options.check_sound) {}
+
+  LoadResult load();
+
+ private:
+  const BundleFile* open(const std::string& path, const YamlNode* included_at, Context* from);
+  void read_stage(Context& cx, const YamlNode& node);
+  void read_includes(Context& cx, const YamlNode& node);
+  void collect_symbols(Context& cx, const BundleFile& file, const YamlNode& node);
+  int find_root(Context& cx, const YamlNode* node) const;
+
+  const FileSource& m_source;
+  AssetChecker m_assets;
+  ProblemList m_problems;
+  std::size_t m_budget = limits::kMaxValues;
+  std::vector<std::unique_ptr<BundleFile>> m_files;
+  std::vector<SymbolEntry> m_entries;
+  scene::Library m_library;
+};
+
+// Reads and parses one file; reports at `included_at` in `from` when it cannot be read.
+const BundleFile* BundleLoader::open(const std::string& path, const YamlNode* included_at,
+                                     Context* from) {
+  const auto fail = [&](const std::string& why) -> const BundleFile* {
+    if (from && included_at)
+      from->error(*included_at, "'" + path + "' " + why);
+    else
+      m_problems.add(path, 0, "the file " + why);
+    return nullptr;
+  };
+  switch (m_source.status(path)) {
+    case FileStatus::Found:
+      break;
+    case FileStatus::Missing:
+      return fail("is missing");
+    case FileStatus::NotAFile:
+      return fail("is a folder, not a file");
+    case FileStatus::Outside:
+      return fail("leads out of the bundle folder");
+  }
+  auto text = m_source.read(path, limits::kMaxFileBytes + 1);
+  if (!text) return fail("cannot be read");
+  if (text->size() > limits::kMaxFileBytes)
+    return fail("is larger than " + std::to_string(limits::kMaxFileBytes >> 20) + " MiB");
+  auto doc = parse_yaml(*text, path, m_budget, m_problems);
+  if (!doc) return nullptr;
+  m_files.push_back(std::make_unique<BundleFile>(BundleFile{path, std::move(doc)}));
+  return m_files.back().get();
+}
+
+void BundleLoader::read_stage(Context& cx, const YamlNode& node) {
+  Context::Scope scope(cx, "stage");
+  MapReader map(cx, node, {"width", "height", "fps", "background"});
+  scene::StageDef& stage = m_library.stage;
+  map.require("width");
+  map.require("height");
+  map.require("fps");
+  if (auto v = map.integer("width", 1, limits::kMaxStageSide)) stage.width = *v;
+  if (auto v = map.integer("height", 1, limits::kMaxStageSide)) stage.height = *v;
+  if (auto v = map.integer("fps", 1, limits::kMaxFps)) stage.fps = *v;
+  if (auto v = map.color("background")) stage.background = *v;
+}
+
+void BundleLoader::read_includes(Context& cx, const YamlNode& node) {
+  Context::Scope scope(cx, "include");
+  if (node.kind != YamlNode::Kind::Sequence) {
+    cx.error(node, "expected a list of files, got " + describe(node));
+    return;
+  }
+  if (node.items.size() > limits::kMaxIncludes) {
+    cx.error(node, "more than " + std::to_string(limits::kMaxIncludes) + " files");
+    return;
+  }
+  std::set<std::string> seen{std::string(kBundleFile)};
+  for (const YamlNode* item : node.items) {
+    const auto path = read_path(cx, *item);
+    if (!path) continue;
+    if (!seen.insert(*path).second) {
+      cx.error(*item, "'" + *path + "' is " +
+                          (*path == kBundleFile ? "the bundle file itself" : "included twice"));
+      continue;
+    }
+    const BundleFile* file = open(*path, item, &cx);
+    if (!file || !file->doc->root()) continue;
+    Context inner(file->path, m_problems);
+    MapReader map(inner, *file->doc->root(), {"symbols", "include", "stage", "root"});
+    for (const auto key : {"include", "stage", "root"})
+      if (const YamlNode* value = map.find(key))
+        inner.error(*value, "'" + std::string(key) + "' belongs in " + std::string(kBundleFile) +
+                                (key == std::string_view("include")
+                                     ? "; includes do not nest"
+                                     : "; an included file holds symbols only"));
+    if (const YamlNode* symbols = map.find("symbols")) collect_symbols(inner, *file, *symbols);
+  }
+}
+
+void BundleLoader::collect_symbols(Context& cx, const BundleFile& file, const YamlNode& node) {
+  Context::Scope scope(cx, "symbols");
+  const auto entries = read_entries(cx, node);
+  if (!entries) return;
+  for (const auto& [key, value] : *entries) m_entries.push_back({&file, key, value});
+}
+
+int BundleLoader::find_root(Context& cx, const YamlNode* node) const {
+  if (!node) return -1;
+  Context::Scope scope(cx, "root");
+  const auto name = read_name(cx, *node);
+  if (!name) return -1;
+  const int index = m_library.find(*name);
+  if (index < 0) {
+    cx.error(*node, "no symbol '" + *name + "'");
+    return -1;
+  }
+  const scene::SymbolDef& def = m_library.symbols[static_cast<std::size_t>(index)];
+  if (def.kind != scene::SymbolKind::Clip) {
+    cx.error(*node, "'" + *name + "' is not a clip; the root must be a clip");
+    return -1;
+  }
+  return index;
+}
+
+LoadResult BundleLoader::load() {
+  const std::string main_path(kBundleFile);
+  const BundleFile* main = open(main_path, nullptr, nullptr);
+  const YamlNode* root_node = nullptr;
+  if (main && !main->doc->root()) {
+    m_problems.add(main_path, 1, "the file is empty; it needs stage, root and symbols");
+  } else if (main) {
+    Context cx(main_path, m_problems);
+    MapReader map(cx, *main->doc->root(), {"stage", "root", "include", "symbols"});
+    if (const YamlNode* stage = map.require("stage")) read_stage(cx, *stage);
+    root_node = map.require("root");
+    if (const YamlNode* symbols = map.find("symbols")) collect_symbols(cx, *main, *symbols);
+    if (const YamlNode* include = map.find("include")) read_includes(cx, *include);
+  }
+
+  ReadState state{m_library, {}, {}, m_assets};
+  std::vector<const SymbolEntry*> named;
+  for (const auto& entry : m_entries) {
+    Context cx(entry.file->path, m_problems);
+    Context::Scope scope(cx, "symbols");
+    const auto name = read_name(cx, *entry.key);
+    if (!name) continue;
+    const auto [it, fresh] = state.symbol_index.emplace(*name, static_cast<int>(named.size()));
+    if (!fresh) {
+      const SymbolEntry& first = *named[static_cast<std::size_t>(it->second)];
+      cx.error(*entry.key, "symbol '" + *name + "' is defined twice (first at " + first.file->path +
+                               ":" + std::to_string(first.key->line) + ")");
+      continue;
+    }
+    state.symbol_names.push_back(it->first);
+    named.push_back(&entry);
+  }
+  m_library.symbols.resize(named.size());
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    const SymbolEntry& entry = *named[i];
+    Context cx(entry.file->path, m_problems);
+    scene::SymbolDef def = read_symbol(cx, state, entry.key->text, *entry.key, *entry.value);
+    m_library.symbols[i] = std::move(def);
+  }
+
+  if (main && root_node) {
+    Context cx(main_path, m_problems);
+    m_library.root = find_root(cx, root_node);
+  }
+  check_structure(m_library, m_library.root, m_problems);
+
+  LoadResult result;
+  if (m_problems.empty())
+    result.library = std::move(m_library);
+  else
+    result.problems = m_problems.take();
+  return result;
+}
+
+}  // namespace
+
+LoadResult load_bundle(const FileSource& source, const LoadOptions& options) {
+  try {
+    return BundleLoader(source, options).load();
+  } catch (const std::exception& e) {
+    // Only running out of memory is expected here; it must not take the app down with it.
+    return {std::nullopt, {{"", 0, std::string("the bundle cannot be loaded: ") + e.what()}}};
+  }
+}
+
+LoadResult load_bundle(const std::filesystem::path& folder, const LoadOptions& options) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    return {std::nullopt, {{"", 0, "the bundle folder '" + folder.string() + "' does not exist"}}};
+  return load_bundle(DiskSource(folder), options);
+}
+
+}  // namespace bundle

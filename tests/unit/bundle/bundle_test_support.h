@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "bundle/file_source.h"
+#include "bundle/loader.h"
+
+namespace bundle::testing {
+
+inline std::filesystem::path fixture(const std::string& path) {
+  return std::filesystem::path(COURSE_FIXTURES_DIR) / path;
+}
+
+// The three lines every single-file case starts with; its symbols follow from line 4.
+inline const std::string kHead =
+    "stage: {width: 320, height: 240, fps: 25}\n"
+    "root: main\n"
+    "symbols:\n";
+
+// Sounds whose path holds "bad" cannot be played, as the audio module would say.
+inline LoadOptions fake_sound_probe() {
+  LoadOptions options;
+  options.check_sound = [](const std::string& path) -> std::optional<std::string> {
+    if (path.find("bad") != std::string::npos) return "the rate is 22050 Hz, not 44100 Hz";
+    return std::nullopt;
+  };
+  return options;
+}
+
+// A 2x3 PNG as far as the loader reads it.
+inline std::string png_header() {
+  return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03", 24);
+}
+
+// `files` plus a PNG and two sounds at img/ok.png, audio/ok.ogg and audio/bad.ogg.
+inline LoadResult load_files(std::map<std::string, std::string> files) {
+  MemorySource source(std::move(files));
+  source.add("img/ok.png", png_header());
+  source.add("audio/ok.ogg", "OggS");
+  source.add("audio/bad.ogg", "OggS");
+  return load_bundle(source, fake_sound_probe());
+}
+
+inline LoadResult load_text(const std::string& bundle_yaml) {
+  return load_files({{"bundle.yaml", bundle_yaml}});
+}
+
+}  // namespace bundle::testing
