@@ -39,6 +39,7 @@ class CourseApp {
 
   scene::Scene& scene() { return *m_scene; }
   const scene::Library& library() const { return m_library; }
+  const std::filesystem::path& bundle_dir() const { return m_bundle_dir; }
   const FrameClock& clock() const { return m_clock; }
 
  private:

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/hit_test.h"
 #include "scene/clip_script.h"
 
 namespace app {
@@ -43,7 +44,15 @@ std::string number(double v) {
 
 ScriptDriver::ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform& platform,
                            std::ostream& out, std::ostream& err)
-    : m_app(app), m_platform(platform), m_out(out), m_err(err) {}
+    : m_app(app), m_platform(platform), m_out(out), m_err(err), m_pointer(app.scene()) {}
+
+ScriptDriver::~ScriptDriver() = default;
+
+render::Renderer& ScriptDriver::renderer() {
+  if (!m_renderer)
+    m_renderer = std::make_unique<render::Renderer>(m_app.library(), m_app.bundle_dir());
+  return *m_renderer;
+}
 
 void ScriptDriver::step() {
   const auto requests = m_app.stream_requests();
@@ -122,6 +131,21 @@ void ScriptDriver::execute(const std::string& raw) {
       scene.dispatch(*clip, Event::MouseOut);
       scene.dispatch(*clip, Event::RollOut);
     }
+  } else if (cmd == "tap") {
+    need_args(2, 2, "tap X Y");
+    double x = 0, y = 0;
+    if (!parse_double(w[1], x) || !parse_double(w[2], y))
+      throw Malformed{"tap needs a stage point, not '" + w[1] + " " + w[2] + "'"};
+    // The pointer moves there (outs and overs), then a click if anything takes it.
+    scene::Clip* hit = render::hit_test(scene, renderer(), x, y);
+    m_pointer.move_to(hit);
+    if (hit) m_pointer.click();
+  } else if (cmd == "screenshot") {
+    need_args(1, 1, "screenshot FILE");
+    render::Framebuffer frame = renderer().make_framebuffer();
+    renderer().draw(scene, frame);
+    if (auto error = frame.save_png(w[1]))
+      throw Malformed{"cannot write '" + w[1] + "': " + *error};
   } else if (cmd == "key") {
     need_args(1, 1, "key NAME");
     const bool cancelled = scene.stage().dispatch_key_down(w[1]);

@@ -193,3 +193,24 @@ TEST(Timeline, PlainButtonNeverPlays) {
 
 }  // namespace
 }  // namespace scene::testing
+
+namespace scene::testing {
+namespace {
+
+TEST(Timeline, ClipWithoutAutoplayEntersStoppedAndStillRunsFrameOne) {
+  auto lib = LibraryBuilder()
+                 .symbol("selector", 4)
+                 .symbol("main", 1)
+                 .child("timerr", "selector", 1, 1)
+                 .build("main");
+  lib.symbols[0].autoplay = false;
+  TraceScene ts(lib);
+  ts.start();
+  EXPECT_EQ(ts.take_trace(), (std::vector<std::string>{"timerr@1", "/@1"}));
+  ts.scene().tick();
+  EXPECT_EQ(ts.at("timerr").current_frame(), 1);
+  EXPECT_FALSE(ts.at("timerr").playing());
+}
+
+}  // namespace
+}  // namespace scene::testing

@@ -1,0 +1,116 @@
+#include "render/renderer.h"
+
+#include "render/clip_items.h"
+#include "render/shape_path.h"
+#include "render/tint_filter.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes of its configuration while parsing it, once per process, when
+// pango first loads fonts. The leak checker of sanitizer builds would fail every program that
+// draws text, so it is told to overlook leaks from inside fontconfig (its frames are all the
+// checker sees of that stack). Every program that draws links this file; a program may hold
+// only one such hook, so further entries belong here too.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
+namespace render {
+
+Renderer::Renderer(const scene::Library& library, std::filesystem::path bundle_dir)
+    : m_library(library),
+      m_images(std::move(bundle_dir)),
+      m_visuals(m_images, m_text),
+      m_controls(m_text) {}
+
+Renderer::~Renderer() = default;
+
+Framebuffer Renderer::make_framebuffer() const {
+  return Framebuffer(m_library.stage.width, m_library.stage.height);
+}
+
+void Renderer::set_focus(const scene::Clip* field) {
+  m_focus = field ? field->weak_from_this() : std::weak_ptr<const scene::Clip>{};
+}
+
+const scene::Clip* Renderer::focus() const {
+  auto clip = m_focus.lock();
+  return clip && clip->in_scene() ? clip.get() : nullptr;
+}
+
+void Renderer::draw(const scene::Scene& scene, Framebuffer& target) {
+  cairo_t* cr = cairo_create(target.surface());
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  set_source_color(cr, m_library.stage.background);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  const scene::StageDef& stage = m_library.stage;
+  if (target.width() != stage.width || target.height() != stage.height)
+    cairo_scale(cr, static_cast<double>(target.width()) / stage.width,
+                static_cast<double>(target.height()) / stage.height);
+  draw_clip(cr, scene.root(), scene::Transform{});
+  cairo_destroy(cr);
+}
+
+void Renderer::draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Transform& transform) {
+  // A hidden clip keeps playing; it is only not drawn.
+  if (!clip.visible() || !(transform.alpha > 0)) return;
+  cairo_matrix_t parent, placed;
+  cairo_get_matrix(cr, &parent);
+  if (!placed_matrix(parent, transform, placed)) return;
+  cairo_set_matrix(cr, &placed);
+
+  const double alpha = std::min(transform.alpha, 1.0);
+  const auto& tint = clip.tint();
+  if (!tint && alpha >= 1) {
+    draw_content(cr, clip);
+  } else {
+    cairo_push_group(cr);
+    draw_content(cr, clip);
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    if (tint) {
+      cairo_surface_t* pixels = nullptr;
+      if (cairo_pattern_get_surface(group, &pixels) == CAIRO_STATUS_SUCCESS)
+        apply_tint(pixels, *tint);
+    }
+    cairo_set_source(cr, group);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(group);
+  }
+  cairo_set_matrix(cr, &parent);
+}
+
+void Renderer::draw_content(cairo_t* cr, const scene::Clip& clip) {
+  switch (clip.symbol().kind) {
+    case scene::SymbolKind::Text:
+    case scene::SymbolKind::Input:
+      if (clip.symbol().field) m_controls.paint_field(cr, clip, focus() == &clip);
+      return;
+    case scene::SymbolKind::Slider:
+      if (clip.symbol().slider) m_controls.paint_slider(cr, clip);
+      return;
+    case scene::SymbolKind::Clip:
+    case scene::SymbolKind::Button:
+      break;
+  }
+  cairo_save(cr);
+  if (const auto& crop = clip.symbol().crop) {
+    cairo_rectangle(cr, crop->x, crop->y, crop->width, crop->height);
+    cairo_clip(cr);
+  }
+  for (const PresentItem& item : present_items(clip)) {
+    if (item.child) {
+      draw_clip(cr, *item.child, item.transform);
+      continue;
+    }
+    cairo_matrix_t parent, placed;
+    cairo_get_matrix(cr, &parent);
+    if (!placed_matrix(parent, item.transform, placed)) continue;
+    cairo_set_matrix(cr, &placed);
+    m_visuals.paint(cr, *item.placement->visual, std::min(item.transform.alpha, 1.0));
+    cairo_set_matrix(cr, &parent);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace render

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "render/control_painter.h"
+#include "render/framebuffer.h"
+#include "render/image_cache.h"
+#include "render/text_layouts.h"
+#include "render/visual_painter.h"
+#include "scene/scene.h"
+
+namespace render {
+
+// Draws the scene as it stands into a framebuffer at the stage's design size: the stage's
+// background, then every clip's drawings and children in paint order, each where its placement
+// (with its keyframes) puts it on its parent's current frame. A hidden clip is left out with
+// everything inside it; a faded or tinted clip is drawn into a group of its own first, so that
+// its alpha and tint apply to it as a whole.
+//
+// The pixels depend only on the scene, the bundle's files and the fonts: the headless driver's
+// screenshots are what the window shows.
+class Renderer {
+ public:
+  // `library` must outlive the renderer; images are read from `bundle_dir`.
+  Renderer(const scene::Library& library, std::filesystem::path bundle_dir);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // A framebuffer of the stage's size.
+  Framebuffer make_framebuffer() const;
+
+  // Draws the whole stage. A framebuffer of another size gets the stage stretched to it.
+  void draw(const scene::Scene& scene, Framebuffer& target);
+
+  // The input field that shows a caret; nullptr for none. The renderer does not keep the clip
+  // alive: once it has left the scene no caret shows.
+  void set_focus(const scene::Clip* field);
+  const scene::Clip* focus() const;
+
+  const scene::Library& library() const { return m_library; }
+  const VisualPainter& visuals() const { return m_visuals; }
+  const ControlPainter& controls() const { return m_controls; }
+
+ private:
+  // Draws `clip` with `transform` applied to the current user space.
+  void draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Transform& transform);
+  void draw_content(cairo_t* cr, const scene::Clip& clip);
+
+  const scene::Library& m_library;
+  ImageCache m_images;
+  TextLayouts m_text;
+  VisualPainter m_visuals;
+  ControlPainter m_controls;
+  std::weak_ptr<const scene::Clip> m_focus;
+};
+
+}  // namespace render

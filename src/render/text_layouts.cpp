@@ -1,0 +1,92 @@
+#include "render/text_layouts.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace render {
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+PangoAlignment pango_alignment(scene::TextAlign align) {
+  switch (align) {
+    case scene::TextAlign::Center:
+      return PANGO_ALIGN_CENTER;
+    case scene::TextAlign::Right:
+      return PANGO_ALIGN_RIGHT;
+    case scene::TextAlign::Left:
+      break;
+  }
+  return PANGO_ALIGN_LEFT;
+}
+
+}  // namespace
+
+std::string font_families(std::string_view font) {
+  const std::string name = lower(font);
+  if (name.empty() || name == "sans" || name == "sans-serif") return "DejaVu Sans";
+  if (name == "serif") return "DejaVu Serif";
+  if (name == "monospace" || name == "mono") return "DejaVu Sans Mono";
+  // A family list: fontconfig takes the first one installed. A comma in the name would start
+  // another family; the loader's names never hold one, but keep the fallback last anyway.
+  std::string list(font);
+  std::replace(list.begin(), list.end(), ',', ' ');
+  return list + ",DejaVu Sans";
+}
+
+TextLayouts::TextLayouts()
+    : m_font_map(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)),
+      m_context(pango_font_map_create_context(m_font_map.get())) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(m_context.get(), options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(m_context.get(), FALSE);
+}
+
+TextLayouts::~TextLayouts() = default;
+
+GObjectPtr<PangoLayout> TextLayouts::make(const scene::TextStyle& style, std::string_view text,
+                                          double wrap_width) const {
+  GObjectPtr<PangoLayout> layout(pango_layout_new(m_context.get()));
+
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, font_families(style.font).c_str());
+  pango_font_description_set_absolute_size(font, std::max(1.0, style.size) * PANGO_SCALE);
+  pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout.get(), font);
+  pango_font_description_free(font);
+
+  if (wrap_width > 0) {
+    pango_layout_set_width(layout.get(), static_cast<int>(wrap_width * PANGO_SCALE));
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_alignment(layout.get(), pango_alignment(style.align));
+
+  // Text typed by the learner or set by the logic may hold bytes that are not UTF-8; pango
+  // wants valid text.
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  pango_layout_set_text(layout.get(), valid, -1);
+  g_free(valid);
+  return layout;
+}
+
+PangoLayout* TextLayouts::static_text(const scene::Visual& visual) const {
+  auto& slot = m_static[&visual];
+  if (!slot) slot = make(visual.style, visual.text, visual.style.width);
+  return slot.get();
+}
+
+}  // namespace render
