@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libyaml-cpp-dev libsndfile1-dev libvorbis-dev
   clang libclang-rt-14-dev clang-format
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-dejavu-extra
+  festival festvox-us-slt-hts flite sox espeak-ng
 )
 
 missing=()

@@ -1,11 +1,21 @@
 #include "app/register_scripts.h"
 
+#include "conversation/register.h"
+#include "grammar/register.h"
+#include "quiz/register.h"
+#include "recorder/register.h"
+#include "shell/register.h"
+#include "vocabulary/register.h"
+
 namespace app {
 
 void register_scripts(scene::ScriptRegistry& registry, platform::Platform& platform) {
-  // Each subsystem adds its classes here as it is built.
-  (void)registry;
-  (void)platform;
+  shell::register_classes(registry, platform);
+  conversation::register_classes(registry);
+  grammar::register_classes(registry);
+  vocabulary::register_classes(registry);
+  quiz::register_classes(registry);
+  recorder::register_classes(registry, platform);
 }
 
 }  // namespace app

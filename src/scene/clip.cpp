@@ -15,7 +15,7 @@ Clip::Clip(Scene& scene, const SymbolDef& symbol, int symbol_index, int placemen
       m_placement(placement),
       m_id(scene.next_id()),
       m_parent(parent),
-      m_playing(symbol.kind == SymbolKind::Clip),
+      m_playing(symbol.kind == SymbolKind::Clip && symbol.autoplay),
       m_mouse_enabled(symbol.mouse_enabled),
       m_hand_cursor(symbol.hand_cursor) {
   if (parent && placement >= 0) m_name = parent->symbol().items[placement].instance_name;

@@ -28,10 +28,7 @@ Clip* ClipScript::find(std::string_view path) const {
   return m_clip.scene().find(path);
 }
 
-Clip& ClipScript::need(std::string_view path) const {
-  if (Clip* c = find(path)) return *c;
-  throw MissingContent("no clip at '" + std::string(path) + "'");
-}
+Clip& ClipScript::need(std::string_view path) const { return m_clip.scene().need(path); }
 
 Clip& ClipScript::need_child(std::string_view path) const {
   Clip* c = &m_clip;

@@ -27,6 +27,10 @@ struct Point {
   double x = 0, y = 0;
 };
 
+struct Box {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
 // An inclusive range of a parent's frames.
 struct FrameRange {
   int first = 1;
@@ -147,6 +151,12 @@ struct SymbolDef {
   std::optional<SoundDef> sound;
   bool hand_cursor = false;
   bool mouse_enabled = true;
+  // False for a clip that enters the scene stopped on frame 1, such as a selector that holds
+  // the learner's choice with no action of its own.
+  bool autoplay = true;
+  // When set, the clip's content is drawn and hit only inside this box of its own coordinates
+  // (a strip that pages through a longer row, say).
+  std::optional<Box> crop;
   std::optional<TextFieldDef> field;  // kinds Text and Input
   std::optional<SliderDef> slider;    // kind Slider
   // Free-form data for the clip's class (a line's speaker, a quiz item's answer...).

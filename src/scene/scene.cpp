@@ -205,6 +205,11 @@ Clip* Scene::find(std::string_view path) const {
   return c;
 }
 
+Clip& Scene::need(std::string_view path) const {
+  if (Clip* c = find(path)) return *c;
+  throw MissingContent("no clip at '" + std::string(path) + "'");
+}
+
 namespace {
 void collect(Clip& clip, std::string_view name, std::vector<Clip*>& out) {
   for (const auto& child : clip.children()) {

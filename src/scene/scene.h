@@ -70,6 +70,9 @@ class Scene {
   // Walks `path` from the root clip: instance names joined by '/', a leading '/' optional,
   // "/" or "" is the root itself; "[N]" names the child placed by its parent's item N.
   Clip* find(std::string_view path) const;
+  // The same, for a clip that the content must hold: throws MissingContent when it does not,
+  // which ends the running action or handler.
+  Clip& need(std::string_view path) const;
   // Every clip with this instance name, in tree order.
   std::vector<Clip*> find_all(std::string_view name) const;
   // The path of a clip in the form that find() takes.

@@ -69,6 +69,12 @@ void read_lesson(const std::filesystem::path& path, int number, int first_line, 
     r.problem(doc["title"] ? doc["title"] : doc,
               "the title must be plain text of 1 to " + std::to_string(kMaxTitleLength) + " characters");
 
+  if (doc["intro"]) {
+    lesson.intro = r.text(doc, "intro");
+    if (lesson.intro.size() > kMaxIntroLength || !plain_text(lesson.intro))
+      r.problem(doc["intro"], "the intro must be plain text of at most " +
+                                  std::to_string(kMaxIntroLength) + " characters");
+  }
   std::set<std::string> wanted(plan.speakers.begin(), plan.speakers.end());
   const YAML::Node speakers = doc["speakers"];
   if (!speakers || !speakers.IsMap()) {

@@ -26,6 +26,9 @@ struct DialogueLine {
 struct Lesson {
   int number = 0;
   std::string title;
+  // Spoken by the narrator after the announcement, in place of its slower second reading: a
+  // word of guidance where the first line's segment is long.
+  std::string intro;
   std::vector<Speaker> speakers;
   std::vector<DialogueLine> lines;
 };
@@ -39,6 +42,7 @@ struct CourseText {
 
 inline constexpr std::size_t kMaxLineLength = 90;
 inline constexpr std::size_t kMaxTitleLength = 28;
+inline constexpr std::size_t kMaxIntroLength = 300;
 
 // Reads every lesson; `problems` gets one "file:line: what" entry per problem.
 CourseText read_course_text(const std::filesystem::path& content, std::vector<std::string>& problems);

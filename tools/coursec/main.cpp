@@ -18,19 +18,26 @@
 #include <thread>
 
 #include "audio/decoder.h"
+#include "background_music.h"
 #include "bundle/loader.h"
 #include "conversation_symbols.h"
 #include "course_plan.h"
 #include "course_source.h"
+#include "portraits/portrait.h"
 #include "speech.h"
 #include "track_audio.h"
 #include "track_layout.h"
+#include "vocabulary_symbols.h"
 #include "voices.h"
 
 namespace fs = std::filesystem;
 using namespace coursec;
 
 namespace {
+
+constexpr int kPortraitSize = 200;
+// Part of every track's key: bump it when the layout or the encoding changes.
+constexpr const char* kTrackAudioVersion = "tracks-1\n";  // pixels a side, as the photo frame shows them
 
 struct Options {
   fs::path content = "content";
@@ -160,6 +167,14 @@ int main(int argc, char** argv) {
       const Voice& voice = cast.voice(line.who);
       const bool fresh = !maker.cached(line.say, voice);
       speech[i] = maker.synthesize(line.say, voice, errors[i]);
+      const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
+      if (speech[i] && !lesson.intro.empty() && line.number == first_line_of(lesson.number)) {
+        auto intro = maker.synthesize(lesson.intro, voice, errors[i]);
+        if (intro)
+          speech[i]->slow = intro->normal;
+        else
+          speech[i].reset();
+      }
       if (fresh) {
         const int n = ++made;
         std::lock_guard lock(print);
@@ -188,13 +203,13 @@ int main(int argc, char** argv) {
   for (const TrackSpec& track : speech_tracks()) {
     std::vector<LineSpeech> lengths;
     std::vector<LineReadings> readings;
-    std::string key;
+    std::string key = kTrackAudioVersion;
     for (int n = track.first_line; n <= track.last_line; ++n) {
       const SpeechFiles& s = *speech[n - 1];
       lengths.push_back({n, frames_of(s.normal), frames_of(s.slow)});
       readings.push_back({s.normal, s.slow});
       speech_samples += lengths.back().normal_samples;
-      key += s.normal.filename().string() + "\n";
+      key += s.normal.filename().string() + " " + s.slow.filename().string() + "\n";
     }
     const LayoutResult result = lay_out_track(track, lengths);
     if (!result.layout) {
@@ -226,11 +241,33 @@ int main(int argc, char** argv) {
     layouts.push_back(*result.layout);
   }
 
-  for (const auto& lesson : text.lessons)
-    for (const auto& s : lesson.speakers) art.portraits[s.label] = "images/portraits/" + s.label + ".png";
+  // Speaker photos, drawn by the portrait generator: quick, so they are simply drawn again.
+  fs::create_directories(options->out / "images" / "portraits");
+  for (const auto& lesson : text.lessons) {
+    for (const auto& s : lesson.speakers) {
+      const std::string file = "images/portraits/" + s.label + ".png";
+      std::string error;
+      if (!portraits::write_portrait_png((options->out / file).string(),
+                                         portraits::spec_for(s.label, s.age), kPortraitSize, &error)) {
+        std::cerr << "coursec: " << error << '\n';
+        return 1;
+      }
+      art.portraits[s.label] = file;
+    }
+  }
 
   write_if_changed(options->out / "generated" / "conversation.yaml",
                    conversation_symbols(text, speech_tracks(), layouts, art, 25));
+  std::vector<std::string> page_problems;
+  write_if_changed(options->out / "generated" / "vocabulary.yaml",
+                   vocabulary_symbols(options->content, page_problems));
+  for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
+  std::string music_error;
+  if (!write_background_music(options->out, music_error)) {
+    std::cerr << "coursec: " << music_error << '\n';
+    return 1;
+  }
+  if (!page_problems.empty()) return 1;
   copy_authored(options->content, options->out);
 
   // Load the result as the app does.

@@ -3,15 +3,29 @@
 #include <algorithm>
 #include <numeric>
 
+#include "conversation/lesson_map.h"
+
 namespace coursec {
 
 const std::vector<TrackSpec>& speech_tracks() {
-  static const std::vector<TrackSpec> tracks = {
-      {"mysound", "mysound_216", 1, 89, 564, 19902},
-      {"mysound2", "mysound2_217", 90, 192, 148, 20108},
-      {"mysound3", "mysound3_218", 193, 295, 162, 19888},
-      {"mysound4", "mysound4_219", 296, 384, 193, 19354},
+  // The classes and the fixed first and last cue of each track; its lines are the logic's.
+  struct Fixed {
+    const char* class_name;
+    int first_cue, last_cue;
   };
+  static const Fixed fixed[] = {{"mysound_216", 564, 19902},
+                                {"mysound2_217", 148, 20108},
+                                {"mysound3_218", 162, 19888},
+                                {"mysound4_219", 193, 19354}};
+  static const std::vector<TrackSpec> tracks = [] {
+    std::vector<TrackSpec> t;
+    for (std::size_t i = 0; i < conversation::kTracks.size(); ++i) {
+      const auto& range = conversation::kTracks[i];
+      t.push_back({range.name, fixed[i].class_name, range.first_line, range.last_line,
+                   fixed[i].first_cue, fixed[i].last_cue});
+    }
+    return t;
+  }();
   return tracks;
 }
 

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "lessons/lesson02.yaml:[0-9]+: line [0-9]+: 'l2man2' is not a speaker of lesson 2"},
         BrokenCase{"AnnouncementWithPhoto", "lesson01.yaml",
                    [](std::string s) { return replace_first(s, "{who: nophoto,", "{who: l1woman1,"); },
-                   "lessons/lesson01.yaml:6: line 1 opens the lesson"},
+                   "lessons/lesson01.yaml:[0-9]+: line 1 opens the lesson"},
         BrokenCase{"LineTooLong", "lesson05.yaml",
                    [](std::string s) {
                      return replace_first(s, "say: \"", "say: \"" + std::string(90, 'a'));

@@ -1,0 +1,58 @@
+#pragma once
+
+// Where the ten lessons and the four speech tracks lie in the chain of 384 lines. The line
+// actions, the lesson chooser and the content compiler all read these numbers from here.
+
+#include <array>
+#include <string>
+
+namespace conversation {
+
+inline constexpr int kLessonCount = 10;
+inline constexpr int kLineCount = 384;
+
+// The first line of lessons 1 to 10.
+inline constexpr std::array<int, kLessonCount> kLessonFirstLines = {1,   39,  79,  98,  134,
+                                                                    189, 231, 273, 309, 350};
+
+// The lesson (1..10) of line 1..384.
+constexpr int lesson_of_line(int line) {
+  int lesson = 1;
+  for (int l = 0; l < kLessonCount; ++l)
+    if (line >= kLessonFirstLines[l]) lesson = l + 1;
+  return lesson;
+}
+
+// Title lines: the first line of every lesson and the last line of lessons 1 to 9.
+constexpr bool is_title_line(int line) {
+  for (int l = 0; l < kLessonCount; ++l) {
+    if (line == kLessonFirstLines[l]) return true;
+    if (l + 1 < kLessonCount && line == kLessonFirstLines[l + 1] - 1) return true;
+  }
+  return false;
+}
+
+struct TrackRange {
+  const char* name;
+  int first_line;
+  int last_line;
+};
+
+// The tracks split the lines by number, not by lesson.
+inline constexpr std::array<TrackRange, 4> kTracks = {{
+    {"mysound", 1, 89},
+    {"mysound2", 90, 192},
+    {"mysound3", 193, 295},
+    {"mysound4", 296, 384},
+}};
+
+// The track that carries line 1..384.
+constexpr const char* track_of_line(int line) {
+  for (const auto& t : kTracks)
+    if (line >= t.first_line && line <= t.last_line) return t.name;
+  return kTracks[0].name;
+}
+
+inline std::string segment_label(int line) { return "s" + std::to_string(line); }
+
+}  // namespace conversation

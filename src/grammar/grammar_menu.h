@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scene/clip_script.h"
+
+namespace grammar {
+
+// The grammar menu `grammer` (class Symbol131_96) inside the section container `grammar`:
+// closed on frame 1, opening over frames 2 to 364, open on frame 365.
+class GrammarMenu : public scene::ClipScript {
+public:
+  static constexpr int kOpenFrame = 365;
+  explicit GrammarMenu(scene::Clip& clip);
+};
+
+// The unnamed holder of the grammar exit `exitg` (class sprite71_166): plays from its frame 1,
+// wires the exit on frame 43 and rests on frame 52. The exit silences every narration track,
+// runs the section's background from its frame 2 and closes the menu.
+// Drives: exitg, grammar/grammarbackground, grammar/Gsoundg/*, grammar/grammer.
+class GrammarExitHolder : public scene::ClipScript {
+public:
+  explicit GrammarExitHolder(scene::Clip& clip);
+
+private:
+  void exit_section();
+};
+
+// The grammar narration reset: each of the eight narration tracks stops at its frame 1.
+void narration_reset(scene::Scene& scene);
+
+}  // namespace grammar

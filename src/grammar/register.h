@@ -1,0 +1,10 @@
+#pragma once
+
+#include "scene/script_registry.h"
+
+namespace grammar {
+
+// Registers the grammar section's classes under their content class names.
+void register_classes(scene::ScriptRegistry& registry);
+
+}  // namespace grammar

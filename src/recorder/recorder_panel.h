@@ -1,0 +1,16 @@
+#pragma once
+
+#include "scene/clip_script.h"
+
+namespace recorder {
+
+// The voice recorder panel `Recordd` (class Symbol148_198): closed on frame 1, opening over
+// frames 2-17, open on frame 18, closing from frame 19 to its last frame. This build wires its
+// exit `exitt2`; recording and playback come with the recorder itself.
+class RecorderPanel : public scene::ClipScript {
+public:
+  static constexpr int kOpenFrame = 18;
+  explicit RecorderPanel(scene::Clip& clip);
+};
+
+}  // namespace recorder

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "scene/clip_script.h"
+
+namespace shell {
+
+// The About panel `aboutt` (class Symbol154_230): closed on frame 1, opening on 2-16, open on
+// 17, closing from 18 to its last frame. Frame 17 wires the exit `exitt3`; a click on it plays
+// the panel from 17, which on frame 17 itself runs on into the closing frames.
+// Drives: exitt3.
+class AboutPanel : public scene::ClipScript {
+public:
+  static constexpr int kOpenFrame = 17;
+  explicit AboutPanel(scene::Clip& clip);
+};
+
+}  // namespace shell

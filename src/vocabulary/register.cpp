@@ -1,0 +1,11 @@
+#include "vocabulary/register.h"
+
+#include "vocabulary/vocabulary_panel.h"
+
+namespace vocabulary {
+
+void register_classes(scene::ScriptRegistry& registry) {
+  registry.add<VocabularyPanel>("Symbol139_186");
+}
+
+}  // namespace vocabulary

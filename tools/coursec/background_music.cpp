@@ -1,0 +1,78 @@
+#include "background_music.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace coursec {
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kLength = kMusicFrames * 1764;
+
+double note_hz(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
+
+// A pad of three slowly breathing sines, A minor, faded at the loop's ends to join cleanly.
+std::vector<float> pad() {
+  std::vector<float> out(kLength);
+  const int chord[] = {-24, -17, -12};  // A2, E3, A3
+  for (int i = 0; i < kLength; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double v = 0;
+    for (int k = 0; k < 3; ++k) v += std::sin(2 * std::numbers::pi * note_hz(chord[k]) * t);
+    const double breathe = 0.75 + 0.25 * std::sin(2 * std::numbers::pi * t / 8.0);
+    const double edge = std::min(1.0, std::min(i, kLength - 1 - i) / (0.5 * kRate));
+    out[i] = static_cast<float>(0.03 * v * breathe * edge);
+  }
+  return out;
+}
+
+// Eight soft bell notes of a pentatonic figure, each decaying before the next loop begins.
+std::vector<float> arpeggio() {
+  std::vector<float> out(kLength, 0.0f);
+  const int notes[] = {0, 3, 7, 10, 12, 10, 7, 3};  // A4 C5 E5 G5 A5 G5 E5 C5
+  const int step = kLength / 8;
+  for (int n = 0; n < 8; ++n) {
+    const double hz = note_hz(notes[n]);
+    for (int i = 0; i < step; ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double env = std::min(1.0, t / 0.01) * std::exp(-t * 3.0);
+      const double v = std::sin(2 * std::numbers::pi * hz * t) + 0.3 * std::sin(4 * std::numbers::pi * hz * t);
+      out[n * step + i] += static_cast<float>(0.04 * env * v);
+    }
+  }
+  return out;
+}
+
+bool write_ogg(const std::filesystem::path& path, const std::vector<float>& samples, std::string& error) {
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) {
+    error = "cannot write " + path.string() + ": " + sf_strerror(nullptr);
+    return false;
+  }
+  const bool ok = sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size())) ==
+                  static_cast<sf_count_t>(samples.size());
+  sf_close(f);
+  if (!ok) error = "cannot write " + path.string();
+  return ok;
+}
+
+}  // namespace
+
+bool write_background_music(const std::filesystem::path& out, std::string& error) {
+  std::filesystem::create_directories(out / "audio");
+  const auto down = out / "audio" / "music_down.ogg";
+  const auto up = out / "audio" / "music_up.ogg";
+  if (!std::filesystem::exists(down) && !write_ogg(down, pad(), error)) return false;
+  if (!std::filesystem::exists(up) && !write_ogg(up, arpeggio(), error)) return false;
+  return true;
+}
+
+}  // namespace coursec
