@@ -115,6 +115,32 @@ void ScriptDriver::execute(const std::string& raw) {
     if (w.size() == 2 && (!parse_int(w[1], n) || n < 0))
       throw Malformed{"tick count must be a whole number >= 0, not '" + w[1] + "'"};
     for (long long i = 0; i < n && !m_platform.exit_code(); ++i) step();
+  } else if (cmd == "until") {
+    need_args(2, 3, "until PATH frame=N|label=L [MAX]");
+    const std::string& path = w[1];
+    const bool by_frame = w[2].rfind("frame=", 0) == 0;
+    if (!by_frame && w[2].rfind("label=", 0) != 0)
+      throw Malformed{"until waits for frame=N or label=L, not '" + w[2] + "'"};
+    const std::string want = w[2].substr(6);
+    long long frame = 0, max = 100000;
+    if (by_frame && (!parse_int(want, frame) || frame < 1))
+      throw Malformed{"frame must be a whole number >= 1, not '" + want + "'"};
+    if (w.size() == 4 && (!parse_int(w[3], max) || max < 0))
+      throw Malformed{"the most ticks to wait must be a whole number >= 0, not '" + w[3] + "'"};
+    auto reached = [&] {
+      const scene::Clip* c = scene.find(path);
+      if (!c) return false;
+      if (by_frame) return c->current_frame() == frame;
+      const std::string* label = c->current_label();
+      return label && *label == want;
+    };
+    long long waited = 0;
+    for (; !reached() && waited < max && !m_platform.exit_code(); ++waited) step();
+    if (!reached() && !m_platform.exit_code())
+      print(path + " not at " + w[2] + " after " + std::to_string(waited) + " ticks");
+  } else if (cmd == "ticks") {
+    need_args(0, 0, "ticks");
+    print("ticks=" + std::to_string(scene.ticks()));
   } else if (cmd == "click" || cmd == "over" || cmd == "out") {
     need_args(1, 1, (cmd + " PATH").c_str());
     scene::Clip* clip = clip_or_absent(w[1]);

@@ -41,6 +41,7 @@ class HitTester {
     }
     const auto items = present_items(clip);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      if (!(it->transform.alpha > 0)) continue;  // what cannot be seen cannot be hit
       cairo_matrix_t placed;
       if (!placed_matrix(matrix, it->transform, placed)) continue;
       if (it->child) {
