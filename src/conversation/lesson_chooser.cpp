@@ -12,8 +12,9 @@ namespace {
 // starts is never among them.
 const std::vector<const char*>& tracks_stopped_by(int lesson) {
   static const std::vector<const char*> table[kLessonCount] = {
-      {"mysound2"}, {"mysound2"}, {"mysound2"}, {"mysound"},  {"mysound"},
-      {"mysound3"}, {"mysound2"}, {"mysound2", "mysound4"},   {"mysound3"}, {"mysound3"},
+      {"mysound2"}, {"mysound2"}, {"mysound2"}, {"mysound"},
+      {"mysound"},  {"mysound3"}, {"mysound2"}, {"mysound2", "mysound4"},
+      {"mysound3"}, {"mysound3"},
   };
   return table[lesson - 1];
 }

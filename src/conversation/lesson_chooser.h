@@ -8,10 +8,10 @@ namespace conversation {
 // its lesson at once. Drives: its buttons, txtcon, lessontitel, timerr/delaytime, voc, conver1
 // and the speech tracks listed per lesson.
 class LessonChooser : public scene::ClipScript {
-public:
+ public:
   explicit LessonChooser(scene::Clip& clip);
 
-private:
+ private:
   void wire_buttons();
   void start_lesson(int lesson);
 };

@@ -53,6 +53,8 @@ constexpr const char* track_of_line(int line) {
   return kTracks[0].name;
 }
 
-inline std::string segment_label(int line) { return "s" + std::to_string(line); }
+inline std::string segment_label(int line) {
+  return "s" + std::to_string(line);
+}
 
 }  // namespace conversation

@@ -7,7 +7,7 @@ namespace conversation {
 // `lessontitel`: frame n shows lesson n's title. Entering frame 1 only holds it; entering
 // frames 2 to 10 also turns `conver1` to that lesson. Drives: conver1.
 class LessonTitle : public scene::ClipScript {
-public:
+ public:
   explicit LessonTitle(scene::Clip& clip);
 };
 

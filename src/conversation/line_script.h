@@ -9,10 +9,10 @@ namespace conversation {
 // The speaker of each line is content: the symbol's data `speaker`, one label per line.
 // Drives: lessontitel, mysound .. mysound4, persons.
 class LineScript : public scene::ClipScript {
-public:
+ public:
   explicit LineScript(scene::Clip& clip);
 
-private:
+ private:
   void start_line(int line);
 };
 

@@ -8,7 +8,7 @@ namespace conversation {
 // ends on the first end frame after it, which stops the clock and moves the conversation one
 // line on. Drives: txtcon.
 class PauseClock : public scene::ClipScript {
-public:
+ public:
   static constexpr int kEndFrames[] = {25, 97, 215, 385};
   explicit PauseClock(scene::Clip& clip);
 };

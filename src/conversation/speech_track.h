@@ -9,10 +9,10 @@ namespace conversation {
 // tracks differ only in where their cues lie, which the content gives as the symbol's data
 // `cues`. Drives: timerr, timerr/delaytime.
 class SpeechTrack : public scene::ClipScript {
-public:
+ public:
   explicit SpeechTrack(scene::Clip& clip);
 
-private:
+ private:
   void cue();
 };
 

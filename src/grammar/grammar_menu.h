@@ -7,7 +7,7 @@ namespace grammar {
 // The grammar menu `grammer` (class Symbol131_96) inside the section container `grammar`:
 // closed on frame 1, opening over frames 2 to 364, open on frame 365.
 class GrammarMenu : public scene::ClipScript {
-public:
+ public:
   static constexpr int kOpenFrame = 365;
   explicit GrammarMenu(scene::Clip& clip);
 };
@@ -17,10 +17,10 @@ public:
 // runs the section's background from its frame 2 and closes the menu.
 // Drives: exitg, grammar/grammarbackground, grammar/Gsoundg/*, grammar/grammer.
 class GrammarExitHolder : public scene::ClipScript {
-public:
+ public:
   explicit GrammarExitHolder(scene::Clip& clip);
 
-private:
+ private:
   void exit_section();
 };
 

@@ -9,7 +9,7 @@ namespace quiz {
 // frame 17 to its last frame, after which it comes back to rest on frame 2 by itself.
 // Drives: exitt3.
 class QuizPanel : public scene::ClipScript {
-public:
+ public:
   static constexpr int kClosedFrame = 2;
   static constexpr int kOpenFrame = 15;
   static constexpr int kClosingFrame = 17;

@@ -8,7 +8,7 @@ namespace recorder {
 // frames 2-17, open on frame 18, closing from frame 19 to its last frame. This build wires its
 // exit `exitt2`; recording and playback come with the recorder itself.
 class RecorderPanel : public scene::ClipScript {
-public:
+ public:
   static constexpr int kOpenFrame = 18;
   explicit RecorderPanel(scene::Clip& clip);
 };

@@ -28,7 +28,9 @@ Clip* ClipScript::find(std::string_view path) const {
   return m_clip.scene().find(path);
 }
 
-Clip& ClipScript::need(std::string_view path) const { return m_clip.scene().need(path); }
+Clip& ClipScript::need(std::string_view path) const {
+  return m_clip.scene().need(path);
+}
 
 Clip& ClipScript::need_child(std::string_view path) const {
   Clip* c = &m_clip;

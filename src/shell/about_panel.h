@@ -9,7 +9,7 @@ namespace shell {
 // the panel from 17, which on frame 17 itself runs on into the closing frames.
 // Drives: exitt3.
 class AboutPanel : public scene::ClipScript {
-public:
+ public:
   static constexpr int kOpenFrame = 17;
   explicit AboutPanel(scene::Clip& clip);
 };

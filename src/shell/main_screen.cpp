@@ -75,17 +75,21 @@ void MainScreen::start_up() {
   stage.on_key_down(key("onKey"), [](scene::KeyEvent& event) {
     if (event.key() == scene::kBackKey) event.prevent_default();
   });
-  for (const char* hidden : {"movieClip_5", "movieClip_6", "timerr"}) need(hidden).set_visible(false);
+  for (const char* hidden : {"movieClip_5", "movieClip_6", "timerr"})
+    need(hidden).set_visible(false);
   need("a1").set_hand_cursor(true);
   wire_opening_buttons();
-  for (const char* swatch : {"orangecolor", "witecolor", "bluecolor"}) need(swatch).set_visible(false);
+  for (const char* swatch : {"orangecolor", "witecolor", "bluecolor"})
+    need(swatch).set_visible(false);
   on_click("color", [this] { toggle_swatches(); });
 }
 
 void MainScreen::wire_opening_buttons() {
   scene::Clip& grammar_button = need("a1");
-  wire(grammar_button, scene::Event::RollOver, "a1Over", [&grammar_button] { grammar_button.play(); });
-  wire(grammar_button, scene::Event::RollOut, "a1Out", [&grammar_button] { grammar_button.play(); });
+  wire(grammar_button, scene::Event::RollOver, "a1Over",
+       [&grammar_button] { grammar_button.play(); });
+  wire(grammar_button, scene::Event::RollOut, "a1Out",
+       [&grammar_button] { grammar_button.play(); });
   on_click("a1", [this] {
     need("grammar/grammer").goto_and_play(2);
     halt_conversation(root().scene());
@@ -129,11 +133,14 @@ void MainScreen::resume_speech() {
   need(conversation::track_of_line(need("txtcon").current_frame())).play();
 }
 
-void MainScreen::tint_text(const scene::Tint& tint) { need("txtcon").set_tint(tint); }
+void MainScreen::tint_text(const scene::Tint& tint) {
+  need("txtcon").set_tint(tint);
+}
 
 void MainScreen::toggle_swatches() {
   const bool show = !need("orangecolor").visible();
-  for (const char* swatch : {"orangecolor", "witecolor", "bluecolor"}) need(swatch).set_visible(show);
+  for (const char* swatch : {"orangecolor", "witecolor", "bluecolor"})
+    need(swatch).set_visible(show);
 }
 
 void MainScreen::toggle_pause_selector() {

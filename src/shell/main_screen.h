@@ -14,12 +14,12 @@ namespace shell {
 // playb, stopb, puseb, nextb, prevb, clock, pervl, nextl, exitb, color, quizee, s1a,
 // vocabulary, record, website.
 class MainScreen : public scene::ClipScript {
-public:
+ public:
   static constexpr int kRestFrame = 203;
 
   MainScreen(scene::Clip& clip, platform::Platform& platform);
 
-private:
+ private:
   void start_up();
   void wire_opening_buttons();
   void wire_pause_selector_steps();

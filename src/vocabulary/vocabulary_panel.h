@@ -11,24 +11,24 @@ namespace vocabulary {
 // exit `exitt` and holds, closing frames, and a return frame that stops at the page's label.
 // A play opens the page it rests on or closes the open one. Drives: exitt.
 class VocabularyPanel : public scene::ClipScript {
-public:
+ public:
   struct Page {
     int closed, open, back;  // closed rest, open rest and return frames
   };
   static constexpr std::array<Page, 10> kPages = {{{1, 15, 27},
-                                                  {28, 42, 54},
-                                                  {55, 70, 82},
-                                                  {83, 98, 110},
-                                                  {111, 126, 138},
-                                                  {139, 154, 167},
-                                                  {168, 182, 195},
-                                                  {196, 210, 223},
-                                                  {224, 238, 251},
-                                                  {252, 266, 278}}};
+                                                   {28, 42, 54},
+                                                   {55, 70, 82},
+                                                   {83, 98, 110},
+                                                   {111, 126, 138},
+                                                   {139, 154, 167},
+                                                   {168, 182, 195},
+                                                   {196, 210, 223},
+                                                   {224, 238, 251},
+                                                   {252, 266, 278}}};
 
   explicit VocabularyPanel(scene::Clip& clip);
 
-private:
+ private:
   void wire_exit(int page);
 };
 

@@ -13,7 +13,9 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kLength = kMusicFrames * 1764;
 
-double note_hz(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
+double note_hz(int semitones_from_a4) {
+  return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0);
+}
 
 // A pad of three slowly breathing sines, A minor, faded at the loop's ends to join cleanly.
 std::vector<float> pad() {
@@ -40,14 +42,16 @@ std::vector<float> arpeggio() {
     for (int i = 0; i < step; ++i) {
       const double t = static_cast<double>(i) / kRate;
       const double env = std::min(1.0, t / 0.01) * std::exp(-t * 3.0);
-      const double v = std::sin(2 * std::numbers::pi * hz * t) + 0.3 * std::sin(4 * std::numbers::pi * hz * t);
+      const double v =
+          std::sin(2 * std::numbers::pi * hz * t) + 0.3 * std::sin(4 * std::numbers::pi * hz * t);
       out[n * step + i] += static_cast<float>(0.04 * env * v);
     }
   }
   return out;
 }
 
-bool write_ogg(const std::filesystem::path& path, const std::vector<float>& samples, std::string& error) {
+bool write_ogg(const std::filesystem::path& path, const std::vector<float>& samples,
+               std::string& error) {
   SF_INFO info{};
   info.samplerate = kRate;
   info.channels = 1;

@@ -34,8 +34,8 @@ void labels(YAML::Emitter& y, const std::vector<std::pair<std::string, int>>& li
 }
 
 std::string spoken_number(int n) {
-  static const char* words[] = {"", "one", "two", "three", "four", "five",
-                                "six", "seven", "eight", "nine", "ten"};
+  static const char* words[] = {"",    "one",   "two",   "three", "four", "five",
+                                "six", "seven", "eight", "nine",  "ten"};
   return words[n];
 }
 
@@ -54,10 +54,11 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::Key << "class" << YAML::Value << "txtcon_3";
   y << YAML::Key << "frames" << YAML::Value << kLines;
   std::vector<std::pair<std::string, int>> lesson_labels;
-  for (int l = 2; l <= kLessons; ++l) lesson_labels.push_back({"l" + std::to_string(l), first_line_of(l)});
+  for (int l = 2; l <= kLessons; ++l)
+    lesson_labels.push_back({"l" + std::to_string(l), first_line_of(l)});
   labels(y, lesson_labels);
-  y << YAML::Key << "data" << YAML::Value << YAML::BeginMap << YAML::Key << "speaker"
-    << YAML::Value << YAML::Flow << YAML::BeginSeq;
+  y << YAML::Key << "data" << YAML::Value << YAML::BeginMap << YAML::Key << "speaker" << YAML::Value
+    << YAML::Flow << YAML::BeginSeq;
   for (const auto* line : lines) y << line->who;
   y << YAML::EndSeq << YAML::EndMap;
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
@@ -81,10 +82,9 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
     const int frame = static_cast<int>(i) + 1;
     y << YAML::BeginMap << YAML::Key << "frames" << YAML::Value << YAML::Flow << YAML::BeginSeq
       << frame << frame << YAML::EndSeq;
-    y << YAML::Key << "image" << YAML::Value << YAML::BeginMap << YAML::Key << "file"
-      << YAML::Value << art.portraits.at(person_labels[i].first) << YAML::Key << "width"
-      << YAML::Value << 200 << YAML::Key << "height" << YAML::Value << 200 << YAML::EndMap
-      << YAML::EndMap;
+    y << YAML::Key << "image" << YAML::Value << YAML::BeginMap << YAML::Key << "file" << YAML::Value
+      << art.portraits.at(person_labels[i].first) << YAML::Key << "width" << YAML::Value << 200
+      << YAML::Key << "height" << YAML::Value << 200 << YAML::EndMap << YAML::EndMap;
   }
   y << YAML::EndSeq << YAML::EndMap;
 
@@ -119,13 +119,13 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
     y << YAML::Key << "class" << YAML::Value << spec.class_name;
     y << YAML::Key << "frames" << YAML::Value << layout.frame_count;
     std::vector<std::pair<std::string, int>> segment_labels;
-    for (const auto& s : layout.segments) segment_labels.push_back({"s" + std::to_string(s.line), s.label_frame});
+    for (const auto& s : layout.segments)
+      segment_labels.push_back({"s" + std::to_string(s.line), s.label_frame});
     labels(y, segment_labels);
-    y << YAML::Key << "sound" << YAML::Value << YAML::BeginMap << YAML::Key << "file"
-      << YAML::Value << art.track_audio.at(spec.name) << YAML::Key << "from" << YAML::Value << 1
-      << YAML::EndMap;
-    y << YAML::Key << "data" << YAML::Value << YAML::BeginMap << YAML::Key << "cues"
-      << YAML::Value << YAML::Flow << YAML::BeginSeq;
+    y << YAML::Key << "sound" << YAML::Value << YAML::BeginMap << YAML::Key << "file" << YAML::Value
+      << art.track_audio.at(spec.name) << YAML::Key << "from" << YAML::Value << 1 << YAML::EndMap;
+    y << YAML::Key << "data" << YAML::Value << YAML::BeginMap << YAML::Key << "cues" << YAML::Value
+      << YAML::Flow << YAML::BeginSeq;
     for (int cue : layout.cues) y << std::to_string(cue);
     y << YAML::EndSeq << YAML::EndMap << YAML::EndMap;
   }

@@ -24,7 +24,7 @@ inline constexpr PauseLabel kPauseLabels[] = {
     {"t1", 2, 25}, {"t2", 26, 97}, {"t3", 98, 215}, {"t4", 216, 385}};
 
 struct ConversationArt {
-  std::map<std::string, std::string> portraits;  // speaker label -> image path in the bundle
+  std::map<std::string, std::string> portraits;    // speaker label -> image path in the bundle
   std::map<std::string, std::string> track_audio;  // track name -> sound path in the bundle
 };
 

@@ -17,7 +17,9 @@ inline constexpr int kLines = conversation::kLineCount;
 inline constexpr const char* kNoPhoto = "nophoto";
 
 // The first line of lesson `lesson` (from 1).
-inline int first_line_of(int lesson) { return conversation::kLessonFirstLines[lesson - 1]; }
+inline int first_line_of(int lesson) {
+  return conversation::kLessonFirstLines[lesson - 1];
+}
 
 struct LessonPlan {
   int lines;
@@ -31,7 +33,8 @@ inline const std::array<LessonPlan, kLessons>& lesson_plans() {
       {"l3woman1", "l3woman2"},
       {"l4man1", "l4man2"},
       {"l5woman1", "l5woman2", "l5woman3"},
-      {"l6woman1", "l6woman2", "l6woman3", "l6woman4", "l6woman5", "l6woman6", "l6woman7", "l6man1"},
+      {"l6woman1", "l6woman2", "l6woman3", "l6woman4", "l6woman5", "l6woman6", "l6woman7",
+       "l6man1"},
       {"l7man1", "l7man2", "l7woman1"},
       {"l8man1", "l8woman1", "l8woman2"},
       {"l9man1", "l9man2"},

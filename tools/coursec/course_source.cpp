@@ -66,8 +66,9 @@ void read_lesson(const std::filesystem::path& path, int number, int first_line, 
   }
   lesson.title = r.text(doc, "title");
   if (lesson.title.empty() || lesson.title.size() > kMaxTitleLength || !plain_text(lesson.title))
-    r.problem(doc["title"] ? doc["title"] : doc,
-              "the title must be plain text of 1 to " + std::to_string(kMaxTitleLength) + " characters");
+    r.problem(
+        doc["title"] ? doc["title"] : doc,
+        "the title must be plain text of 1 to " + std::to_string(kMaxTitleLength) + " characters");
 
   if (doc["intro"]) {
     lesson.intro = r.text(doc, "intro");
@@ -83,13 +84,15 @@ void read_lesson(const std::filesystem::path& path, int number, int first_line, 
     for (const auto& kv : speakers) {
       const std::string label = kv.first.as<std::string>();
       if (!wanted.count(label)) {
-        r.problem(kv.first, "speaker '" + label + "' is not a speaker of lesson " + std::to_string(number));
+        r.problem(kv.first,
+                  "speaker '" + label + "' is not a speaker of lesson " + std::to_string(number));
         continue;
       }
       Speaker s{label, kv.second.IsMap() ? r.text(kv.second, "name") : "",
                 kv.second.IsMap() ? r.text(kv.second, "age") : ""};
       static const std::set<std::string> ages = {"child", "young", "adult", "older"};
-      if (!ages.count(s.age)) r.problem(kv.second, "speaker '" + label + "': age must be child, young, adult or older");
+      if (!ages.count(s.age))
+        r.problem(kv.second, "speaker '" + label + "': age must be child, young, adult or older");
       lesson.speakers.push_back(s);
     }
     for (const auto& label : plan.speakers) {
@@ -124,10 +127,11 @@ void read_lesson(const std::filesystem::path& path, int number, int first_line, 
     if (i == 0 && line.who != kNoPhoto)
       r.problem(n, where + " opens the lesson and must be spoken by 'nophoto' (the announcement)");
     if (i > 0 && !wanted.count(line.who))
-      r.problem(n, where + ": '" + line.who + "' is not a speaker of lesson " + std::to_string(number));
+      r.problem(
+          n, where + ": '" + line.who + "' is not a speaker of lesson " + std::to_string(number));
     if (line.say.empty() || line.say.size() > kMaxLineLength || !plain_text(line.say))
-      r.problem(n, where + ": the text must be plain text of 1 to " + std::to_string(kMaxLineLength) +
-                       " characters");
+      r.problem(n, where + ": the text must be plain text of 1 to " +
+                       std::to_string(kMaxLineLength) + " characters");
     used.insert(line.who);
     lesson.lines.push_back(line);
   }
@@ -137,7 +141,8 @@ void read_lesson(const std::filesystem::path& path, int number, int first_line, 
 
 }  // namespace
 
-CourseText read_course_text(const std::filesystem::path& content, std::vector<std::string>& problems) {
+CourseText read_course_text(const std::filesystem::path& content,
+                            std::vector<std::string>& problems) {
   CourseText text;
   text.lessons.resize(kLessons);
   for (int n = 1; n <= kLessons; ++n) {

@@ -45,6 +45,7 @@ inline constexpr std::size_t kMaxTitleLength = 28;
 inline constexpr std::size_t kMaxIntroLength = 300;
 
 // Reads every lesson; `problems` gets one "file:line: what" entry per problem.
-CourseText read_course_text(const std::filesystem::path& content, std::vector<std::string>& problems);
+CourseText read_course_text(const std::filesystem::path& content,
+                            std::vector<std::string>& problems);
 
 }  // namespace coursec

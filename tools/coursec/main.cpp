@@ -37,7 +37,8 @@ namespace {
 
 constexpr int kPortraitSize = 200;
 // Part of every track's key: bump it when the layout or the encoding changes.
-constexpr const char* kTrackAudioVersion = "tracks-1\n";  // pixels a side, as the photo frame shows them
+constexpr const char* kTrackAudioVersion =
+    "tracks-1\n";  // pixels a side, as the photo frame shows them
 
 struct Options {
   fs::path content = "content";
@@ -248,7 +249,8 @@ int main(int argc, char** argv) {
       const std::string file = "images/portraits/" + s.label + ".png";
       std::string error;
       if (!portraits::write_portrait_png((options->out / file).string(),
-                                         portraits::spec_for(s.label, s.age), kPortraitSize, &error)) {
+                                         portraits::spec_for(s.label, s.age), kPortraitSize,
+                                         &error)) {
         std::cerr << "coursec: " << error << '\n';
         return 1;
       }

@@ -42,7 +42,8 @@ bool run_program(const std::vector<std::string>& argv, std::string& error) {
     text << in.rdbuf();
     std::string tail = text.str();
     if (tail.size() > 400) tail = tail.substr(tail.size() - 400);
-    error = argv[0] + (spawned != 0 ? ": cannot start" : ": failed (status " + std::to_string(status) + ")") +
+    error = argv[0] +
+            (spawned != 0 ? ": cannot start" : ": failed (status " + std::to_string(status) + ")") +
             (tail.empty() ? "" : ": " + tail);
   }
   std::remove(err_path);

@@ -65,10 +65,11 @@ std::optional<SpeechFiles> SpeechMaker::finish(const std::filesystem::path& raw,
   // Mono, trimmed of silence at both ends, pitch and tempo of the voice, the course's rate,
   // levelled to -3 dB peak, 32-bit float.
   auto sox = [&](const std::filesystem::path& out, double t) {
-    std::vector<std::string> argv = {"sox",  raw.string(), "-b",    "32", "-e",
-                                     "floating-point", out.string(), "remix", "-",  "highpass",
-                                     "70", "silence", "1", "0.02", "0.3%", "reverse",
-                                     "silence", "1", "0.02", "0.3%", "reverse"};
+    std::vector<std::string> argv = {
+        "sox",        raw.string(), "-b",     "32",       "-e",      "floating-point",
+        out.string(), "remix",      "-",      "highpass", "70",      "silence",
+        "1",          "0.02",       "0.3%",   "reverse",  "silence", "1",
+        "0.02",       "0.3%",       "reverse"};
     if (pitch_cents != 0) argv.insert(argv.end(), {"pitch", std::to_string(pitch_cents)});
     if (t != 1.0) argv.insert(argv.end(), {"tempo", "-s", std::to_string(t)});
     argv.insert(argv.end(), {"rate", "-v", std::to_string(kSpeechRate), "gain", "-n", "-3"});
@@ -93,7 +94,8 @@ std::optional<SpeechFiles> SpeechMaker::finish(const std::filesystem::path& raw,
 std::optional<SpeechFiles> SpeechMaker::synthesize(const std::string& text, const Voice& voice,
                                                    std::string& error) const {
   const std::string key = cache_key(voice.key() + "\n" + text);
-  if (cached(text, voice)) return SpeechFiles{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
+  if (cached(text, voice))
+    return SpeechFiles{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
 
   const auto raw = temp_path(m_cache, key, ".raw.wav");
   const auto input = temp_path(m_cache, key, ".txt");
@@ -105,10 +107,12 @@ std::optional<SpeechFiles> SpeechMaker::synthesize(const std::string& text, cons
     ok = run_program({"festival", "-b", input.string()}, error);
   } else if (voice.engine == Engine::Flite) {
     std::ofstream(input) << text << '\n';
-    ok = run_program({"flite", "-voice", voice.name, "-f", input.string(), "-o", raw.string()}, error);
+    ok = run_program({"flite", "-voice", voice.name, "-f", input.string(), "-o", raw.string()},
+                     error);
   } else {
     std::ofstream(input) << text << '\n';
-    ok = run_program({"espeak-ng", "-v", voice.name, "-f", input.string(), "-w", raw.string()}, error);
+    ok = run_program({"espeak-ng", "-v", voice.name, "-f", input.string(), "-w", raw.string()},
+                     error);
   }
   std::optional<SpeechFiles> files;
   if (ok) files = finish(raw, key, voice.pitch_cents, voice.tempo, error);
@@ -127,9 +131,9 @@ std::optional<SpeechFiles> SpeechMaker::from_recording(const std::filesystem::pa
     error = "cannot read recording " + recording.string() + ": " + ec.message();
     return std::nullopt;
   }
-  const std::string key = cache_key("recording\n" + std::filesystem::absolute(recording).string() +
-                                    "\n" + std::to_string(size) + "\n" +
-                                    std::to_string(stamp.time_since_epoch().count()));
+  const std::string key =
+      cache_key("recording\n" + std::filesystem::absolute(recording).string() + "\n" +
+                std::to_string(size) + "\n" + std::to_string(stamp.time_since_epoch().count()));
   const SpeechFiles files{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
   if (std::filesystem::exists(files.normal) && std::filesystem::exists(files.slow)) return files;
   auto made = finish(recording, key, 0, 1.0, error);
@@ -137,7 +141,8 @@ std::optional<SpeechFiles> SpeechMaker::from_recording(const std::filesystem::pa
   return made;
 }
 
-std::optional<std::vector<float>> read_speech(const std::filesystem::path& path, std::string& error) {
+std::optional<std::vector<float>> read_speech(const std::filesystem::path& path,
+                                              std::string& error) {
   SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
   if (!f) {

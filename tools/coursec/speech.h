@@ -23,7 +23,7 @@ struct SpeechFiles {
 };
 
 class SpeechMaker {
-public:
+ public:
   explicit SpeechMaker(std::filesystem::path cache_dir);
 
   // Synthesized speech for `text`; nothing on failure, with `error` saying why.
@@ -35,7 +35,7 @@ public:
   // Whether the cache already holds this line's speech.
   bool cached(const std::string& text, const Voice& voice) const;
 
-private:
+ private:
   std::string cache_key(const std::string& what) const;
   std::optional<SpeechFiles> finish(const std::filesystem::path& raw, const std::string& key,
                                     int pitch_cents, double tempo, std::string& error) const;
@@ -43,6 +43,7 @@ private:
 };
 
 // Reads a mono float WAV made by SpeechMaker.
-std::optional<std::vector<float>> read_speech(const std::filesystem::path& path, std::string& error);
+std::optional<std::vector<float>> read_speech(const std::filesystem::path& path,
+                                              std::string& error);
 
 }  // namespace coursec

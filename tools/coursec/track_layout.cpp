@@ -55,9 +55,9 @@ LayoutResult lay_out_track(const TrackSpec& track, std::span<const LineSpeech> s
   };
   auto twice = [&](const LineSpeech& s) {
     if (s.slow_samples <= 0) return single(s);
-    return frames_for(timing.lead_in + s.normal_samples + timing.reading_gap + s.slow_samples +
-                          timing.min_tail,
-                      spf);
+    return frames_for(
+        timing.lead_in + s.normal_samples + timing.reading_gap + s.slow_samples + timing.min_tail,
+        spf);
   };
   auto too_long = [&](const LineSpeech& s, int frames, int room) {
     return fail("line " + std::to_string(s.line) + " needs " + std::to_string(frames) +
@@ -107,7 +107,8 @@ LayoutResult lay_out_track(const TrackSpec& track, std::span<const LineSpeech> s
     if (open == 0) return fail("the track's cues lie too far apart for " + line_range(track));
     const long long share = std::max(1LL, left / open);
     for (int i = 1; i < n && left > 0; ++i) {
-      const long long add = std::min({share, left, static_cast<long long>(timing.max_cue_gap - gap[i])});
+      const long long add =
+          std::min({share, left, static_cast<long long>(timing.max_cue_gap - gap[i])});
       gap[i] += static_cast<int>(add);
       left -= add;
     }
@@ -141,9 +142,11 @@ std::vector<std::string> check_track_layout(const TrackSpec& track, const TrackL
   auto problem = [&](std::string what) { problems.push_back(track.name + ": " + std::move(what)); };
   const std::size_t n = static_cast<std::size_t>(track.last_line - track.first_line + 1);
   const auto& cues = layout.cues;
-  if (cues.size() != n + 1) problem("has " + std::to_string(cues.size()) + " cues, not " + std::to_string(n + 1));
+  if (cues.size() != n + 1)
+    problem("has " + std::to_string(cues.size()) + " cues, not " + std::to_string(n + 1));
   if (layout.segments.size() != n || speech.size() != n) {
-    problem("has " + std::to_string(layout.segments.size()) + " segments, not " + std::to_string(n));
+    problem("has " + std::to_string(layout.segments.size()) + " segments, not " +
+            std::to_string(n));
     return problems;
   }
   if (cues.empty()) return problems;
@@ -161,14 +164,15 @@ std::vector<std::string> check_track_layout(const TrackSpec& track, const TrackL
     const std::string name = "segment s" + std::to_string(s.line);
     if (s.line != track.first_line + static_cast<int>(i)) problem(name + " is out of line order");
     if (s.label_frame <= 1 || std::binary_search(cues.begin(), cues.end(), s.label_frame))
-      problem(name + " label sits on a frame with an action (" + std::to_string(s.label_frame) + ")");
+      problem(name + " label sits on a frame with an action (" + std::to_string(s.label_frame) +
+              ")");
     const auto next = std::upper_bound(cues.begin(), cues.end(), s.label_frame);
     if (next == cues.end() || *next != s.cue_frame)
       problem(name + " does not end on the first cue after its label");
     const long long begin = (s.label_frame - 1) * spf;
     const long long end = (s.cue_frame - 1) * spf;
-    const long long speech_end =
-        s.slow_start >= 0 ? s.slow_start + speech[i].slow_samples : s.normal_start + speech[i].normal_samples;
+    const long long speech_end = s.slow_start >= 0 ? s.slow_start + speech[i].slow_samples
+                                                   : s.normal_start + speech[i].normal_samples;
     if (s.normal_start < begin || speech_end > end)
       problem(name + " speech (samples " + std::to_string(s.normal_start) + "-" +
               std::to_string(speech_end) + ") is not inside its segment (" + std::to_string(begin) +

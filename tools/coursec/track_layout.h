@@ -34,10 +34,10 @@ const std::vector<TrackSpec>& speech_tracks();
 struct Timing {
   int samples_per_frame = 1764;  // 44.1 kHz at 25 fps
   int min_cue_gap = 71, max_cue_gap = 786;
-  int tail_gap = 75;           // frames between the last line's cue and the extra cue
-  int lead_in = 10'000;        // samples of silence before the speech
-  int reading_gap = 30'000;    // samples between the first and the second reading
-  int min_tail = 15'000;       // samples of silence at least between the speech and the cue
+  int tail_gap = 75;         // frames between the last line's cue and the extra cue
+  int lead_in = 10'000;      // samples of silence before the speech
+  int reading_gap = 30'000;  // samples between the first and the second reading
+  int min_tail = 15'000;     // samples of silence at least between the speech and the cue
 };
 
 // What one line needs: the lengths in samples of its normal and its slow reading.

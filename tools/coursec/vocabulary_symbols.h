@@ -10,6 +10,7 @@
 namespace coursec {
 
 // The YAML text of the ten pages; `problems` gets "file:line: what" for each problem found.
-std::string vocabulary_symbols(const std::filesystem::path& content, std::vector<std::string>& problems);
+std::string vocabulary_symbols(const std::filesystem::path& content,
+                               std::vector<std::string>& problems);
 
 }  // namespace coursec

@@ -8,9 +8,12 @@ namespace coursec {
 
 std::string to_string(Engine engine) {
   switch (engine) {
-    case Engine::Festival: return "festival";
-    case Engine::Flite: return "flite";
-    case Engine::Espeak: return "espeak-ng";
+    case Engine::Festival:
+      return "festival";
+    case Engine::Flite:
+      return "flite";
+    case Engine::Espeak:
+      return "espeak-ng";
   }
   return "?";
 }
@@ -28,7 +31,8 @@ bool on_path(const char* program) {
   std::size_t start = 0;
   while (start <= dirs.size()) {
     const std::size_t end = dirs.find(':', start);
-    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string dir =
+        dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / program)) return true;
     if (end == std::string::npos) break;
     start = end + 1;

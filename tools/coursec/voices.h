@@ -30,12 +30,12 @@ struct EngineSet {
 
 // The voice for each speaker label, and for the narrator ("nophoto").
 class VoiceCast {
-public:
+ public:
   VoiceCast(const CourseText& text, const EngineSet& engines);
   const Voice& voice(const std::string& who) const;
   std::vector<std::pair<std::string, Voice>> all() const { return m_voices; }
 
-private:
+ private:
   Voice fallback(Voice v) const;
   EngineSet m_engines;
   std::vector<std::pair<std::string, Voice>> m_voices;

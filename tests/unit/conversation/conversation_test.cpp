@@ -47,7 +47,7 @@ TEST(Conversation, ASecondCueDuringAPauseRestartsItAndTheTextAdvancesOnce) {
   c.at("txtcon").next_frame();  // line 90 starts mysound2; mysound plays on
   EXPECT_TRUE(c.at("mysound").playing());
   EXPECT_EQ(c.at("lessontitel").current_frame(), 3);  // line 90 is no title line
-  c.ticks(kSpeech - 3);  // mysound's cue: the pause starts
+  c.ticks(kSpeech - 3);                               // mysound's cue: the pause starts
   EXPECT_EQ(*c.at("timerr/delaytime").current_label(), "t1");
   c.ticks(3);  // mysound2's cue, three frames into the pause: it starts again
   EXPECT_EQ(*c.at("timerr/delaytime").current_label(), "t1");

@@ -17,7 +17,7 @@ namespace conversation::testing {
 inline constexpr int kSegmentFrames = 10;  // label frame + 8 frames, then the cue
 
 class MiniCourse {
-public:
+ public:
   // `selector_frames` beyond 4 carry no pause label.
   explicit MiniCourse(int selector_frames = 4) {
     m_library.symbols.reserve(64);  // add() hands out references into the list
@@ -56,7 +56,8 @@ public:
     add("voc", 110, false, pages);
     add("button", 1, true);
     scene::SymbolDef& chooser = add("chooser", 1, true, {}, "Symbol187_42");
-    for (int k = 1; k <= kLessonCount; ++k) chooser.items.push_back(place("button", "lesson" + std::to_string(k)));
+    for (int k = 1; k <= kLessonCount; ++k)
+      chooser.items.push_back(place("button", "lesson" + std::to_string(k)));
     scene::SymbolDef& root = add("main", 1, true);
     for (const char* name : {"persons", "lessontitel", "conver1", "mysound", "mysound2", "mysound3",
                              "mysound4", "timerr", "voc", "txtcon"})
@@ -76,7 +77,7 @@ public:
   }
   int line() { return at("txtcon").current_frame(); }
 
-private:
+ private:
   scene::SymbolDef& add(const std::string& name, int frames, bool autoplay,
                         std::vector<scene::Label> labels = {}, const std::string& cls = {}) {
     scene::SymbolDef def;

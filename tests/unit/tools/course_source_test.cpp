@@ -79,21 +79,25 @@ std::string replace_first(std::string s, const std::string& from, const std::str
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLessons,
     ::testing::Values(
-        BrokenCase{"MissingFile", "lesson04.yaml", nullptr, "lessons/lesson04.yaml:1: the lesson file is missing"},
+        BrokenCase{"MissingFile", "lesson04.yaml", nullptr,
+                   "lessons/lesson04.yaml:1: the lesson file is missing"},
         BrokenCase{"LineTooMany", "lesson03.yaml",
                    [](std::string s) { return s + "  - {who: l3woman1, say: \"One more.\"}\n"; },
                    "lessons/lesson03.yaml:[0-9]+: lesson 3 has 20 lines; it must have 19"},
-        BrokenCase{"UnknownSpeaker", "lesson02.yaml",
-                   [](std::string s) { return replace_first(s, "{who: l2man1,", "{who: l2man2,"); },
-                   "lessons/lesson02.yaml:[0-9]+: line [0-9]+: 'l2man2' is not a speaker of lesson 2"},
-        BrokenCase{"AnnouncementWithPhoto", "lesson01.yaml",
-                   [](std::string s) { return replace_first(s, "{who: nophoto,", "{who: l1woman1,"); },
-                   "lessons/lesson01.yaml:[0-9]+: line 1 opens the lesson"},
-        BrokenCase{"LineTooLong", "lesson05.yaml",
-                   [](std::string s) {
-                     return replace_first(s, "say: \"", "say: \"" + std::string(90, 'a'));
-                   },
-                   "lessons/lesson05.yaml:[0-9]+: line 134: the text must be plain text of 1 to 90"},
+        BrokenCase{
+            "UnknownSpeaker", "lesson02.yaml",
+            [](std::string s) { return replace_first(s, "{who: l2man1,", "{who: l2man2,"); },
+            "lessons/lesson02.yaml:[0-9]+: line [0-9]+: 'l2man2' is not a speaker of lesson 2"},
+        BrokenCase{
+            "AnnouncementWithPhoto", "lesson01.yaml",
+            [](std::string s) { return replace_first(s, "{who: nophoto,", "{who: l1woman1,"); },
+            "lessons/lesson01.yaml:[0-9]+: line 1 opens the lesson"},
+        BrokenCase{
+            "LineTooLong", "lesson05.yaml",
+            [](std::string s) {
+              return replace_first(s, "say: \"", "say: \"" + std::string(90, 'a'));
+            },
+            "lessons/lesson05.yaml:[0-9]+: line 134: the text must be plain text of 1 to 90"},
         BrokenCase{"BadYaml", "lesson07.yaml", [](std::string s) { return "lines: [\n" + s; },
                    "lessons/lesson07.yaml:[0-9]+: "}),
     [](const auto& info) { return info.param.name; });

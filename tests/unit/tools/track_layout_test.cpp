@@ -57,7 +57,7 @@ TEST(TrackLayout, ShortSpeechStillMeetsTheMinimumGap) {
 
 struct FailCase {
   const char* name;
-  int line;                 // the line given unusual speech
+  int line;  // the line given unusual speech
   long long normal_samples;
   const char* message;
 };
@@ -76,7 +76,8 @@ TEST_P(TrackLayoutFails, SaysWhichLineCannotFit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackLayoutFails,
     ::testing::Values(
-        FailCase{"LongerThanTheLongestGap", 120, 790LL * kSpf, "line 120 needs 805 frames of speech but its segment holds at most 785"},
+        FailCase{"LongerThanTheLongestGap", 120, 790LL * kSpf,
+                 "line 120 needs 805 frames of speech but its segment holds at most 785"},
         FailCase{"FirstLineLongerThanItsFixedSlot", 90, 150LL * kSpf, "line 90 needs"}),
     [](const auto& info) { return info.param.name; });
 
@@ -86,7 +87,8 @@ TEST(TrackLayout, TooMuchSpeechForTheTrackIsReported) {
   speech[0].normal_samples = 44100;
   const auto result = lay_out_track(t, speech);
   ASSERT_FALSE(result.layout);
-  EXPECT_NE(result.error.find("frames too long for the track's cues 193 to 19354"), std::string::npos)
+  EXPECT_NE(result.error.find("frames too long for the track's cues 193 to 19354"),
+            std::string::npos)
       << result.error;
 }
 
@@ -95,7 +97,8 @@ TEST(TrackLayout, CheckFindsALabelOnACueAndSpeechPastItsCue) {
   const auto speech = speech_for(t, 3 * 44100, 0);
   auto layout = *lay_out_track(t, speech).layout;
   layout.segments[5].label_frame = layout.cues[4];
-  layout.segments[9].normal_start = (layout.segments[9].cue_frame - 2) * static_cast<long long>(kSpf);
+  layout.segments[9].normal_start =
+      (layout.segments[9].cue_frame - 2) * static_cast<long long>(kSpf);
   const auto problems = check_track_layout(t, layout, speech);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("segment s6 label sits on a frame with an action"), std::string::npos);
