@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
     }
     const std::string file = "audio/" + track.name + ".ogg";
     const fs::path path = options->out / file;
-    const fs::path stamp = options->out / (file + ".key");
+    // The key of what a track was written from lives beside the bundle, not in it.
+    const fs::path stamp = options->out.parent_path() / "coursec-state" / (track.name + ".key");
     if (!fs::exists(path) || read_file(stamp) != key) {
       std::cout << "[track] " << track.name << ": writing " << file << '\n' << std::flush;
       std::string error;
