@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <numbers>
 #include <vector>
 
@@ -27,7 +29,7 @@ std::vector<float> pad() {
     for (int k = 0; k < 3; ++k) v += std::sin(2 * std::numbers::pi * note_hz(chord[k]) * t);
     const double breathe = 0.75 + 0.25 * std::sin(2 * std::numbers::pi * t / 8.0);
     const double edge = std::min(1.0, std::min(i, kLength - 1 - i) / (0.5 * kRate));
-    out[i] = static_cast<float>(0.03 * v * breathe * edge);
+    out[i] = static_cast<float>(0.012 * v * breathe * edge);
   }
   return out;
 }
@@ -44,7 +46,7 @@ std::vector<float> arpeggio() {
       const double env = std::min(1.0, t / 0.01) * std::exp(-t * 3.0);
       const double v =
           std::sin(2 * std::numbers::pi * hz * t) + 0.3 * std::sin(4 * std::numbers::pi * hz * t);
-      out[n * step + i] += static_cast<float>(0.04 * env * v);
+      out[n * step + i] += static_cast<float>(0.02 * env * v);
     }
   }
   return out;
@@ -71,11 +73,19 @@ bool write_ogg(const std::filesystem::path& path, const std::vector<float>& samp
 }  // namespace
 
 bool write_background_music(const std::filesystem::path& out, std::string& error) {
+  // Bump when the music changes, so that it is written again.
+  constexpr const char* kVersion = "music-2";
   std::filesystem::create_directories(out / "audio");
   const auto down = out / "audio" / "music_down.ogg";
   const auto up = out / "audio" / "music_up.ogg";
-  if (!std::filesystem::exists(down) && !write_ogg(down, pad(), error)) return false;
-  if (!std::filesystem::exists(up) && !write_ogg(up, arpeggio(), error)) return false;
+  const auto stamp = out.parent_path() / "coursec-state" / "music.key";
+  std::string written;
+  std::getline(std::ifstream(stamp) >> std::ws, written);
+  if (written == kVersion && std::filesystem::exists(down) && std::filesystem::exists(up))
+    return true;
+  if (!write_ogg(down, pad(), error) || !write_ogg(up, arpeggio(), error)) return false;
+  std::filesystem::create_directories(stamp.parent_path());
+  std::ofstream(stamp) << kVersion << '\n';
   return true;
 }
 
