@@ -2,6 +2,7 @@
 
 #include "shell/about_panel.h"
 #include "shell/main_screen.h"
+#include "shell/volume_control.h"
 
 namespace shell {
 
@@ -10,6 +11,9 @@ void register_classes(scene::ScriptRegistry& registry, platform::Platform& platf
     return std::make_unique<MainScreen>(clip, platform);
   });
   registry.add<AboutPanel>("Symbol154_230");
+  registry.add("Symbol179_71", [&platform](scene::Clip& clip) {
+    return std::make_unique<VolumeControl>(clip, platform);
+  });
 }
 
 }  // namespace shell

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <string>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace coursec {
