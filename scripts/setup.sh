@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-dejavu-extra
   festival festvox-us-slt-hts flite sox espeak-ng
+  libsdl2-dev xvfb xauth xdotool
 )
 
 missing=()

@@ -1,6 +1,6 @@
 // course: the Level 7 English course.
 //
-//   course [--content DIR]                       the app (see README)
+//   course [--content DIR] [--windowed]          the app, full screen or in a window (README)
 //   course --headless [--content DIR] [--script FILE|-]   scripted run, docs/headless-script.md
 //   course --check [--content DIR]               validates the content bundle and exits
 
@@ -14,6 +14,7 @@
 #include "app/course_app.h"
 #include "app/script_driver.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_loop.h"
 
 #ifndef COURSE_DEFAULT_BUNDLE
 #define COURSE_DEFAULT_BUNDLE "bundle"
@@ -24,12 +25,14 @@ namespace {
 struct Options {
   bool headless = false;
   bool check = false;
+  bool windowed = false;
+  std::optional<std::string> screenshot;  // hidden, for the window test: F12 writes it
   std::string content = COURSE_DEFAULT_BUNDLE;
   std::string script = "-";
 };
 
 constexpr std::string_view kUsage =
-    "usage: course [--content DIR]\n"
+    "usage: course [--content DIR] [--windowed]\n"
     "       course --headless [--content DIR] [--script FILE|-]\n"
     "       course --check [--content DIR]\n";
 
@@ -45,13 +48,18 @@ std::optional<Options> parse(int argc, char** argv) {
       o.headless = true;
     } else if (arg == "--check") {
       o.check = true;
-    } else if (arg == "--content" || arg == "--script") {
+    } else if (arg == "--windowed") {
+      o.windowed = true;
+    } else if (arg == "--content" || arg == "--script" || arg == "--screenshot") {
       auto v = value();
       if (!v) {
         std::cerr << "course: " << arg << " needs a value\n" << kUsage;
         return std::nullopt;
       }
-      (arg == "--content" ? o.content : o.script) = *v;
+      if (arg == "--screenshot")
+        o.screenshot = *v;
+      else
+        (arg == "--content" ? o.content : o.script) = *v;
     } else {
       std::cerr << "course: unknown argument '" << arg << "'\n" << kUsage;
       return std::nullopt;
@@ -93,12 +101,8 @@ int main(int argc, char** argv) {
   }
   if (options->headless) return run_headless(*options, std::move(*library));
 
-  // The windowed app needs the SDL platform, which this build does not have yet: show that
-  // the content starts, then say how to run it.
-  std::cerr
-      << "course: no window platform in this build yet; running the content headless.\n"
-         "        Use `course --headless --script FILE` to drive it (docs/headless-script.md).\n";
-  Options o = *options;
-  o.script = "/dev/null";
-  return run_headless(o, std::move(*library));
+  platform::sdl::SdlOptions window;
+  window.windowed = options->windowed;
+  if (options->screenshot) window.screenshot = *options->screenshot;
+  return platform::sdl::run_sdl(std::move(*library), options->content, window, std::cerr);
 }

@@ -1,0 +1,94 @@
+// The window app's frame work on the real bundle: drawing the main screen at the design size,
+// a whole frame of the loop while the conversation runs (mix the period, notices, tick, draw),
+// and start-up to the first frame. The frame benchmark also reports the process's peak memory.
+// No window or device: the loop's frame work is the same without them.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/content_loader.h"
+#include "app/course_app.h"
+#include "platform/sdl/frame_pacing.h"
+#include "platform/sdl/sdl_platform.h"
+#include "render/renderer.h"
+
+#ifndef COURSE_DEFAULT_BUNDLE
+#define COURSE_DEFAULT_BUNDLE "bundle"
+#endif
+
+namespace {
+
+constexpr int kOpeningTicks = 203;  // the main screen's opening, to its resting frame
+
+double peak_megabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+// The course on the default bundle, with the window loop's frame work and no devices.
+struct Course {
+  Course()
+      : platform(nullptr, true),
+        app(load(), COURSE_DEFAULT_BUNDLE, platform),
+        renderer(app.library(), app.bundle_dir()),
+        pacing(
+            app, platform.mixer(), nullptr, 1024, app.library().stage.width,
+            app.library().stage.height,
+            [this](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
+            [this] { return platform.exit_code().has_value(); }) {
+    app.start();
+  }
+  static scene::Library load() {
+    auto library = app::load_content(COURSE_DEFAULT_BUNDLE, std::cerr);
+    if (!library) {
+      std::cerr << "app_bench: cannot load " << COURSE_DEFAULT_BUNDLE << '\n';
+      std::exit(1);
+    }
+    return std::move(*library);
+  }
+
+  platform::sdl::SdlPlatform platform;
+  app::CourseApp app;
+  render::Renderer renderer;
+  platform::sdl::FramePacing pacing;
+};
+
+void BM_DrawMainScreen(benchmark::State& state) {
+  Course course;
+  course.pacing.run(kOpeningTicks);
+  render::Framebuffer frame = course.renderer.make_framebuffer();
+  for (auto _ : state) {
+    course.renderer.draw(course.app.scene(), frame);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
+
+// One frame of the loop: the sound of the frame shown, the notices, the tick, the drawing.
+void BM_FrameWhileTheConversationRuns(benchmark::State& state) {
+  Course course;
+  course.pacing.run(kOpeningTicks);
+  for (auto _ : state) course.pacing.run(1);
+  state.counters["peak_MB"] = peak_megabytes();
+  state.counters["ticks"] = static_cast<double>(course.app.scene().ticks());
+}
+BENCHMARK(BM_FrameWhileTheConversationRuns)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// Loading the bundle (every sound checked), building the scene and drawing the first frame.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Course course;
+    course.pacing.run(1);
+    benchmark::DoNotOptimize(course.pacing.written());
+  }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+#pragma once
+
+// Paces the frame ticks by the sound device: the device's consumption of the queued sound is
+// the frame clock. The loop runs a tick (mix one period, queue it, draw the frame, tick) only
+// while the queue holds less than a target, so frames and sound cannot drift apart; each drawn
+// frame waits and goes on screen when its sound is about to be heard.
+//
+// Numbers, with B the device buffer (1024 frames, 23.2 ms) and P a period (1764 frames at
+// 25 fps, 40 ms):
+//
+// Queue. The target is 2P + B = 4552 frames (103 ms). After topping up the queue holds
+// [T, T + P); the device takes B at a time and the loop looks at least every ~10 ms, so the
+// queue never falls below about T - B - 441 = 3087 frames: 70 ms of slack for a slow frame
+// before it could run dry.
+//
+// What is heard now. The device takes sound from the queue a buffer at a time; the first
+// frame of a buffer is heard d after the take, d being the driver's own buffering: about one
+// buffer for SDL's PulseAudio and ALSA setups, estimated here as d = B. Between takes the
+// heard position moves on with time, so it is estimated as
+//   taken - B + (time since the take was seen, at most B) - d,
+// wrong by the delay in seeing the take (0..G, G <= 10 ms: the loop's wait plus a tick's work)
+// and by however far the real d is from B.
+//
+// Frame on screen. A frame whose sound starts at output position S goes on screen once the
+// estimate plus lead reaches S, lead = 33 ms (1455 frames); the picture reaches the screen
+// 0..G after that and up to a display refresh F (16.7 ms) later. Sound therefore lags the
+// picture by lead - [0, G] (seeing the take) - [0, G + F] (showing the frame) + (d - B):
+//   from 33 - 10 - 26.7 = -3.7 ms to +33 ms when d = B,
+// inside the -15 / +45 ms a viewer accepts, with 11 ms to spare on either side for a driver
+// whose d is not B. The frames drawn ahead wait about (T + B + d - lead) / P: four or five.
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform::sdl {
+
+class AudioPacer {
+ public:
+  static constexpr int kLeadFrames = 1455;  // 33 ms at 44.1 kHz
+
+  // `device_buffer_frames`: the buffer the device obtained; `period_frames`: the most frames
+  // one tick queues.
+  AudioPacer(int device_buffer_frames, int period_frames);
+
+  int target_frames() const { return m_target; }
+  // Whether the loop should run a tick now.
+  bool tick_due(int queued_frames) const { return queued_frames < m_target; }
+
+  // Notes that the device has taken `taken` frames so far (written minus queued), seen at
+  // time `now` (in sound frames, any origin).
+  void observe(std::int64_t taken, std::int64_t now);
+  // The output position whose frame belongs on screen at `now`.
+  std::int64_t show_position(std::int64_t now) const {
+    const std::int64_t since = std::clamp<std::int64_t>(now - m_take_time, 0, m_buffer);
+    return m_taken - m_buffer + since - m_driver_delay + kLeadFrames;
+  }
+
+ private:
+  std::int64_t m_buffer;
+  std::int64_t m_target;
+  std::int64_t m_driver_delay;  // d
+  std::int64_t m_taken = 0;
+  std::int64_t m_take_time = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,69 @@
+#include "platform/sdl/frame_pacing.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform::sdl {
+
+FramePacing::FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue,
+                         int device_buffer_frames, int width, int height, Draw draw,
+                         std::function<bool()> exiting)
+    : m_app(app),
+      m_queue(queue),
+      m_stepper(app, mixer, queue, exiting),
+      // The longest period: the periods of a run differ by at most one frame.
+      m_pacer(device_buffer_frames, app.clock().period_frames(0) + 1),
+      m_frames(width, height),
+      m_draw(std::move(draw)),
+      m_exiting(std::move(exiting)) {}
+
+void FramePacing::drop_queue() {
+  m_queue = nullptr;
+  m_stepper.set_queue(nullptr);
+}
+
+bool FramePacing::exiting() const {
+  return m_exiting && m_exiting();
+}
+
+int FramePacing::run_due(int max_ticks, std::int64_t now) {
+  if (m_queue) show_position(now);  // sees a take before the queue is topped up past it
+  int ran = 0;
+  while (m_queue && ran < max_ticks && !exiting() && m_pacer.tick_due(m_queue->queued_frames())) {
+    step();
+    ++ran;
+  }
+  return ran;
+}
+
+void FramePacing::run(int ticks) {
+  for (int n = 0; n < ticks && !exiting(); ++n) step();
+}
+
+void FramePacing::step() {
+  // The frame is drawn now, the one moment the scene stands at the frame whose sound was
+  // just queued; it waits in m_frames until that sound is heard.
+  const std::int64_t start = m_stepper.queue_sound();
+  render::Framebuffer frame = m_frames.take_buffer();
+  if (m_draw) m_draw(frame);
+  m_frames.push(start, m_app.scene().ticks(), std::move(frame));
+  m_stepper.advance();
+}
+
+std::int64_t FramePacing::show_position(std::int64_t now) {
+  if (!m_queue) return std::numeric_limits<std::int64_t>::max();
+  m_pacer.observe(m_stepper.written() - m_queue->queued_frames(), now);
+  return m_pacer.show_position(now);
+}
+
+bool FramePacing::show_due(std::int64_t now) {
+  return m_frames.advance_to(show_position(now));
+}
+
+std::int64_t FramePacing::frames_until_next_show(std::int64_t now) {
+  std::int64_t start = 0;
+  if (!m_queue || !m_frames.next_start(start)) return -1;
+  return std::max<std::int64_t>(start - show_position(now), 0);
+}
+
+}  // namespace platform::sdl

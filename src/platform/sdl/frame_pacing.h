@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "app/course_app.h"
+#include "platform/sdl/audio_pacer.h"
+#include "platform/sdl/audio_queue.h"
+#include "platform/sdl/frame_queue.h"
+#include "platform/sdl/frame_stepper.h"
+
+namespace platform::sdl {
+
+// The frame work of the window loop, without the window: runs the ticks that are due (each:
+// queue the frame's sound, draw the frame, notices, tick) and picks the drawn frame that
+// belongs on screen. With a sound queue, ticks run while the queue has room (AudioPacer) and a
+// frame goes on screen when its sound is about to be heard; without one, the caller says how
+// many ticks are due (WallClockPacer) and each frame goes on screen as soon as it is drawn.
+// Times (`now`) are in sound frames from any fixed origin.
+class FramePacing {
+ public:
+  using Draw = std::function<void(render::Framebuffer&)>;
+
+  // `queue` may be null (no sound device); `device_buffer_frames` is its buffer. `draw` draws
+  // the scene as it stands into a framebuffer of `width` x `height`.
+  FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue, int device_buffer_frames,
+              int width, int height, Draw draw, std::function<bool()> exiting);
+
+  bool paced_by_sound() const { return m_queue != nullptr; }
+  // Goes on without the sound queue (the device has gone).
+  void drop_queue();
+
+  // With a queue: runs up to `max_ticks` ticks while the queue is below its target; returns
+  // how many ran.
+  int run_due(int max_ticks, std::int64_t now);
+  // Runs `ticks` ticks whatever the queue holds.
+  void run(int ticks);
+
+  // Puts on screen the frame due at `now`; true when the frame on screen changed.
+  bool show_due(std::int64_t now);
+  const render::Framebuffer* shown() const { return m_frames.shown(); }
+  // The scene's tick count when the frame on screen was drawn.
+  std::uint64_t shown_tick() const { return m_frames.shown_tick(); }
+  // Sound frames until the next drawn frame is due on screen; -1 when none waits or there is
+  // no queue.
+  std::int64_t frames_until_next_show(std::int64_t now);
+
+  const AudioPacer& pacer() const { return m_pacer; }
+  std::int64_t written() const { return m_stepper.written(); }
+
+ private:
+  bool exiting() const;
+  void step();
+  // Tells the pacer what the device has taken, then where the screen should be at `now`.
+  std::int64_t show_position(std::int64_t now);
+
+  app::CourseApp& m_app;
+  AudioQueue* m_queue;
+  FrameStepper m_stepper;
+  AudioPacer m_pacer;
+  FrameQueue m_frames;
+  Draw m_draw;
+  std::function<bool()> m_exiting;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "render/framebuffer.h"
+
+namespace platform::sdl {
+
+// The frames drawn ahead of the screen. Each frame is drawn when its sound is queued, which is
+// the only moment the scene stands at that frame, and waits here until its sound is about to
+// be heard (see AudioPacer). Frames replaced on screen give their buffers back for reuse.
+class FrameQueue {
+ public:
+  // Frames of `width` x `height`; at most `capacity` wait at once (the oldest is dropped).
+  FrameQueue(int width, int height, std::size_t capacity = 8);
+
+  // A buffer to draw the next frame into.
+  render::Framebuffer take_buffer();
+  // The frame drawn into `frame`: its sound starts at output position `start`; `tick` is the
+  // scene's tick count when it was drawn.
+  void push(std::int64_t start, std::uint64_t tick, render::Framebuffer frame);
+
+  // Puts the newest frame whose sound starts at or before `position` on screen; true when the
+  // frame on screen changed.
+  bool advance_to(std::int64_t position);
+
+  // The frame on screen, nullptr before the first.
+  const render::Framebuffer* shown() const { return m_shown ? &m_shown->frame : nullptr; }
+  std::uint64_t shown_tick() const { return m_shown ? m_shown->tick : 0; }
+  // The output position where the next waiting frame starts; false when none waits.
+  bool next_start(std::int64_t& start) const;
+  std::size_t waiting() const { return m_waiting.size(); }
+
+ private:
+  struct Entry {
+    std::int64_t start;
+    std::uint64_t tick;
+    render::Framebuffer frame;
+  };
+  void recycle(render::Framebuffer frame);
+
+  int m_width, m_height;
+  std::size_t m_capacity;
+  std::deque<Entry> m_waiting;
+  std::optional<Entry> m_shown;
+  std::vector<render::Framebuffer> m_free;
+};
+
+}  // namespace platform::sdl

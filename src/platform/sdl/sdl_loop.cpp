@@ -1,0 +1,374 @@
+#include "platform/sdl/sdl_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/course_app.h"
+#include "audio/mixer.h"
+#include "platform/sdl/frame_pacing.h"
+#include "platform/sdl/input_router.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/wall_clock_pacer.h"
+#include "render/renderer.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kDeviceBufferFrames = 1024;
+// The most ticks one pass of the loop runs: enough to fill the queue at start-up, few enough
+// that input is looked at between them after a stall.
+constexpr int kMaxTicksPerPass = 4;
+// A device that has taken nothing for this long while playing has stopped: the loop goes on
+// by the wall clock rather than freeze.
+constexpr double kStalledSeconds = 1.0;
+
+// SDL_Init and SDL_Quit as one scope.
+class SdlSession {
+ public:
+  SdlSession() : m_ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  bool m_ok;
+};
+
+// The drivers that play nothing a listener hears (a null device, a file): the frames then
+// follow the wall clock, as without a device.
+bool heard_driver() {
+  const char* name = SDL_GetCurrentAudioDriver();
+  if (!name) return false;
+  const std::string_view driver = name;
+  return driver != "dummy" && driver != "disk";
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when there is no display;
+// those count as no display unless asked for by name in SDL_VIDEODRIVER.
+bool shown_video_driver() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  if (!name) return false;
+  const std::string_view driver = name;
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && driver == asked;
+}
+
+class WindowLoop {
+ public:
+  WindowLoop(app::CourseApp& app, SdlPlatform& platform, SdlWindow& window,
+             render::Renderer& renderer, std::unique_ptr<SdlAudioOutput> output,
+             const SdlOptions& options, std::ostream& err)
+      : m_app(app),
+        m_platform(platform),
+        m_window(window),
+        m_output(std::move(output)),
+        m_options(options),
+        m_err(err),
+        m_pacing(
+            app, platform.mixer(), m_output.get(),
+            m_output ? m_output->buffer_frames() : kDeviceBufferFrames, app.library().stage.width,
+            app.library().stage.height,
+            [&app, &renderer](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
+            [&platform] { return platform.exit_code().has_value(); }),
+        m_wall_clock(SDL_GetPerformanceFrequency(), app.clock().fps()),
+        m_input(app.scene(), renderer, [](bool on) {
+          if (on)
+            SDL_StartTextInput();
+          else
+            SDL_StopTextInput();
+        }) {}
+
+  int run();
+
+ private:
+  bool exiting() const { return m_platform.exit_code().has_value(); }
+  void handle(const SDL_Event& event);
+  void handle_window(const SDL_WindowEvent& event);
+  void handle_key(const SDL_KeyboardEvent& event);
+  void handle_finger(const SDL_TouchFingerEvent& event);
+  void set_active(bool active);
+  // Returns how many ran.
+  int run_due_ticks();
+  void show_due_frame();
+  void watch_device();
+  void use_wall_clock(const char* why);
+  int wait_ms();
+  // The time in sound frames since the loop began.
+  std::int64_t sound_now() const;
+
+  app::CourseApp& m_app;
+  SdlPlatform& m_platform;
+  SdlWindow& m_window;
+  std::unique_ptr<SdlAudioOutput> m_output;  // null: paced by the wall clock
+  const SdlOptions& m_options;
+  std::ostream& m_err;
+  FramePacing m_pacing;
+  WallClockPacer m_wall_clock;
+  InputRouter m_input;
+
+  bool m_active = true;
+  bool m_dirty = true;                       // the window needs drawing again
+  std::optional<std::uint64_t> m_shot_tick;  // a screenshot waits for the frame of this tick
+  std::optional<SDL_FingerID> m_finger;      // the one finger that acts as the pointer
+  std::uint64_t m_origin = SDL_GetPerformanceCounter();
+  int m_last_queued = -1;
+  std::uint64_t m_last_taken = 0;  // when the device was last seen taking from the queue
+};
+
+int WindowLoop::run() {
+  SDL_StopTextInput();  // SDL starts it on desktops; off until an input field takes the focus
+  m_window.present();
+  if (m_output) m_output->set_playing(true);
+  m_last_taken = SDL_GetPerformanceCounter();
+  while (!exiting()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait_ms())) {
+      handle(event);
+      while (!exiting() && SDL_PollEvent(&event)) handle(event);
+    }
+    if (exiting()) break;
+    m_platform.microphone().deliver_pending();
+    if (exiting()) break;
+    show_due_frame();
+    if (run_due_ticks() > 0 && !exiting()) m_input.refresh();  // the scene moved under the pointer
+    if (exiting()) break;
+    m_window.set_hand_cursor(m_input.wants_hand_cursor());
+    show_due_frame();
+  }
+  if (m_output) m_output->set_playing(false);
+  return m_platform.exit_code().value_or(0);
+}
+
+std::int64_t WindowLoop::sound_now() const {
+  const std::uint64_t elapsed = SDL_GetPerformanceCounter() - m_origin;
+  const std::uint64_t rate = SDL_GetPerformanceFrequency();
+  return static_cast<std::int64_t>(elapsed / rate * audio::kOutputRate +
+                                   elapsed % rate * audio::kOutputRate / rate);
+}
+
+int WindowLoop::wait_ms() {
+  if (!m_output) {
+    const std::uint64_t counts = m_wall_clock.until_next(SDL_GetPerformanceCounter());
+    const std::uint64_t ms = counts * 1000 / SDL_GetPerformanceFrequency();
+    return static_cast<int>(std::clamp<std::uint64_t>(ms, 1, 10));
+  }
+  // Wake for the next frame's moment on screen; the queue is looked at every pass anyway.
+  const std::int64_t frames = m_pacing.frames_until_next_show(sound_now());
+  if (frames < 0) return 4;
+  return static_cast<int>(std::clamp<std::int64_t>(frames * 1000 / audio::kOutputRate, 1, 4));
+}
+
+int WindowLoop::run_due_ticks() {
+  if (m_output) {
+    watch_device();
+    if (m_output) return m_pacing.run_due(kMaxTicksPerPass, sound_now());
+  }
+  const int due = m_wall_clock.take_due(SDL_GetPerformanceCounter());
+  m_pacing.run(due);
+  return due;
+}
+
+void WindowLoop::show_due_frame() {
+  if (m_pacing.show_due(sound_now())) {
+    m_window.upload(*m_pacing.shown());
+    m_dirty = true;
+  }
+  if (!m_dirty) return;
+  m_dirty = false;
+  const bool shoot = m_shot_tick && m_pacing.shown() && m_pacing.shown_tick() >= *m_shot_tick;
+  if (shoot) m_shot_tick.reset();
+  if (auto error = m_window.present(shoot ? &*m_options.screenshot : nullptr))
+    m_err << "course: cannot write the screenshot '" << m_options.screenshot->string()
+          << "': " << *error << '\n';
+}
+
+void WindowLoop::watch_device() {
+  const int queued = m_output->queued_frames();
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (queued != m_last_queued || queued == 0) {
+    m_last_queued = queued;
+    m_last_taken = now;
+    return;
+  }
+  if (static_cast<double>(now - m_last_taken) > kStalledSeconds * SDL_GetPerformanceFrequency())
+    use_wall_clock("the sound device has stopped taking sound");
+}
+
+void WindowLoop::use_wall_clock(const char* why) {
+  if (!m_output) return;
+  m_err << "course: " << why << "; going on without sound\n";
+  m_pacing.drop_queue();
+  m_output.reset();
+}
+
+void WindowLoop::set_active(bool active) {
+  if (active == m_active) return;
+  m_active = active;
+  if (active)
+    m_app.scene().stage().dispatch_activate();
+  else
+    m_app.scene().stage().dispatch_deactivate();
+}
+
+void WindowLoop::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      m_platform.exit(0);
+      break;
+    case SDL_WINDOWEVENT:
+      handle_window(event.window);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      set_active(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      set_active(true);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) {
+        double x = event.motion.x, y = event.motion.y;
+        m_window.to_stage(x, y);
+        m_input.pointer_moved(x, y);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        double x = event.button.x, y = event.button.y;
+        m_window.to_stage(x, y);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+          m_input.pointer_pressed(x, y);
+        else
+          m_input.pointer_released(x, y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      handle_finger(event.tfinger);
+      break;
+    case SDL_TEXTINPUT:
+      m_input.type_text(event.text.text);
+      break;
+    case SDL_KEYDOWN:
+      handle_key(event.key);
+      break;
+    case SDL_AUDIODEVICEREMOVED:
+      if (m_output && !event.adevice.iscapture && event.adevice.which == m_output->device_id())
+        use_wall_clock("the sound device has gone");
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::handle_window(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      set_active(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      set_active(true);
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      m_input.pointer_left();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      m_dirty = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::handle_key(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode key = event.keysym.scancode;
+  if (m_input.typing()) {
+    if (key == SDL_SCANCODE_BACKSPACE) {
+      m_input.erase_char();
+      return;
+    }
+    if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
+      m_input.end_typing();
+      return;
+    }
+  }
+  if (event.repeat) return;
+  if (key == SDL_SCANCODE_AC_BACK || key == SDL_SCANCODE_ESCAPE) {
+    // The back key's default action closes the app, unless a handler cancels it.
+    if (!m_app.scene().stage().dispatch_key_down(scene::kBackKey)) m_platform.exit(0);
+  } else if (key == SDL_SCANCODE_F12 && m_options.screenshot) {
+    m_shot_tick = m_app.scene().ticks();
+  }
+}
+
+void WindowLoop::handle_finger(const SDL_TouchFingerEvent& event) {
+  if (event.type == SDL_FINGERDOWN && !m_finger) m_finger = event.fingerId;
+  if (!m_finger || *m_finger != event.fingerId) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(m_window.handle(), &width, &height);
+  double x = event.x * width, y = event.y * height;
+  m_window.to_stage(x, y);
+  if (event.type == SDL_FINGERDOWN) {
+    m_input.pointer_pressed(x, y);
+  } else if (event.type == SDL_FINGERMOTION) {
+    m_input.pointer_moved(x, y);
+  } else {
+    m_input.pointer_released(x, y);
+    m_input.pointer_left();  // a lifted finger hovers over nothing
+    m_finger.reset();
+  }
+}
+
+}  // namespace
+
+int run_sdl(scene::Library library, const std::filesystem::path& bundle_dir,
+            const SdlOptions& options, std::ostream& err) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SdlSession session;
+  if (!session.ok() || !shown_video_driver()) {
+    err << "course: cannot open a window: " << (session.ok() ? "no display found" : SDL_GetError())
+        << "\n        (`course --headless` runs without one)\n";
+    return 1;
+  }
+  const int stage_width = library.stage.width, stage_height = library.stage.height;
+  std::string error;
+  auto window =
+      SdlWindow::create("Level 7 English", stage_width, stage_height, options.windowed, &error);
+  if (!window) {
+    err << "course: " << error << '\n';
+    return 1;
+  }
+
+  std::unique_ptr<SdlAudioOutput> output;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    err << "course: no sound (" << SDL_GetError() << ")\n";
+  } else if (heard_driver()) {
+    output = SdlAudioOutput::open(kDeviceBufferFrames, &error);
+    if (!output) err << "course: no sound device (" << error << "); going on without sound\n";
+  }
+
+  SdlPlatform platform(window.get(), options.windowed);
+  app::CourseApp course(std::move(library), bundle_dir, platform);
+  course.scene().set_problem_reporter(
+      [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
+  render::Renderer renderer(course.library(), course.bundle_dir());
+  course.start();
+  if (platform.exit_code()) return *platform.exit_code();
+  WindowLoop loop(course, platform, *window, renderer, std::move(output), options, err);
+  return loop.run();
+}
+
+}  // namespace platform::sdl

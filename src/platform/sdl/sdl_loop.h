@@ -1,0 +1,26 @@
+#pragma once
+
+// The window loop: runs the course on the SDL platform until it exits or its window is closed.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "scene/library.h"
+
+namespace platform::sdl {
+
+struct SdlOptions {
+  // A resizable 1280x720 window instead of full screen.
+  bool windowed = false;
+  // For tests: F12 writes the window's pixels here as a PNG, once the frame drawn after the
+  // key is on screen.
+  std::optional<std::filesystem::path> screenshot;
+};
+
+// Returns the app's exit code: its own after an exit, 0 when the window is closed, 1 when
+// there is no display to open a window on (the reason goes to `err`).
+int run_sdl(scene::Library library, const std::filesystem::path& bundle_dir,
+            const SdlOptions& options, std::ostream& err);
+
+}  // namespace platform::sdl

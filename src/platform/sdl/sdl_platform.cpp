@@ -1,0 +1,45 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <string>
+
+namespace platform::sdl {
+
+SdlPlatform::SdlPlatform(SdlWindow* window, bool windowed)
+    : m_window(window), m_windowed(windowed) {}
+
+void SdlPlatform::set_display_mode(DisplayMode mode) {
+  if (m_window && !m_windowed) m_window->set_full_screen(mode != DisplayMode::Normal);
+}
+
+void SdlPlatform::set_idle_mode(IdleMode mode) {
+  if (mode == IdleMode::KeepAwake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+void SdlPlatform::set_align(Align align) {
+  if (m_window) m_window->view().set_align(align);
+}
+
+void SdlPlatform::set_scale_mode(ScaleMode mode) {
+  if (m_window) m_window->view().set_scale_mode(mode);
+}
+
+void SdlPlatform::open_url(std::string_view address) {
+  // A link the system cannot open does nothing.
+  SDL_OpenURL(std::string(address).c_str());
+}
+
+void SdlPlatform::exit(int code) {
+  if (!m_exit_code) m_exit_code = code;
+}
+
+void SdlPlatform::trace(std::string_view line) {
+  std::cout << line << std::endl;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,127 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <cmath>
+
+namespace platform::sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int stage_width,
+                                             int stage_height, bool windowed, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  // Shown only once it can be drawn in: making the renderer may replace the system's window.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Full screen, the window is made the display's size too: without a window manager (a
+  // kiosk session) the request to fill the screen goes unanswered, and SDL would take the
+  // window for the size of the screen all the same.
+  SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};
+  if (!windowed && SDL_GetDisplayBounds(0, &place) != 0)
+    place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
+  if (!window) return fail("cannot open a window");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    return fail("cannot draw in the window");
+  }
+  // Smooth stretching of the stage to the window.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, stage_width, stage_height);
+  if (!texture) {
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return fail("cannot make the stage's texture");
+  }
+  // The stage is opaque; its alpha must not blend with whatever the window held.
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_ShowWindow(window);
+  return std::unique_ptr<SdlWindow>(
+      new SdlWindow(window, renderer, texture, stage_width, stage_height));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture,
+                     int stage_width, int stage_height)
+    : m_window(window),
+      m_renderer(renderer),
+      m_texture(texture),
+      m_view(stage_width, stage_height),
+      m_arrow(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)),
+      m_hand(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)) {}
+
+SdlWindow::~SdlWindow() {
+  if (m_hand) SDL_FreeCursor(m_hand);
+  if (m_arrow) SDL_FreeCursor(m_arrow);
+  SDL_DestroyTexture(m_texture);
+  SDL_DestroyRenderer(m_renderer);
+  SDL_DestroyWindow(m_window);
+}
+
+void SdlWindow::set_full_screen(bool on) {
+  SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::upload(const render::Framebuffer& frame) {
+  // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian 32-bit words; the stage's
+  // pixels are opaque, so premultiplied or not makes no difference.
+  SDL_UpdateTexture(m_texture, nullptr, frame.data(), frame.stride());
+  m_has_picture = true;
+}
+
+std::optional<std::string> SdlWindow::present(const std::filesystem::path* screenshot) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(m_renderer, &width, &height);
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_renderer);
+  if (m_has_picture) {
+    const StageView::Rect r = m_view.place(width, height);
+    const SDL_Rect dest{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                        static_cast<int>(std::lround(r.width)),
+                        static_cast<int>(std::lround(r.height))};
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+  }
+  std::optional<std::string> error;
+  if (screenshot) error = save_pixels(*screenshot);
+  SDL_RenderPresent(m_renderer);
+  return error;
+}
+
+std::optional<std::string> SdlWindow::save_pixels(const std::filesystem::path& file) const {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
+    return std::string(SDL_GetError());
+  render::Framebuffer pixels(width, height);
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           pixels.stride()) != 0)
+    return std::string(SDL_GetError());
+  // Some renderers read back an undefined alpha: the window is opaque.
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels.data() + y * pixels.stride());
+    for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
+  }
+  pixels.mark_dirty();
+  // Written aside and renamed, so that whoever waits for the file never reads half of it.
+  std::filesystem::path partial = file;
+  partial += ".partial";
+  if (auto failed = pixels.save_png(partial)) return failed;
+  std::error_code ec;
+  std::filesystem::rename(partial, file, ec);
+  if (ec) return ec.message();
+  return std::nullopt;
+}
+
+void SdlWindow::to_stage(double& x, double& y) const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(m_window, &width, &height);
+  m_view.to_stage(width, height, x, y);
+}
+
+void SdlWindow::set_hand_cursor(bool on) {
+  if (on == m_hand_shown) return;
+  m_hand_shown = on;
+  if (SDL_Cursor* cursor = on ? m_hand : m_arrow) SDL_SetCursor(cursor);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/stage_view.h"
+#include "render/framebuffer.h"
+
+namespace platform::sdl {
+
+// The app's one window: the stage's frames are uploaded to a streaming texture of the design
+// size and drawn into the window where the StageView puts them. Full screen on the desktop's
+// own mode, or a resizable window for desktop use.
+class SdlWindow {
+ public:
+  // Creates the window; nullptr with the reason in `error` when SDL cannot. The video
+  // subsystem must be initialised.
+  static std::unique_ptr<SdlWindow> create(const std::string& title, int stage_width,
+                                           int stage_height, bool windowed, std::string* error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void set_full_screen(bool on);
+  StageView& view() { return m_view; }
+
+  // Takes `frame` (of the stage's size) as the picture to show.
+  void upload(const render::Framebuffer& frame);
+  // Draws the picture into the window and shows it. With `screenshot`, the window's pixels
+  // are also written there as a PNG first; returns why that failed, or nothing.
+  std::optional<std::string> present(const std::filesystem::path* screenshot = nullptr);
+
+  // The stage point under window point (x, y), in window coordinates as events give them.
+  void to_stage(double& x, double& y) const;
+  void set_hand_cursor(bool on);
+
+  SDL_Window* handle() const { return m_window; }
+
+ private:
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int stage_width,
+            int stage_height);
+  std::optional<std::string> save_pixels(const std::filesystem::path& file) const;
+
+  SDL_Window* m_window;
+  SDL_Renderer* m_renderer;
+  SDL_Texture* m_texture;
+  StageView m_view;
+  SDL_Cursor* m_arrow;
+  SDL_Cursor* m_hand;
+  bool m_hand_shown = false;
+  bool m_has_picture = false;
+};
+
+}  // namespace platform::sdl

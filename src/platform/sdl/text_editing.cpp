@@ -1,0 +1,43 @@
+#include "platform/sdl/text_editing.h"
+
+namespace platform::sdl {
+
+namespace {
+
+bool continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::size_t utf8_length(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += continuation(c) ? 0 : 1;
+  return n;
+}
+
+void append_typed(std::string& text, std::string_view typed, int max_chars) {
+  if (max_chars <= 0) {
+    text += typed;
+    return;
+  }
+  std::size_t length = utf8_length(text);
+  for (std::size_t i = 0; i < typed.size();) {
+    std::size_t end = i + 1;
+    while (end < typed.size() && continuation(typed[end])) ++end;
+    if (length >= static_cast<std::size_t>(max_chars)) return;
+    text.append(typed.substr(i, end - i));
+    ++length;
+    i = end;
+  }
+}
+
+void erase_last_char(std::string& text) {
+  for (int popped = 0; !text.empty() && popped < 4; ++popped) {
+    const bool lead = !continuation(text.back());
+    text.pop_back();
+    if (lead) return;
+  }
+}
+
+}  // namespace platform::sdl

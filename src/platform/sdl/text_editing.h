@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::sdl {
+
+// Editing an input field's text as the learner types, by characters of its UTF-8 text.
+
+// The number of characters (code points) in `text`.
+std::size_t utf8_length(std::string_view text);
+// Appends `typed`, keeping the text to at most `max_chars` characters (0: no limit).
+void append_typed(std::string& text, std::string_view typed, int max_chars);
+// Removes the last character; a broken sequence at the end goes at most 4 bytes at a time.
+void erase_last_char(std::string& text);
+
+}  // namespace platform::sdl

@@ -1,0 +1,269 @@
+// The window loop's frame clock: the sound device's consumption paces the ticks, each frame's
+// sound lands at the frame's exact place in its recording, and frames go on screen when their
+// sound is heard. A simulated device and clock stand in for SDL's, so nothing waits.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <utility>
+
+#include "app/course_app.h"
+#include "platform/sdl/frame_pacing.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/wall_clock_pacer.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kBuffer = 1024;
+constexpr int kPeriod = 1764;  // 44.1 kHz at 25 fps
+constexpr double kMs = 44.1;   // sound frames per millisecond
+
+// A stereo float recording whose every sample frame spells its own index: left carries the
+// low 14 bits, right the next 14, both exactly representable.
+void write_index_recording(const std::filesystem::path& path, int frames) {
+  SF_INFO info{};
+  info.samplerate = audio::kOutputRate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<float> data(static_cast<std::size_t>(frames) * 2);
+  for (int i = 0; i < frames; ++i) {
+    data[2 * i] = static_cast<float>(i & 0x3FFF) / 16384.0f;
+    data[2 * i + 1] = static_cast<float>((i >> 14) & 0x3FFF) / 16384.0f;
+  }
+  sf_writef_float(f, data.data(), frames);
+  sf_close(f);
+}
+
+long index_at(const std::vector<float>& out, std::int64_t frame) {
+  const auto i = static_cast<std::size_t>(frame) * 2;
+  return std::lround(out[i] * 16384) + (std::lround(out[i + 1] * 16384) << 14);
+}
+
+// A sound device on a simulated clock: at every multiple of its buffer it takes one buffer
+// from the queue, and plays silence for whatever the queue lacks.
+class SimulatedDevice : public AudioQueue {
+ public:
+  void push(const float* samples, int frames) override {
+    m_queue.insert(m_queue.end(), samples, samples + 2 * static_cast<std::ptrdiff_t>(frames));
+    m_pushed += frames;
+  }
+  int queued_frames() const override { return static_cast<int>(m_queue.size() / 2); }
+
+  void run_until(std::int64_t now) {
+    for (; m_next_take <= now; m_next_take += kBuffer) {
+      const std::size_t n = std::min<std::size_t>(m_queue.size(), 2 * kBuffer);
+      if (m_pushed > 0 && n < 2 * kBuffer) ++underruns;
+      if (n > 0) takes.push_back({m_next_take, static_cast<std::int64_t>(stream.size() / 2)});
+      stream.insert(stream.end(), m_queue.begin(), m_queue.begin() + n);
+      m_queue.erase(m_queue.begin(), m_queue.begin() + n);
+    }
+  }
+  // When stream frame `position` is heard, the driver hearing a take `delay` after it.
+  std::int64_t heard_at(std::int64_t position, std::int64_t delay) const {
+    auto it = std::upper_bound(takes.begin(), takes.end(), position,
+                               [](std::int64_t p, const Take& t) { return p < t.first; });
+    const Take& take = *(it - 1);
+    return take.time + delay + (position - take.first);
+  }
+
+  struct Take {
+    std::int64_t time;   // when it was taken
+    std::int64_t first;  // its first stream frame
+  };
+  std::vector<float> stream;  // every queued frame, in the order the device took them
+  std::vector<Take> takes;
+  int underruns = 0;
+
+ private:
+  std::deque<float> m_queue;
+  std::int64_t m_pushed = 0;
+  std::int64_t m_next_take = 0;
+};
+
+// A course of one speech track: 400 frames of sound with a cue label every 40 frames.
+class PacedTrack : public ::testing::Test {
+ protected:
+  static constexpr int kFrames = 400;
+
+  void SetUp() override {
+    m_dir =
+        std::filesystem::temp_directory_path() / ("course-pacing-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_dir);
+    write_index_recording(m_dir / "track.wav", kFrames * kPeriod);
+
+    scene::Library lib;
+    scene::SymbolDef speech;
+    speech.name = "track";
+    speech.frame_count = kFrames;
+    speech.sound = scene::SoundDef{"track.wav", 1};
+    for (int cue = 0; cue < kFrames / 40; ++cue)
+      speech.labels.push_back({"cue" + std::to_string(cue), 1 + 40 * cue});
+    lib.symbols.push_back(speech);
+    scene::SymbolDef root;
+    root.name = "main";
+    scene::Placement p;
+    p.instance_name = "track";
+    p.symbol = 0;
+    root.items.push_back(p);
+    lib.symbols.push_back(root);
+    lib.root = 1;
+
+    m_app = std::make_unique<app::CourseApp>(lib, m_dir, m_platform);
+    m_app->start();
+    m_pacing = std::make_unique<FramePacing>(
+        *m_app, m_platform.mixer(), &m_device, kBuffer, 1, 1,
+        [this](render::Framebuffer&) {
+          const scene::Clip& t = track();
+          m_drawn.push_back({t.current_frame(), t.playing()});
+        },
+        [] { return false; });
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  scene::Clip& track() { return *m_app->scene().find("track"); }
+
+  // One pass of the window loop at `now`, as it runs after its wait: show, tick, show.
+  void pass(std::int64_t now) {
+    m_device.run_until(now);
+    if (m_pacing->show_due(now)) m_shown.push_back({now, m_pacing->shown_tick()});
+    m_pacing->run_due(4, now);
+    if (m_pacing->show_due(now)) m_shown.push_back({now, m_pacing->shown_tick()});
+  }
+
+  // Runs passes 1..10 ms apart (a fixed irregular pattern) until `ticks` ticks have run,
+  // calling `between(tick)` between passes as input events would come.
+  void run(std::uint64_t ticks, const std::function<void(std::uint64_t)>& between = {}) {
+    static constexpr int kGaps[] = {441, 44, 220, 397, 90, 310, 441, 133, 265, 176};
+    for (std::size_t i = 0; m_app->scene().ticks() < ticks; ++i) {
+      m_now += kGaps[i % std::size(kGaps)];
+      pass(m_now);
+      if (between) between(m_app->scene().ticks());
+    }
+  }
+
+  struct Drawn {
+    int frame;
+    bool playing;
+  };
+  struct Shown {
+    std::int64_t time;
+    std::uint64_t tick;
+  };
+
+  std::filesystem::path m_dir;
+  SdlPlatform m_platform{nullptr, true};
+  std::unique_ptr<app::CourseApp> m_app;
+  SimulatedDevice m_device;
+  std::unique_ptr<FramePacing> m_pacing;
+  std::vector<Drawn> m_drawn;  // by tick: the track's frame when that tick's sound was queued
+  std::vector<Shown> m_shown;
+  std::int64_t m_now = 0;
+};
+
+TEST_F(PacedTrack, EveryFrameIsHeardAtItsPlaceInTheRecordingThroughJumps) {
+  // The whole track, with jumps to cues back and forth as the toolbar makes them.
+  bool ahead = false, back = false;
+  run(kFrames + 200, [&](std::uint64_t tick) {
+    if (tick >= 100 && !std::exchange(ahead, true)) track().goto_and_play("cue7");
+    if (tick >= 180 && !std::exchange(back, true)) track().goto_and_play("cue1");
+  });
+  EXPECT_EQ(m_device.underruns, 0);
+  m_device.run_until(m_now + 10 * kPeriod);  // everything queued has been taken
+
+  ASSERT_GE(m_device.stream.size() / 2, m_drawn.size() * kPeriod);
+  int cues = 0;
+  for (std::size_t tick = 0; tick < m_drawn.size(); ++tick) {
+    const auto at = static_cast<std::int64_t>(tick) * kPeriod;  // where the tick's sound lies
+    const Drawn& d = m_drawn[tick];
+    ASSERT_TRUE(d.playing);
+    EXPECT_EQ(index_at(m_device.stream, at), (d.frame - 1) * kPeriod) << "tick " << tick;
+    EXPECT_EQ(index_at(m_device.stream, at + kPeriod - 1), d.frame * kPeriod - 1)
+        << "tick " << tick;
+    if ((d.frame - 1) % 40 == 0) ++cues;
+  }
+  EXPECT_GE(cues, kFrames / 40 + 5);  // every cue, and the ones the jumps led to again
+}
+
+TEST_F(PacedTrack, TicksFollowTheDeviceExactly) {
+  run(300);
+  // Whatever the passes' timing, the queue holds between the target and one period more.
+  const int queued = m_device.queued_frames();
+  EXPECT_GE(queued, m_pacing->pacer().target_frames());
+  EXPECT_LT(queued, m_pacing->pacer().target_frames() + kPeriod + 1);
+  EXPECT_EQ(m_pacing->written(), static_cast<std::int64_t>(m_device.stream.size() / 2) + queued);
+}
+
+// Sound lags the picture by at most 45 ms and leads it by at most 15 ms, less a display
+// refresh the simulation does not see, for drivers that hear a take from 11 ms sooner to 11 ms
+// later than one buffer after it.
+TEST_F(PacedTrack, FramesGoOnScreenAsTheirSoundIsHeard) {
+  run(300);
+  const double refresh_ms = 16.7;
+  ASSERT_GE(m_shown.size(), 290u);
+  for (const double delay_ms : {kBuffer / kMs - 11, kBuffer / kMs, kBuffer / kMs + 11}) {
+    double earliest = 1e9, latest = -1e9;
+    for (const Shown& s : m_shown) {
+      const std::int64_t start = static_cast<std::int64_t>(s.tick) * kPeriod;
+      const auto heard = m_device.heard_at(start, std::lround(delay_ms * kMs));
+      const double lag_ms = static_cast<double>(heard - s.time) / kMs;
+      earliest = std::min(earliest, lag_ms);
+      latest = std::max(latest, lag_ms);
+    }
+    EXPECT_GE(earliest, -15 + refresh_ms) << "driver delay " << delay_ms << " ms";
+    EXPECT_LE(latest, 45) << "driver delay " << delay_ms << " ms";
+  }
+  // Frames are shown one after another, none skipped, at most five waiting.
+  for (std::size_t i = 1; i < m_shown.size(); ++i)
+    EXPECT_EQ(m_shown[i].tick, m_shown[i - 1].tick + 1) << i;
+}
+
+TEST(WallClockPacer, OneTickPerFrameTimeCatchingUpAtMostThree) {
+  // A counter of 1000 counts a second at 25 fps: a tick every 40 counts.
+  struct Case {
+    std::uint64_t now;
+    int due;
+    std::uint64_t until_next;
+  };
+  const Case cases[] = {
+      {1000, 1, 40},  // the first call starts the clock
+      {1039, 0, 1},  {1040, 1, 40},
+      {1100, 1, 20}, {1240, 3, 40},  // four due after a stall: three run, the fourth is let go
+      {1280, 1, 40}, {1279, 0, 41},  // a counter that steps back runs nothing
+  };
+  WallClockPacer pacer(1000, 25);
+  for (const Case& c : cases) {
+    EXPECT_EQ(pacer.take_due(c.now), c.due) << "at " << c.now;
+    EXPECT_EQ(pacer.until_next(c.now), c.until_next) << "at " << c.now;
+  }
+}
+
+// The pacer relies on the device queue's byte count being an exact frame count.
+TEST(SdlAudioOutput, QueuedFramesAreExactlyThoseQueued) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << SDL_GetError();
+  {
+    auto output = SdlAudioOutput::open(kBuffer);
+    ASSERT_TRUE(output) << SDL_GetError();
+    EXPECT_EQ(output->buffer_frames(), kBuffer);
+    std::vector<float> period(2 * kPeriod, 0.25f);
+    for (int n = 1; n <= 3; ++n) {
+      output->push(period.data(), kPeriod - n % 2);  // the device is paused: nothing is taken
+      EXPECT_EQ(output->queued_frames(), n * kPeriod - (n + 1) / 2);
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+}  // namespace platform::sdl
