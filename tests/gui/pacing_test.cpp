@@ -205,13 +205,13 @@ TEST_F(PacedTrack, TicksFollowTheDeviceExactly) {
 }
 
 // Sound lags the picture by at most 45 ms and leads it by at most 15 ms, less a display
-// refresh the simulation does not see, for drivers that hear a take from 11 ms sooner to 11 ms
-// later than one buffer after it.
+// refresh the simulation does not see, for drivers that hear a take from one to two buffers
+// after it.
 TEST_F(PacedTrack, FramesGoOnScreenAsTheirSoundIsHeard) {
   run(300);
   const double refresh_ms = 16.7;
   ASSERT_GE(m_shown.size(), 290u);
-  for (const double delay_ms : {kBuffer / kMs - 11, kBuffer / kMs, kBuffer / kMs + 11}) {
+  for (const double delay_ms : {kBuffer / kMs, 1.5 * kBuffer / kMs, 2 * kBuffer / kMs}) {
     double earliest = 1e9, latest = -1e9;
     for (const Shown& s : m_shown) {
       const std::int64_t start = static_cast<std::int64_t>(s.tick) * kPeriod;

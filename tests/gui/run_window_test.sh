@@ -25,6 +25,11 @@ app=""
 cleanup() {
   if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
     kill "$app" 2>/dev/null || true
+    for _ in $(seq 50); do
+      kill -0 "$app" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
   fi
   rm -rf "$work"
@@ -43,7 +48,13 @@ alive() { kill -0 "$app" 2>/dev/null; }
 # The X11, GL and D-Bus libraries that SDL loads keep allocations to the end of the process,
 # out of reach of leak suppressions; the other tests check the app's own memory.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-SDL_AUDIODRIVER=dummy "$course" --windowed --screenshot "$work/shot.png" >"$work/app.log" 2>&1 &
+# No sound device (the frames follow the wall clock), and SDL's software renderer without GL:
+# the same pixels on any machine, and no GL driver loaded, whose leaks at exit
+# LeakSanitizer would report as ours. D-Bus's are suppressed.
+here=$(cd "$(dirname "$0")" && pwd)
+SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+  LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  "$course" --windowed --screenshot "$work/shot.png" >"$work/app.log" 2>&1 &
 app=$!
 
 wid=""

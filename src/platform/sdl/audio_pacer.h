@@ -14,20 +14,23 @@
 // before it could run dry.
 //
 // What is heard now. The device takes sound from the queue a buffer at a time; the first
-// frame of a buffer is heard d after the take, d being the driver's own buffering: about one
-// buffer for SDL's PulseAudio and ALSA setups, estimated here as d = B. Between takes the
-// heard position moves on with time, so it is estimated as
-//   taken - B + (time since the take was seen, at most B) - d,
+// frame of a buffer is heard d after the take, d being the driver's own buffering: about B
+// with PulseAudio (SDL asks it for a target length of one buffer), 2B with ALSA (SDL sets up
+// two periods of one buffer); estimated here as 1.5B. Between takes the heard position moves
+// on with time, so it is estimated as
+//   taken - B + (time since the take was seen, at most B) - 1.5B,
 // wrong by the delay in seeing the take (0..G, G <= 10 ms: the loop's wait plus a tick's work)
-// and by however far the real d is from B.
+// and by d - 1.5B (+-11.6 ms).
 //
 // Frame on screen. A frame whose sound starts at output position S goes on screen once the
 // estimate plus lead reaches S, lead = 33 ms (1455 frames); the picture reaches the screen
 // 0..G after that and up to a display refresh F (16.7 ms) later. Sound therefore lags the
-// picture by lead - [0, G] (seeing the take) - [0, G + F] (showing the frame) + (d - B):
-//   from 33 - 10 - 26.7 = -3.7 ms to +33 ms when d = B,
-// inside the -15 / +45 ms a viewer accepts, with 11 ms to spare on either side for a driver
-// whose d is not B. The frames drawn ahead wait about (T + B + d - lead) / P: four or five.
+// picture by lead - [0, G] (seeing the take) - [0, G + F] (showing the frame) + (d - 1.5B):
+//   from 33 - 10 - 26.7 = -3.7 ms to +33 ms when d = 1.5B,
+//   from -15.3 ms to +21.4 ms when d = B, and from +7.9 ms to +44.6 ms when d = 2B,
+// inside the -15 / +45 ms a viewer accepts (the -15.3 only when every delay is at its worst).
+// A drawn frame waits up to (T + B + d - lead) / 44.1 kHz, about 130 ms or three frames,
+// before it goes on screen.
 
 #include <algorithm>
 #include <cstdint>
@@ -58,7 +61,7 @@ class AudioPacer {
  private:
   std::int64_t m_buffer;
   std::int64_t m_target;
-  std::int64_t m_driver_delay;  // d
+  std::int64_t m_driver_delay;  // the estimate of d
   std::int64_t m_taken = 0;
   std::int64_t m_take_time = 0;
 };

@@ -11,8 +11,9 @@ FramePacing::FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* q
     : m_app(app),
       m_queue(queue),
       m_stepper(app, mixer, queue, exiting),
-      // The longest period: the periods of a run differ by at most one frame.
-      m_pacer(device_buffer_frames, app.clock().period_frames(0) + 1),
+      // The longest period, rate / fps rounded up.
+      m_pacer(device_buffer_frames,
+              (app.clock().sample_rate() + app.clock().fps() - 1) / app.clock().fps()),
       m_frames(width, height),
       m_draw(std::move(draw)),
       m_exiting(std::move(exiting)) {}
