@@ -20,11 +20,7 @@ GrammarMenu::GrammarMenu(scene::Clip& clip) : ClipScript(clip) {
 
 GrammarExitHolder::GrammarExitHolder(scene::Clip& clip) : ClipScript(clip) {
   on_frame(43, [this] {
-    scene::Clip& exit = need_child("exitg");
-    exit.set_hand_cursor(true);
-    wire(exit, scene::Event::RollOver, "exitOver", [&exit] { exit.play(); });
-    wire(exit, scene::Event::MouseOut, "exitOut", [&exit] { exit.play(); });
-    wire(exit, scene::Event::Click, "exitClick", [this] { exit_section(); });
+    wire_exit_button(need_child("exitg"), [this] { exit_section(); });
     need("grammar/grammarbackground").goto_and_stop(2);
   });
   on_frame(52, [this] { this->clip().stop(); });

@@ -47,6 +47,13 @@ Clip& ClipScript::need_child(std::string_view path) const {
   return *c;
 }
 
+void ClipScript::wire_exit_button(Clip& exit, std::function<void()> on_click) {
+  exit.set_hand_cursor(true);
+  wire(exit, Event::RollOver, "exitOver", [&exit] { exit.play(); });
+  wire(exit, Event::MouseOut, "exitOut", [&exit] { exit.play(); });
+  wire(exit, Event::Click, "exitClick", std::move(on_click));
+}
+
 void ClipScript::wire(Clip& target, Event event, std::string name, std::function<void()> handler) {
   target.add_handler(event, key(std::move(name)), std::move(handler), m_clip.weak_from_this());
 }

@@ -46,6 +46,10 @@ class ClipScript {
   // again adds nothing. The handler dies with this script's clip.
   void wire(Clip& target, Event event, std::string name, std::function<void()> handler);
 
+  // A panel's exit: the hand cursor, its own animation on roll-over and on mouse-out, and
+  // `on_click` on a click.
+  void wire_exit_button(Clip& exit, std::function<void()> on_click);
+
   base::HandlerKey key(std::string name) const { return {this, std::move(name)}; }
 
  private:
