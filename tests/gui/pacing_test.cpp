@@ -3,7 +3,9 @@
 // sound is heard. A simulated device and clock stand in for SDL's, so nothing waits.
 
 #include <gtest/gtest.h>
+
 #include <sndfile.h>
+#include "index_recording.h"
 
 #include <unistd.h>
 
@@ -27,28 +29,8 @@ constexpr int kBuffer = 1024;
 constexpr int kPeriod = 1764;  // 44.1 kHz at 25 fps
 constexpr double kMs = 44.1;   // sound frames per millisecond
 
-// A stereo float recording whose every sample frame spells its own index: left carries the
-// low 14 bits, right the next 14, both exactly representable.
-void write_index_recording(const std::filesystem::path& path, int frames) {
-  SF_INFO info{};
-  info.samplerate = audio::kOutputRate;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  std::vector<float> data(static_cast<std::size_t>(frames) * 2);
-  for (int i = 0; i < frames; ++i) {
-    data[2 * i] = static_cast<float>(i & 0x3FFF) / 16384.0f;
-    data[2 * i + 1] = static_cast<float>((i >> 14) & 0x3FFF) / 16384.0f;
-  }
-  sf_writef_float(f, data.data(), frames);
-  sf_close(f);
-}
-
-long index_at(const std::vector<float>& out, std::int64_t frame) {
-  const auto i = static_cast<std::size_t>(frame) * 2;
-  return std::lround(out[i] * 16384) + (std::lround(out[i + 1] * 16384) << 14);
-}
+using course_testing::index_at;
+using course_testing::write_index_recording;
 
 // A sound device on a simulated clock: at every multiple of its buffer it takes one buffer
 // from the queue, and plays silence for whatever the queue lacks.

@@ -2,7 +2,9 @@
 // tick) and the headless capture: every period starts at its frame's exact sample.
 
 #include <gtest/gtest.h>
+
 #include <sndfile.h>
+#include "index_recording.h"
 
 #include <unistd.h>
 
@@ -17,27 +19,8 @@
 namespace app {
 namespace {
 
-// A stereo float recording whose every sample frame spells its own index: left carries the
-// low 14 bits, right the next 14, both exactly representable.
-void write_index_recording(const std::filesystem::path& path, int frames) {
-  SF_INFO info{};
-  info.samplerate = audio::kOutputRate;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  std::vector<float> data(static_cast<std::size_t>(frames) * 2);
-  for (int i = 0; i < frames; ++i) {
-    data[2 * i] = static_cast<float>(i & 0x3FFF) / 16384.0f;
-    data[2 * i + 1] = static_cast<float>((i >> 14) & 0x3FFF) / 16384.0f;
-  }
-  sf_writef_float(f, data.data(), frames);
-  sf_close(f);
-}
-
-long index_at(const std::vector<float>& out, std::size_t frame) {
-  return std::lround(out[2 * frame] * 16384) + (std::lround(out[2 * frame + 1] * 16384) << 14);
-}
+using course_testing::index_at;
+using course_testing::write_index_recording;
 
 class SoundSync : public ::testing::Test {
  protected:
