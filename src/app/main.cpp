@@ -1,6 +1,8 @@
 // course: the Level 7 English course.
 //
-//   course [--content DIR] [--windowed]          the app, full screen or in a window (README)
+//   course [--content DIR] [--windowed] [--sound-report]   the app, full screen or in a window
+//                                                (README); the report tells, at exit, how the
+//                                                sound device was fed
 //   course --headless [--content DIR] [--script FILE|-]   scripted run, docs/headless-script.md
 //   course --check [--content DIR]               validates the content bundle and exits
 
@@ -26,13 +28,14 @@ struct Options {
   bool headless = false;
   bool check = false;
   bool windowed = false;
+  bool sound_report = false;
   std::optional<std::string> screenshot;  // hidden, for the window test: F12 writes it
   std::string content = COURSE_DEFAULT_BUNDLE;
   std::string script = "-";
 };
 
 constexpr std::string_view kUsage =
-    "usage: course [--content DIR] [--windowed]\n"
+    "usage: course [--content DIR] [--windowed] [--sound-report]\n"
     "       course --headless [--content DIR] [--script FILE|-]\n"
     "       course --check [--content DIR]\n";
 
@@ -50,6 +53,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.check = true;
     } else if (arg == "--windowed") {
       o.windowed = true;
+    } else if (arg == "--sound-report") {
+      o.sound_report = true;
     } else if (arg == "--content" || arg == "--script" || arg == "--screenshot") {
       auto v = value();
       if (!v) {
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
 
   platform::sdl::SdlOptions window;
   window.windowed = options->windowed;
+  window.sound_report = options->sound_report;
   if (options->screenshot) window.screenshot = *options->screenshot;
   return platform::sdl::run_sdl(std::move(*library), options->content, window, std::cerr);
 }

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/course_app.h"
+#include "platform/sdl/device_watch.h"
 #include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_platform.h"
@@ -186,6 +187,21 @@ TEST_F(PacedTrack, TicksFollowTheDeviceExactly) {
   EXPECT_EQ(m_pacing->written(), static_cast<std::int64_t>(m_device.stream.size() / 2) + queued);
 }
 
+// The loop's own count of underruns, from the levels it sees, agrees with the device's: none
+// while the passes keep coming, and the dry spell after a stall of longer than the queue.
+TEST_F(PacedTrack, TheLoopSeesWhenTheQueueRunsDry) {
+  run(100);
+  EXPECT_EQ(m_device.underruns, 0);
+  EXPECT_EQ(m_pacing->queue_watch().underruns(), 0);
+  EXPECT_GT(m_pacing->queue_watch().low_water(), kBuffer);  // never short at a take
+
+  m_now += 150 * 441 / 10;  // the loop is away for 150 ms; the queue holds about 110
+  run(200);
+  EXPECT_GT(m_device.underruns, 0);
+  EXPECT_EQ(m_pacing->queue_watch().underruns(), 1);
+  EXPECT_EQ(m_pacing->queue_watch().low_water(), 0);
+}
+
 // Sound lags the picture by at most 45 ms and leads it by at most 15 ms, less a display
 // refresh the simulation does not see, for drivers that hear a take from one to two buffers
 // after it.
@@ -227,6 +243,38 @@ TEST(WallClockPacer, OneTickPerFrameTimeCatchingUpAtMostThree) {
   for (const Case& c : cases) {
     EXPECT_EQ(pacer.take_due(c.now), c.due) << "at " << c.now;
     EXPECT_EQ(pacer.until_next(c.now), c.until_next) << "at " << c.now;
+  }
+}
+
+TEST(DeviceWatch, GivesUpOnADeviceThatStopsOrNeverStarts) {
+  using Verdict = DeviceWatch::Verdict;
+  struct Look {
+    int queued;
+    std::uint64_t now;  // a clock of 1000 counts a second
+    Verdict verdict;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Look> looks;
+  };
+  const Case cases[] = {
+      {"a device slow to start is given 5 s",
+       {{4552, 0, Verdict::kTaking},
+        {6316, 100, Verdict::kTaking},  // filled: not a take
+        {6316, 4900, Verdict::kTaking},
+        {6316, 5101, Verdict::kNotStarting}}},
+      {"once taking, 1 s without a take is a stop",
+       {{6316, 0, Verdict::kTaking},
+        {5292, 300, Verdict::kTaking},
+        {5292, 1299, Verdict::kTaking},
+        {5292, 1301, Verdict::kStopped}}},
+      {"an empty queue waits on the loop, not the device",
+       {{6316, 0, Verdict::kTaking}, {0, 200, Verdict::kTaking}, {0, 9000, Verdict::kTaking}}},
+  };
+  for (const Case& c : cases) {
+    DeviceWatch watch(1000, 0);
+    for (const Look& look : c.looks)
+      EXPECT_EQ(watch.look(look.queued, look.now), look.verdict) << c.what << ", at " << look.now;
   }
 }
 

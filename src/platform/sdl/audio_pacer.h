@@ -45,7 +45,8 @@ class AudioPacer {
   // one tick queues.
   AudioPacer(int device_buffer_frames, int period_frames);
 
-  int target_frames() const { return m_target; }
+  int target_frames() const { return static_cast<int>(m_target); }
+  int buffer_frames() const { return static_cast<int>(m_buffer); }
   // Whether the loop should run a tick now.
   bool tick_due(int queued_frames) const { return queued_frames < m_target; }
 

@@ -14,6 +14,7 @@ FramePacing::FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* q
       // The longest period, rate / fps rounded up.
       m_pacer(device_buffer_frames,
               (app.clock().sample_rate() + app.clock().fps() - 1) / app.clock().fps()),
+      m_watch(m_pacer.target_frames()),
       m_frames(width, height),
       m_draw(std::move(draw)),
       m_exiting(std::move(exiting)) {}
@@ -27,10 +28,16 @@ bool FramePacing::exiting() const {
   return m_exiting && m_exiting();
 }
 
+int FramePacing::queued() {
+  const int frames = m_queue->queued_frames();
+  m_watch.saw(frames, m_stepper.written());
+  return frames;
+}
+
 int FramePacing::run_due(int max_ticks, std::int64_t now) {
   if (m_queue) show_position(now);  // sees a take before the queue is topped up past it
   int ran = 0;
-  while (m_queue && ran < max_ticks && !exiting() && m_pacer.tick_due(m_queue->queued_frames())) {
+  while (m_queue && ran < max_ticks && !exiting() && m_pacer.tick_due(queued())) {
     step();
     ++ran;
   }
@@ -53,7 +60,7 @@ void FramePacing::step() {
 
 std::int64_t FramePacing::show_position(std::int64_t now) {
   if (!m_queue) return std::numeric_limits<std::int64_t>::max();
-  m_pacer.observe(m_stepper.written() - m_queue->queued_frames(), now);
+  m_pacer.observe(m_stepper.written() - queued(), now);
   return m_pacer.show_position(now);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/sdl/audio_queue.h"
 #include "platform/sdl/frame_queue.h"
 #include "platform/sdl/frame_stepper.h"
+#include "platform/sdl/queue_watch.h"
 
 namespace platform::sdl {
 
@@ -46,10 +47,14 @@ class FramePacing {
   std::int64_t frames_until_next_show(std::int64_t now);
 
   const AudioPacer& pacer() const { return m_pacer; }
+  // How well the queue was fed, from every look the pacing took at it.
+  const QueueWatch& queue_watch() const { return m_watch; }
   std::int64_t written() const { return m_stepper.written(); }
 
  private:
   bool exiting() const;
+  // The queue's level, noted by the watch; the queue must be there.
+  int queued();
   void step();
   // Tells the pacer what the device has taken, then where the screen should be at `now`.
   std::int64_t show_position(std::int64_t now);
@@ -58,6 +63,7 @@ class FramePacing {
   AudioQueue* m_queue;
   FrameStepper m_stepper;
   AudioPacer m_pacer;
+  QueueWatch m_watch;
   FrameQueue m_frames;
   Draw m_draw;
   std::function<bool()> m_exiting;

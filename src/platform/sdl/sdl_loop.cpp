@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "app/course_app.h"
 #include "audio/mixer.h"
+#include "platform/sdl/device_watch.h"
 #include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -27,9 +30,6 @@ constexpr int kDeviceBufferFrames = 1024;
 // The most ticks one pass of the loop runs: enough to fill the queue at start-up, few enough
 // that input is looked at between them after a stall.
 constexpr int kMaxTicksPerPass = 4;
-// A device that has taken nothing for this long while playing has stopped: the loop goes on
-// by the wall clock rather than freeze.
-constexpr double kStalledSeconds = 1.0;
 
 // SDL_Init and SDL_Quit as one scope.
 class SdlSession {
@@ -103,6 +103,7 @@ class WindowLoop {
   void show_due_frame();
   void watch_device();
   void use_wall_clock(const char* why);
+  void report_sound() const;
   int wait_ms();
   // The time in sound frames since the loop began.
   std::int64_t sound_now() const;
@@ -122,15 +123,16 @@ class WindowLoop {
   std::optional<std::uint64_t> m_shot_tick;  // a screenshot waits for the frame of this tick
   std::optional<SDL_FingerID> m_finger;      // the one finger that acts as the pointer
   std::uint64_t m_origin = SDL_GetPerformanceCounter();
-  int m_last_queued = -1;
-  std::uint64_t m_last_taken = 0;  // when the device was last seen taking from the queue
+  std::optional<DeviceWatch> m_device_watch;  // from when the device starts playing
+  bool m_had_output = false;                  // the loop began with a sound device
 };
 
 int WindowLoop::run() {
   SDL_StopTextInput();  // SDL starts it on desktops; off until an input field takes the focus
   m_window.present();
+  m_had_output = m_output != nullptr;
   if (m_output) m_output->set_playing(true);
-  m_last_taken = SDL_GetPerformanceCounter();
+  m_device_watch.emplace(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
   while (!exiting()) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, wait_ms())) {
@@ -147,6 +149,7 @@ int WindowLoop::run() {
     show_due_frame();
   }
   if (m_output) m_output->set_playing(false);
+  if (m_options.sound_report) report_sound();
   return m_platform.exit_code().value_or(0);
 }
 
@@ -194,15 +197,16 @@ void WindowLoop::show_due_frame() {
 }
 
 void WindowLoop::watch_device() {
-  const int queued = m_output->queued_frames();
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  if (queued != m_last_queued || queued == 0) {
-    m_last_queued = queued;
-    m_last_taken = now;
-    return;
+  switch (m_device_watch->look(m_output->queued_frames(), SDL_GetPerformanceCounter())) {
+    case DeviceWatch::Verdict::kTaking:
+      break;
+    case DeviceWatch::Verdict::kNotStarting:
+      use_wall_clock("the sound device does not start");
+      break;
+    case DeviceWatch::Verdict::kStopped:
+      use_wall_clock("the sound device has stopped taking sound");
+      break;
   }
-  if (static_cast<double>(now - m_last_taken) > kStalledSeconds * SDL_GetPerformanceFrequency())
-    use_wall_clock("the sound device has stopped taking sound");
 }
 
 void WindowLoop::use_wall_clock(const char* why) {
@@ -210,6 +214,22 @@ void WindowLoop::use_wall_clock(const char* why) {
   m_err << "course: " << why << "; going on without sound\n";
   m_pacing.drop_queue();
   m_output.reset();
+}
+
+void WindowLoop::report_sound() const {
+  if (!m_had_output) {
+    m_err << "course: sound report: no sound device was used\n";
+    return;
+  }
+  const QueueWatch& watch = m_pacing.queue_watch();
+  const double seconds = static_cast<double>(m_pacing.written()) / audio::kOutputRate;
+  const int low = watch.low_water();
+  m_err << "course: sound report: " << static_cast<long long>(seconds / 60) << " min " << std::fixed
+        << std::setprecision(1) << std::fmod(seconds, 60.0) << " s queued, " << watch.underruns()
+        << " underrun" << (watch.underruns() == 1 ? "" : "s") << ", lowest queue " << low
+        << " frames (" << (low < 0 ? 0.0 : 1000.0 * low / audio::kOutputRate)
+        << " ms), device buffer " << m_pacing.pacer().buffer_frames() << " frames"
+        << (m_output ? "" : ", then no sound") << '\n';
 }
 
 void WindowLoop::set_active(bool active) {

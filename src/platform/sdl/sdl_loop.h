@@ -16,6 +16,9 @@ struct SdlOptions {
   // For tests: F12 writes the window's pixels here as a PNG, once the frame drawn after the
   // key is on screen.
   std::optional<std::filesystem::path> screenshot;
+  // At exit, tells on `err` how the sound device was fed: sound played, underruns and the
+  // lowest the queue fell.
+  bool sound_report = false;
 };
 
 // Returns the app's exit code: its own after an exit, 0 when the window is closed, 1 when
