@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "app/course_app.h"
 #include "platform/sdl/device_watch.h"
 #include "platform/sdl/frame_pacing.h"
+#include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/wall_clock_pacer.h"
@@ -224,6 +226,42 @@ TEST_F(PacedTrack, FramesGoOnScreenAsTheirSoundIsHeard) {
   // Frames are shown one after another, none skipped, at most five waiting.
   for (std::size_t i = 1; i < m_shown.size(); ++i)
     EXPECT_EQ(m_shown[i].tick, m_shown[i - 1].tick + 1) << i;
+}
+
+// Frames that look like the one on screen are not shown again; a frame is compared with the
+// one it replaces on screen, also when several come due at once.
+TEST(FrameQueue, TellsWhetherTheFrameOnScreenLooksNew) {
+  FrameQueue frames(4, 2);
+  auto push = [&](std::int64_t start, std::uint8_t shade) {
+    render::Framebuffer frame = frames.take_buffer();
+    std::memset(frame.data(), shade, static_cast<std::size_t>(frame.stride()) * 2);
+    frame.mark_dirty();
+    frames.push(start, static_cast<std::uint64_t>(start), std::move(frame));
+  };
+  push(0, 10);
+  push(1, 10);
+  push(2, 20);
+  push(3, 20);
+  push(4, 10);
+  push(5, 20);
+  struct Step {
+    std::int64_t position;
+    bool changed;
+    bool looks_new;
+  };
+  const Step steps[] = {
+      {0, true, true},    // the first frame
+      {1, true, false},   // drawn the same
+      {1, false, false},  // nothing new due
+      {2, true, true},
+      {4, true, true},  // 3 and 4 at once: 4 is compared with 2, the one on screen
+      {5, true, true},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(frames.advance_to(step.position), step.changed) << "at " << step.position;
+    EXPECT_EQ(frames.shown_looks_new(), step.looks_new) << "at " << step.position;
+    EXPECT_EQ(frames.shown_tick(), static_cast<std::uint64_t>(step.position));
+  }
 }
 
 TEST(WallClockPacer, OneTickPerFrameTimeCatchingUpAtMostThree) {

@@ -40,6 +40,8 @@ class FramePacing {
   // Puts on screen the frame due at `now`; true when the frame on screen changed.
   bool show_due(std::int64_t now);
   const render::Framebuffer* shown() const { return m_frames.shown(); }
+  // Whether the frame put on screen last looked different from the one before it.
+  bool shown_looks_new() const { return m_frames.shown_looks_new(); }
   // The scene's tick count when the frame on screen was drawn.
   std::uint64_t shown_tick() const { return m_frames.shown_tick(); }
   // Sound frames until the next drawn frame is due on screen; -1 when none waits or there is

@@ -1,6 +1,7 @@
 #include "platform/sdl/frame_queue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace platform::sdl {
@@ -28,14 +29,23 @@ void FrameQueue::push(std::int64_t start, std::uint64_t tick, render::Framebuffe
 }
 
 bool FrameQueue::advance_to(std::int64_t position) {
-  bool changed = false;
+  if (m_waiting.empty() || m_waiting.front().start > position) return false;
+  std::optional<Entry> before = std::move(m_shown);
+  m_shown.reset();  // a moved-from optional still holds its (moved-from) entry
   while (!m_waiting.empty() && m_waiting.front().start <= position) {
     if (m_shown) recycle(std::move(m_shown->frame));
     m_shown.emplace(std::move(m_waiting.front()));
     m_waiting.pop_front();
-    changed = true;
   }
-  return changed;
+  m_looks_new = !before || !same_pixels(before->frame, m_shown->frame);
+  if (before) recycle(std::move(before->frame));
+  return true;
+}
+
+bool FrameQueue::same_pixels(const render::Framebuffer& a, const render::Framebuffer& b) {
+  if (a.width() != b.width() || a.height() != b.height() || a.stride() != b.stride()) return false;
+  const auto bytes = static_cast<std::size_t>(a.stride()) * static_cast<std::size_t>(a.height());
+  return std::memcmp(a.data(), b.data(), bytes) == 0;
 }
 
 bool FrameQueue::next_start(std::int64_t& start) const {

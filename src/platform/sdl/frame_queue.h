@@ -26,6 +26,9 @@ class FrameQueue {
   // Puts the newest frame whose sound starts at or before `position` on screen; true when the
   // frame on screen changed.
   bool advance_to(std::int64_t position);
+  // Whether the frame on screen, when it last changed, looked any different from the one
+  // before it. Most frames of a course look like the last: those need not be shown again.
+  bool shown_looks_new() const { return m_looks_new; }
 
   // The frame on screen, nullptr before the first.
   const render::Framebuffer* shown() const { return m_shown ? &m_shown->frame : nullptr; }
@@ -41,11 +44,13 @@ class FrameQueue {
     render::Framebuffer frame;
   };
   void recycle(render::Framebuffer frame);
+  static bool same_pixels(const render::Framebuffer& a, const render::Framebuffer& b);
 
   int m_width, m_height;
   std::size_t m_capacity;
   std::deque<Entry> m_waiting;
   std::optional<Entry> m_shown;
+  bool m_looks_new = false;
   std::vector<render::Framebuffer> m_free;
 };
 

@@ -183,13 +183,14 @@ int WindowLoop::run_due_ticks() {
 }
 
 void WindowLoop::show_due_frame() {
-  if (m_pacing.show_due(sound_now())) {
+  // A frame that looks like the one on screen is not uploaded or presented again.
+  if (m_pacing.show_due(sound_now()) && m_pacing.shown_looks_new()) {
     m_window.upload(*m_pacing.shown());
     m_dirty = true;
   }
-  if (!m_dirty) return;
-  m_dirty = false;
   const bool shoot = m_shot_tick && m_pacing.shown() && m_pacing.shown_tick() >= *m_shot_tick;
+  if (!m_dirty && !shoot) return;
+  m_dirty = false;
   if (shoot) m_shot_tick.reset();
   if (auto error = m_window.present(shoot ? &*m_options.screenshot : nullptr))
     m_err << "course: cannot write the screenshot '" << m_options.screenshot->string()
