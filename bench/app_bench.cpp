@@ -12,7 +12,7 @@
 
 #include "app/content_loader.h"
 #include "app/course_app.h"
-#include "platform/sdl/frame_pacing.h"
+#include "app/window/frame_pacing.h"
 #include "platform/sdl/sdl_platform.h"
 #include "render/renderer.h"
 
@@ -55,7 +55,7 @@ struct Course {
   platform::sdl::SdlPlatform platform;
   app::CourseApp app;
   render::Renderer renderer;
-  platform::sdl::FramePacing pacing;
+  app::window::FramePacing pacing;
 };
 
 void BM_DrawMainScreen(benchmark::State& state) {

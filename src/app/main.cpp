@@ -15,8 +15,8 @@
 #include "app/content_loader.h"
 #include "app/course_app.h"
 #include "app/script_driver.h"
+#include "app/window/window_loop.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/sdl/sdl_loop.h"
 
 #ifndef COURSE_DEFAULT_BUNDLE
 #define COURSE_DEFAULT_BUNDLE "bundle"
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
   }
   if (options->headless) return run_headless(*options, std::move(*library));
 
-  platform::sdl::SdlOptions window;
+  app::window::WindowOptions window;
   window.windowed = options->windowed;
   window.sound_report = options->sound_report;
   if (options->screenshot) window.screenshot = *options->screenshot;
-  return platform::sdl::run_sdl(std::move(*library), options->content, window, std::cerr);
+  return app::window::run_window(std::move(*library), options->content, window, std::cerr);
 }

@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "app/course_app.h"
+#include "app/window/frame_pacing.h"
 #include "platform/sdl/device_watch.h"
-#include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_platform.h"
@@ -27,6 +27,8 @@
 
 namespace platform::sdl {
 namespace {
+
+using app::window::FramePacing;
 
 constexpr int kBuffer = 1024;
 constexpr int kPeriod = 1764;  // 44.1 kHz at 25 fps

@@ -8,9 +8,9 @@
 
 #include "scene/library.h"
 
-namespace platform::sdl {
+namespace app::window {
 
-struct SdlOptions {
+struct WindowOptions {
   // A resizable 1280x720 window instead of full screen.
   bool windowed = false;
   // For tests: F12 writes the window's pixels here as a PNG, once the frame drawn after the
@@ -23,7 +23,7 @@ struct SdlOptions {
 
 // Returns the app's exit code: its own after an exit, 0 when the window is closed, 1 when
 // there is no display to open a window on (the reason goes to `err`).
-int run_sdl(scene::Library library, const std::filesystem::path& bundle_dir,
-            const SdlOptions& options, std::ostream& err);
+int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
+               const WindowOptions& options, std::ostream& err);
 
-}  // namespace platform::sdl
+}  // namespace app::window

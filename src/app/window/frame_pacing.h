@@ -4,13 +4,17 @@
 #include <functional>
 
 #include "app/course_app.h"
+#include "app/window/frame_stepper.h"
 #include "platform/sdl/audio_pacer.h"
 #include "platform/sdl/audio_queue.h"
 #include "platform/sdl/frame_queue.h"
-#include "platform/sdl/frame_stepper.h"
 #include "platform/sdl/queue_watch.h"
 
-namespace platform::sdl {
+namespace app::window {
+
+using platform::sdl::AudioPacer;
+using platform::sdl::FrameQueue;
+using platform::sdl::QueueWatch;
 
 // The frame work of the window loop, without the window: runs the ticks that are due (each:
 // queue the frame's sound, draw the frame, notices, tick) and picks the drawn frame that
@@ -71,4 +75,4 @@ class FramePacing {
   std::function<bool()> m_exiting;
 };
 
-}  // namespace platform::sdl
+}  // namespace app::window

@@ -1,9 +1,9 @@
-#include "platform/sdl/frame_pacing.h"
+#include "app/window/frame_pacing.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace platform::sdl {
+namespace app::window {
 
 FramePacing::FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue,
                          int device_buffer_frames, int width, int height, Draw draw,
@@ -74,4 +74,4 @@ std::int64_t FramePacing::frames_until_next_show(std::int64_t now) {
   return std::max<std::int64_t>(start - show_position(now), 0);
 }
 
-}  // namespace platform::sdl
+}  // namespace app::window

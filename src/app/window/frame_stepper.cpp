@@ -1,6 +1,6 @@
-#include "platform/sdl/frame_stepper.h"
+#include "app/window/frame_stepper.h"
 
-namespace platform::sdl {
+namespace app::window {
 
 FrameStepper::FrameStepper(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue,
                            std::function<bool()> exiting)
@@ -22,4 +22,4 @@ void FrameStepper::advance() {
   if (!m_exiting || !m_exiting()) m_app.tick();
 }
 
-}  // namespace platform::sdl
+}  // namespace app::window

@@ -8,7 +8,9 @@
 #include "audio/mixer.h"
 #include "platform/sdl/audio_queue.h"
 
-namespace platform::sdl {
+namespace app::window {
+
+using platform::sdl::AudioQueue;
 
 // One frame of the window loop, in the frame tick's order, split where the loop draws:
 //   queue_sound()  mixes the period of the frame shown (CourseApp::stream_requests()) and
@@ -41,4 +43,4 @@ class FrameStepper {
   std::int64_t m_written = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace app::window

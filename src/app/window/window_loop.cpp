@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_loop.h"
+#include "app/window/window_loop.h"
 
 #include <SDL.h>
 
@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "app/course_app.h"
+#include "app/window/frame_pacing.h"
 #include "audio/mixer.h"
 #include "platform/sdl/device_watch.h"
-#include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_platform.h"
@@ -22,9 +22,17 @@
 #include "platform/sdl/wall_clock_pacer.h"
 #include "render/renderer.h"
 
-namespace platform::sdl {
+namespace app::window {
 
 namespace {
+
+using platform::sdl::DeviceWatch;
+using platform::sdl::InputRouter;
+using platform::sdl::QueueWatch;
+using platform::sdl::SdlAudioOutput;
+using platform::sdl::SdlPlatform;
+using platform::sdl::SdlWindow;
+using platform::sdl::WallClockPacer;
 
 constexpr int kDeviceBufferFrames = 1024;
 // The most ticks one pass of the loop runs: enough to fill the queue at start-up, few enough
@@ -68,7 +76,7 @@ class WindowLoop {
  public:
   WindowLoop(app::CourseApp& app, SdlPlatform& platform, SdlWindow& window,
              render::Renderer& renderer, std::unique_ptr<SdlAudioOutput> output,
-             const SdlOptions& options, std::ostream& err)
+             const WindowOptions& options, std::ostream& err)
       : m_app(app),
         m_platform(platform),
         m_window(window),
@@ -112,7 +120,7 @@ class WindowLoop {
   SdlPlatform& m_platform;
   SdlWindow& m_window;
   std::unique_ptr<SdlAudioOutput> m_output;  // null: paced by the wall clock
-  const SdlOptions& m_options;
+  const WindowOptions& m_options;
   std::ostream& m_err;
   FramePacing m_pacing;
   WallClockPacer m_wall_clock;
@@ -355,8 +363,8 @@ void WindowLoop::handle_finger(const SDL_TouchFingerEvent& event) {
 
 }  // namespace
 
-int run_sdl(scene::Library library, const std::filesystem::path& bundle_dir,
-            const SdlOptions& options, std::ostream& err) {
+int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
+               const WindowOptions& options, std::ostream& err) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SdlSession session;
   if (!session.ok() || !shown_video_driver()) {
@@ -392,4 +400,4 @@ int run_sdl(scene::Library library, const std::filesystem::path& bundle_dir,
   return loop.run();
 }
 
-}  // namespace platform::sdl
+}  // namespace app::window
