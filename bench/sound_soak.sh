@@ -14,7 +14,7 @@ minutes="${1:-20}"
 seconds="$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')"
 [ "$seconds" -ge 5 ] || { echo "soak: MINUTES must be at least 0.1"; exit 2; }
 course="${2:-build/course}"
-for tool in pulseaudio pactl parec python3; do
+for tool in pulseaudio pactl parec python3 sox; do
   command -v "$tool" >/dev/null || { echo "soak: $tool is missing (scripts/setup.sh)"; exit 2; }
 done
 [ -x "$course" ] || { echo "soak: no $course (scripts/app.sh builds it)"; exit 2; }

@@ -11,7 +11,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-dejavu-extra
   festival festvox-us-slt-hts flite sox espeak-ng
   libsdl2-dev xvfb xauth xdotool
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils python3
 )
 
 missing=()

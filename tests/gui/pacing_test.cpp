@@ -35,6 +35,7 @@ constexpr int kPeriod = 1764;  // 44.1 kHz at 25 fps
 constexpr double kMs = 44.1;   // sound frames per millisecond
 
 using course_testing::index_at;
+using course_testing::one_track_library;
 using course_testing::write_index_recording;
 
 // A sound device on a simulated clock: at every multiple of its buffer it takes one buffer
@@ -89,22 +90,7 @@ class PacedTrack : public ::testing::Test {
     std::filesystem::create_directories(m_dir);
     write_index_recording(m_dir / "track.wav", kFrames * kPeriod);
 
-    scene::Library lib;
-    scene::SymbolDef speech;
-    speech.name = "track";
-    speech.frame_count = kFrames;
-    speech.sound = scene::SoundDef{"track.wav", 1};
-    for (int cue = 0; cue < kFrames / 40; ++cue)
-      speech.labels.push_back({"cue" + std::to_string(cue), 1 + 40 * cue});
-    lib.symbols.push_back(speech);
-    scene::SymbolDef root;
-    root.name = "main";
-    scene::Placement p;
-    p.instance_name = "track";
-    p.symbol = 0;
-    root.items.push_back(p);
-    lib.symbols.push_back(root);
-    lib.root = 1;
+    const scene::Library lib = one_track_library(kFrames, "track.wav", 40);
 
     m_app = std::make_unique<app::CourseApp>(lib, m_dir, m_platform);
     m_app->start();

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "audio/mixer.h"
+#include "scene/library.h"
 
 namespace course_testing {
 
@@ -36,6 +38,29 @@ inline void write_index_recording(const std::filesystem::path& path, int frames)
 inline long index_at(const std::vector<float>& out, std::int64_t frame) {
   const auto i = static_cast<std::size_t>(frame) * 2;
   return std::lround(out[i] * 16384) + (std::lround(out[i + 1] * 16384) << 14);
+}
+
+// A course whose root places one clip `track` of `frames` frames playing `sound_file` from its
+// frame 1, with a label `cueN` on frame 1 + N * `cue_every` when `cue_every` is above 0.
+inline scene::Library one_track_library(int frames, const std::string& sound_file,
+                                        int cue_every = 0) {
+  scene::Library lib;
+  scene::SymbolDef track;
+  track.name = "track";
+  track.frame_count = frames;
+  track.sound = scene::SoundDef{sound_file, 1};
+  for (int cue = 0; cue_every > 0 && cue * cue_every < frames; ++cue)
+    track.labels.push_back({"cue" + std::to_string(cue), 1 + cue_every * cue});
+  lib.symbols.push_back(track);
+  scene::SymbolDef root;
+  root.name = "main";
+  scene::Placement p;
+  p.instance_name = "track";
+  p.symbol = 0;
+  root.items.push_back(p);
+  lib.symbols.push_back(root);
+  lib.root = 1;
+  return lib;
 }
 
 }  // namespace course_testing

@@ -19,7 +19,6 @@ class DeviceWatch {
 
   // Looks at the queue holding `queued` frames at time `now`.
   Verdict look(int queued, std::uint64_t now);
-  bool started() const { return m_started; }
 
  private:
   double m_rate;

@@ -20,6 +20,7 @@ namespace app {
 namespace {
 
 using course_testing::index_at;
+using course_testing::one_track_library;
 using course_testing::write_index_recording;
 
 class SoundSync : public ::testing::Test {
@@ -32,21 +33,8 @@ class SoundSync : public ::testing::Test {
     std::filesystem::create_directories(m_dir);
     write_index_recording(m_dir / "track.wav", kFrames * 1764);
 
-    scene::Library lib;
+    scene::Library lib = one_track_library(kFrames, "track.wav");
     lib.stage.fps = 25;
-    scene::SymbolDef track;
-    track.name = "track";
-    track.frame_count = kFrames;
-    track.sound = scene::SoundDef{"track.wav", 1};
-    lib.symbols.push_back(track);
-    scene::SymbolDef root;
-    root.name = "main";
-    scene::Placement p;
-    p.instance_name = "track";
-    p.symbol = 0;
-    root.items.push_back(p);
-    lib.symbols.push_back(root);
-    lib.root = 1;
 
     m_platform = std::make_unique<platform::headless::HeadlessPlatform>([](const std::string&) {});
     m_platform->set_capture(true);
