@@ -70,7 +70,8 @@ void BM_MixPeriodFourVorbisVoicesAndSampleFed(benchmark::State& state) {
   std::vector<float> recording(2 * 44100);
   for (std::size_t i = 0; i < recording.size(); ++i) recording[i] = std::sin(0.01f * i) * 0.3f;
   std::size_t read = 0;
-  sound->on_sample_request({&mixer, "feed"}, [&](audio::SampleRequest& request) {
+  const base::Owner owner;
+  sound->on_sample_request(base::key_of(owner, "feed"), [&](audio::SampleRequest& request) {
     while (request.written_frames() < request.max_frames()) {
       request.write(recording[read], recording[read + 1]);
       read = (read + 2) % recording.size();

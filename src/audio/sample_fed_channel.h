@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "audio/handler_list.h"
+#include "base/handler_list.h"
 #include "audio/sample_fed_sound.h"
 
 namespace audio {
 
-using SampleRequestHandlers = HandlerList<SampleRequest&>;
+using SampleRequestHandlers = base::HandlerList<SampleRequest&>;
 
 class SampleFedChannel final : public SoundChannel {
  public:
@@ -40,7 +40,7 @@ class SampleFedChannel final : public SoundChannel {
   int fifo_frames() const { return static_cast<int>((m_fifo.size() - m_fifo_read) / 2); }
 
   std::shared_ptr<const SampleRequestHandlers> m_requesters;
-  HandlerList<> m_complete;
+  base::HandlerList<> m_complete;
   std::vector<float> m_fifo;  // interleaved stereo; frames before m_fifo_read are mixed
   std::size_t m_fifo_read = 0;
   bool m_last_received = false;  // a request was answered short: no more will be made

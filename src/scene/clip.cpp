@@ -79,13 +79,8 @@ Clip* Clip::child(std::string_view name) const {
   return nullptr;
 }
 
-void Clip::add_handler(Event event, base::HandlerKey key, std::function<void()> handler,
-                       std::weak_ptr<Clip> owner) {
-  auto& list = m_handlers[static_cast<int>(event)];
-  for (const auto& h : list)
-    if (h.key == key) return;
-  const bool has_owner = !owner.expired();
-  list.push_back({std::move(key), std::move(owner), has_owner, std::move(handler)});
+void Clip::add_handler(Event event, base::HandlerKey key, std::function<void()> handler) {
+  m_handlers[static_cast<int>(event)].add(std::move(key), std::move(handler));
 }
 
 std::size_t Clip::handler_count(Event event) const {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/handler_key.h"
+#include "base/handler_list.h"
 #include "scene/event.h"
 #include "scene/frame_ref.h"
 #include "scene/library.h"
@@ -84,23 +84,17 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // The first child with this instance name, or "[N]" for the child placed by item N (from 1).
   Clip* child(std::string_view name) const;
 
-  // Handlers. Wiring a handler whose key is already present for the event adds nothing. When
-  // `owner` is given, the handler does nothing once that clip has left the scene.
-  void add_handler(Event event, base::HandlerKey key, std::function<void()> handler,
-                   std::weak_ptr<Clip> owner = {});
+  // Handlers. Wiring a handler whose key is already present for the event adds nothing; a
+  // handler does nothing once its key's owner has gone (a script's owner goes when its clip
+  // leaves the scene).
+  void add_handler(Event event, base::HandlerKey key, std::function<void()> handler);
+  // Handlers of live owners.
   std::size_t handler_count(Event event) const;
 
   ClipScript* script() const { return m_script.get(); }
 
  private:
   friend class Scene;
-
-  struct Handler {
-    base::HandlerKey key;
-    std::weak_ptr<Clip> owner;
-    bool has_owner = false;
-    std::function<void()> fn;
-  };
 
   Scene* m_scene;
   const SymbolDef* m_symbol;
@@ -126,7 +120,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   double m_value = 0;
 
   std::vector<std::shared_ptr<Clip>> m_children;  // sorted by placement
-  std::vector<Handler> m_handlers[kEventCount];
+  base::HandlerList<> m_handlers[kEventCount];
   std::unique_ptr<ClipScript> m_script;
 };
 

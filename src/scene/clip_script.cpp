@@ -55,7 +55,7 @@ void ClipScript::wire_exit_button(Clip& exit, std::function<void()> on_click) {
 }
 
 void ClipScript::wire(Clip& target, Event event, std::string name, std::function<void()> handler) {
-  target.add_handler(event, key(std::move(name)), std::move(handler), m_clip.weak_from_this());
+  target.add_handler(event, key(std::move(name)), std::move(handler));
 }
 
 }  // namespace scene

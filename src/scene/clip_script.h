@@ -26,6 +26,9 @@ class ClipScript {
   bool has_action(int frame) const { return m_actions.count(frame) != 0; }
   // Runs the action of `frame`; called by the scene when the clip enters that frame.
   void run_action(int frame);
+  // Called by the scene when the clip leaves it: every handler this script wired, on any clip,
+  // the stage or a device, counts as absent from now on.
+  void retire() { m_owner.retire(); }
 
  protected:
   Clip& clip() const { return m_clip; }
@@ -50,10 +53,13 @@ class ClipScript {
   // `on_click` on a click.
   void wire_exit_button(Clip& exit, std::function<void()> on_click);
 
-  base::HandlerKey key(std::string name) const { return {this, std::move(name)}; }
+  // The key of a handler or subscription of this script: never taken for one of another
+  // script, even one that the allocator places where this one was.
+  base::HandlerKey key(std::string name) const { return base::key_of(m_owner, std::move(name)); }
 
  private:
   Clip& m_clip;
+  base::Owner m_owner;
   std::map<int, std::function<void()>> m_actions;
 };
 

@@ -111,6 +111,9 @@ void Scene::sync_children(Clip& clip, ActionQueue& queue, bool advance_kept) {
 
 void Scene::remove(Clip& clip) {
   clip.m_in_scene = false;
+  // The script may still be running (an exit handler that removes its own panel), so it is
+  // not destroyed here; its handlers on other clips and devices go silent at once.
+  if (clip.m_script) clip.m_script->retire();
   for (auto& list : clip.m_handlers) list.clear();
   auto children = std::move(clip.m_children);
   clip.m_children.clear();
@@ -165,16 +168,11 @@ void Scene::dispatch(Clip& target, Event event) {
   const int index = static_cast<int>(event);
   for (const auto& clip : chain) {
     if (!clip->m_in_scene) continue;
-    const auto handlers = clip->m_handlers[index];  // handlers may wire more handlers
-    for (const auto& h : handlers) {
-      if (!clip->m_in_scene) break;  // an earlier handler removed the clip with its handlers
-      std::shared_ptr<Clip> owner;
-      if (h.has_owner) {
-        owner = h.owner.lock();
-        if (!owner || !owner->m_in_scene) continue;
-      }
-      guarded(h.fn);
-    }
+    clip->m_handlers[index].each([&](const std::function<void()>& handler) {
+      if (!clip->m_in_scene) return false;  // an earlier handler removed the clip with its handlers
+      guarded(handler);
+      return true;
+    });
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/handler_key.h"
+#include "base/handler_list.h"
 
 namespace scene {
 
@@ -25,7 +25,8 @@ class KeyEvent {
 inline constexpr const char* kBackKey = "back";
 
 // App-wide notices that are not tied to a clip: keys on the screen and the app's lifecycle.
-// Same identity rule as clip handlers; none is ever removed.
+// Same identity rule as clip handlers: none is ever removed, and those of an owner that has
+// gone are passed over.
 class Stage {
  public:
   // `report` receives the content problems met by handlers (see Scene::report_problem).
@@ -43,16 +44,12 @@ class Stage {
 
  private:
   void guarded(const std::function<void()>& body);
+  void dispatch(const base::HandlerList<>& handlers);
 
   std::function<void(const std::string&)> m_report;
-  template <typename Fn>
-  struct Entry {
-    base::HandlerKey key;
-    Fn fn;
-  };
-  std::vector<Entry<std::function<void(KeyEvent&)>>> m_key_down;
-  std::vector<Entry<std::function<void()>>> m_activate;
-  std::vector<Entry<std::function<void()>>> m_deactivate;
+  base::HandlerList<KeyEvent&> m_key_down;
+  base::HandlerList<> m_activate;
+  base::HandlerList<> m_deactivate;
 };
 
 }  // namespace scene

@@ -172,8 +172,9 @@ class Router : public ::testing::Test {
   int count(const char* path, scene::Event event) {
     scene::Clip& clip = *m_scene->find(path);
     auto counter = std::make_shared<int>(0);
-    clip.add_handler(event, {this, std::string(path) + std::to_string(static_cast<int>(event))},
-                     [counter] { ++*counter; });
+    clip.add_handler(
+        event, base::key_of(m_owner, std::string(path) + std::to_string(static_cast<int>(event))),
+        [counter] { ++*counter; });
     m_counters.push_back(counter);
     return static_cast<int>(m_counters.size()) - 1;
   }
@@ -185,6 +186,7 @@ class Router : public ::testing::Test {
   std::unique_ptr<render::Renderer> m_renderer;
   std::unique_ptr<InputRouter> m_router;
   std::vector<std::shared_ptr<int>> m_counters;
+  base::Owner m_owner;
   std::vector<bool> m_text_input;
 };
 

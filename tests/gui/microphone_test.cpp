@@ -58,13 +58,14 @@ TEST(CaptureQueue, DropsTheOldestBuffersOnceFull) {
 TEST(SdlMicrophone, OpensTheDeviceForTheFirstListenerAndClosesItAfterTheLast) {
   int deliveries = 0;
   auto listen = [&deliveries](std::span<const float>) { ++deliveries; };
+  const base::Owner owner;
   {
     // No audio subsystem, so no device: listening works and nothing ever comes.
     SdlMicrophone mic;
-    mic.subscribe({&mic, "a"}, listen);
+    mic.subscribe(base::key_of(owner, "a"), listen);
     EXPECT_FALSE(mic.capturing());
     mic.deliver_pending();
-    mic.unsubscribe({&mic, "a"});
+    mic.unsubscribe(base::key_of(owner, "a"));
   }
   EXPECT_EQ(deliveries, 0);
 
@@ -73,13 +74,13 @@ TEST(SdlMicrophone, OpensTheDeviceForTheFirstListenerAndClosesItAfterTheLast) {
   {
     SdlMicrophone mic;
     EXPECT_EQ(mic.permission(), MicPermission::Granted);
-    mic.subscribe({&mic, "a"}, listen);
+    mic.subscribe(base::key_of(owner, "a"), listen);
     if (!mic.capturing()) GTEST_SKIP() << "no capture on the dummy driver: " << SDL_GetError();
-    mic.subscribe({&mic, "b"}, listen);
-    mic.subscribe({&mic, "b"}, listen);  // the same key adds nothing
-    mic.unsubscribe({&mic, "a"});
+    mic.subscribe(base::key_of(owner, "b"), listen);
+    mic.subscribe(base::key_of(owner, "b"), listen);  // the same key adds nothing
+    mic.unsubscribe(base::key_of(owner, "a"));
     EXPECT_TRUE(mic.capturing());
-    mic.unsubscribe({&mic, "b"});
+    mic.unsubscribe(base::key_of(owner, "b"));
     EXPECT_FALSE(mic.capturing());
     mic.deliver_pending();
   }

@@ -11,13 +11,11 @@ void HeadlessMicrophone::request_permission() {
 
 void HeadlessMicrophone::subscribe(base::HandlerKey key,
                                    std::function<void(std::span<const float>)> handler) {
-  for (const auto& h : m_handlers)
-    if (h.key == key) return;
-  m_handlers.push_back({std::move(key), std::move(handler)});
+  m_handlers.add(std::move(key), std::move(handler));
 }
 
 void HeadlessMicrophone::unsubscribe(const base::HandlerKey& key) {
-  std::erase_if(m_handlers, [&](const Handler& h) { return h.key == key; });
+  m_handlers.remove(key);
 }
 
 void HeadlessMicrophone::feed(int count, double hz) {
@@ -28,8 +26,7 @@ void HeadlessMicrophone::feed(int count, double hz) {
     s = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * hz * (m_phase++) / rate));
   }
   if (!m_settings.process(samples)) return;
-  const auto handlers = m_handlers;  // a handler may unsubscribe
-  for (const auto& h : handlers) h.fn(samples);
+  m_handlers.call(samples);
 }
 
 HeadlessPlatform::HeadlessPlatform(std::function<void(const std::string&)> out)

@@ -12,6 +12,7 @@
 
 #include "audio/mixer.h"
 #include "audio/wav_writer.h"
+#include "base/handler_list.h"
 #include "platform/microphone_settings.h"
 #include "platform/platform.h"
 
@@ -35,19 +36,15 @@ class HeadlessMicrophone : public Microphone {
   // The answer to a permission request, or a change made in the device's settings.
   void set_permission(MicPermission permission) { m_permission = permission; }
   // One delivery of `count` samples of a sine at `hz` (amplitude 0.5 before gain). Nothing is
-  // delivered without permission or without a subscriber.
+  // delivered without permission or without a live subscriber.
   void feed(int count, double hz);
   bool subscribed() const { return !m_handlers.empty(); }
 
  private:
-  struct Handler {
-    base::HandlerKey key;
-    std::function<void(std::span<const float>)> fn;
-  };
   std::function<void(const std::string&)> m_out;
   MicPermission m_permission = MicPermission::Granted;
   MicrophoneSettings m_settings;
-  std::vector<Handler> m_handlers;
+  base::HandlerList<std::span<const float>> m_handlers;
   long long m_phase = 0;  // samples fed so far, so that feeds join into one continuous sine
 };
 

@@ -17,14 +17,12 @@ void SdlMicrophone::set_rate(int khz) {
 
 void SdlMicrophone::subscribe(base::HandlerKey key,
                               std::function<void(std::span<const float>)> handler) {
-  for (const auto& h : m_handlers)
-    if (h.key == key) return;
-  m_handlers.push_back({std::move(key), std::move(handler)});
-  if (m_handlers.size() == 1) open_device();
+  m_handlers.add(std::move(key), std::move(handler));
+  if (!m_handlers.empty()) open_device();
 }
 
 void SdlMicrophone::unsubscribe(const base::HandlerKey& key) {
-  std::erase_if(m_handlers, [&](const Handler& h) { return h.key == key; });
+  m_handlers.remove(key);
   if (m_handlers.empty()) close_device();
 }
 
@@ -78,11 +76,14 @@ std::vector<float> SdlMicrophone::convert(std::vector<float> captured) {
 
 void SdlMicrophone::deliver_pending() {
   if (!m_device) return;
+  if (m_handlers.empty()) {  // every subscriber has gone without unsubscribing
+    close_device();
+    return;
+  }
   for (auto& captured : m_queue.take()) {
     std::vector<float> samples = convert(std::move(captured));
     if (samples.empty() || !m_settings.process(samples)) continue;
-    const auto handlers = m_handlers;  // a handler may unsubscribe
-    for (const auto& h : handlers) h.fn(samples);
+    m_handlers.call(samples);
     if (!m_device) return;  // the last handler left
   }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/handler_list.h"
 #include "platform/microphone_settings.h"
 #include "platform/platform.h"
 #include "platform/sdl/capture_queue.h"
@@ -40,10 +41,6 @@ class SdlMicrophone : public Microphone {
   bool capturing() const { return m_device != 0; }
 
  private:
-  struct Handler {
-    base::HandlerKey key;
-    std::function<void(std::span<const float>)> fn;
-  };
   static void SDLCALL on_captured(void* self, Uint8* stream, int len);
   void open_device();
   void close_device();
@@ -51,7 +48,7 @@ class SdlMicrophone : public Microphone {
   std::vector<float> convert(std::vector<float> captured);
 
   MicrophoneSettings m_settings;
-  std::vector<Handler> m_handlers;
+  base::HandlerList<std::span<const float>> m_handlers;
   CaptureQueue m_queue{kCaptureRate * 2};  // two seconds
   SDL_AudioDeviceID m_device = 0;
   SDL_AudioStream* m_converter = nullptr;  // capture rate to the chosen rate, made as needed

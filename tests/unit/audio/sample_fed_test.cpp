@@ -43,17 +43,20 @@ class SampleFedTest : public ::testing::Test {
 
   std::shared_ptr<Feeder> feed(std::int64_t frames) {
     auto feeder = std::make_shared<Feeder>(frames);
-    m_sound->on_sample_request({this, "feed"}, [feeder](SampleRequest& r) { feeder->answer(r); });
+    m_sound->on_sample_request(key("feed"), [feeder](SampleRequest& r) { feeder->answer(r); });
     return feeder;
   }
 
   // Plays the sound and counts its end-of-sound notices, with the period each one came after.
   std::shared_ptr<SoundChannel> play_counting() {
     auto channel = m_sound->play();
-    channel->on_sound_complete({this, "count"}, [this] { m_notice_periods.push_back(m_period); });
+    channel->on_sound_complete(key("count"), [this] { m_notice_periods.push_back(m_period); });
     return channel;
   }
 
+  base::HandlerKey key(std::string name) const { return base::key_of(m_owner, std::move(name)); }
+
+  base::Owner m_owner;
   Mixer m_mixer;
   std::shared_ptr<SampleFedSound> m_sound = m_mixer.create_sample_fed_sound();
   int m_period = 0;  // periods mixed so far
@@ -97,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SampleFedLengthTest,
                                            5 * 44100 + 17));
 
 TEST_F(SampleFedTest, NothingReceivedEndsInTheFirstPeriod) {
-  m_sound->on_sample_request({this, "empty"}, [](SampleRequest&) {});
+  m_sound->on_sample_request(key("empty"), [](SampleRequest&) {});
   auto channel = play_counting();
   EXPECT_EQ(mix_period(), std::vector<float>(2 * kPeriod));
   EXPECT_TRUE(m_notice_periods.empty());
@@ -106,7 +109,7 @@ TEST_F(SampleFedTest, NothingReceivedEndsInTheFirstPeriod) {
   EXPECT_FALSE(channel->playing());
 
   // With no listener at all, a request is answered with nothing too.
-  m_sound->off_sample_request({this, "empty"});
+  m_sound->off_sample_request(key("empty"));
   auto again = play_counting();
   mix_period();
   m_mixer.dispatch_notices();
@@ -116,7 +119,7 @@ TEST_F(SampleFedTest, NothingReceivedEndsInTheFirstPeriod) {
 TEST_F(SampleFedTest, RequestsNeverAskOrTakeMoreThanTheLimit) {
   std::vector<int> answers;
   std::int64_t written = 0;
-  m_sound->on_sample_request({this, "greedy"}, [&](SampleRequest& request) {
+  m_sound->on_sample_request(key("greedy"), [&](SampleRequest& request) {
     for (int i = 0; i < 10000; ++i, ++written) {
       request.write(testing::ramp(written, 0), testing::ramp(written, 1));
     }
@@ -164,7 +167,7 @@ TEST_F(SampleFedTest, StopBeforeTheNoticeIsDispatchedCancelsIt) {
 
 TEST_F(SampleFedTest, StopWhileAnsweringARequestSilencesThatPeriod) {
   std::shared_ptr<SoundChannel> channel;
-  m_sound->on_sample_request({this, "stopper"}, [&](SampleRequest& request) {
+  m_sound->on_sample_request(key("stopper"), [&](SampleRequest& request) {
     request.write(0.5f, 0.5f);
     channel->stop();
   });
@@ -176,18 +179,20 @@ TEST_F(SampleFedTest, StopWhileAnsweringARequestSilencesThatPeriod) {
 
 TEST_F(SampleFedTest, ListenersAnswerInSubscriptionOrderAndOnceEach) {
   std::vector<std::string> calls;
-  const int a = 0;
-  const int b = 0;
-  m_sound->on_sample_request({&a, "feed"}, [&](SampleRequest& request) {
+  const base::Owner a;
+  const base::Owner b;
+  m_sound->on_sample_request(base::key_of(a, "feed"), [&](SampleRequest& request) {
     calls.push_back("a");
     request.write(0.25f, 0.25f);
   });
-  m_sound->on_sample_request({&a, "feed"}, [&](SampleRequest&) { calls.push_back("a again"); });
-  m_sound->on_sample_request({&b, "feed"}, [&](SampleRequest& request) {
+  m_sound->on_sample_request(base::key_of(a, "feed"),
+                             [&](SampleRequest&) { calls.push_back("a again"); });
+  m_sound->on_sample_request(base::key_of(b, "feed"), [&](SampleRequest& request) {
     calls.push_back("b");
     request.write(0.5f, -0.5f);
   });
-  m_sound->on_sample_request({&a, "other"}, [&](SampleRequest&) { calls.push_back("a other"); });
+  m_sound->on_sample_request(base::key_of(a, "other"),
+                             [&](SampleRequest&) { calls.push_back("a other"); });
   m_sound->play();
 
   const std::vector<float> out = mix_period();
@@ -204,9 +209,9 @@ TEST_F(SampleFedTest, ListenersAnswerInSubscriptionOrderAndOnceEach) {
 TEST_F(SampleFedTest, ListenersMayRewireDuringARequest) {
   std::vector<std::string> calls;
   auto late = [&](SampleRequest&) { calls.push_back("late"); };
-  m_sound->on_sample_request({this, "first"}, [&, late](SampleRequest& request) {
-    m_sound->off_sample_request({this, "first"});
-    m_sound->on_sample_request({this, "late"}, late);
+  m_sound->on_sample_request(key("first"), [&, late](SampleRequest& request) {
+    m_sound->off_sample_request(key("first"));
+    m_sound->on_sample_request(key("late"), late);
     calls.push_back("first");
     for (int i = 0; i < kMaxRequestFrames; ++i) request.write(0.0f, 0.0f);
   });
@@ -224,8 +229,8 @@ TEST_F(SampleFedTest, PlayingAgainAfterTheEndOrAStopGetsANewChannel) {
   std::shared_ptr<SoundChannel> first = m_sound->play();
   EXPECT_EQ(m_sound->play(), first) << "already playing";
   std::shared_ptr<SoundChannel> second;
-  first->on_sound_complete({this, "replay"}, [&] {
-    first->off_sound_complete({this, "replay"});
+  first->on_sound_complete(key("replay"), [&] {
+    first->off_sound_complete(key("replay"));
     feeder->next_frame = 0;
     second = m_sound->play();
   });
@@ -267,7 +272,8 @@ TEST(GlobalVolumeTest, ScalesStreamsAndSampleFedSounds) {
     mixer.set_global_volume(volume);
     EXPECT_EQ(mixer.global_volume(), volume);
     auto sound = mixer.create_sample_fed_sound();
-    sound->on_sample_request({&mixer, "feed"}, [](SampleRequest& request) {
+    const base::Owner owner;
+    sound->on_sample_request(base::key_of(owner, "feed"), [](SampleRequest& request) {
       while (request.written_frames() < request.max_frames()) request.write(0.25f, -0.125f);
     });
     sound->play();

@@ -25,8 +25,8 @@ TEST(Events, ClickBubblesInnermostFirstInOneEvent) {
   Scene& scene = ts.start();
   Trace got;
   for (const char* path : {"/", "middle", "middle/inner"}) {
-    ts.at(path).add_handler(Event::Click, {nullptr, "h"}, [&got, path] { got.push_back(path); });
-    ts.at(path).add_handler(Event::RollOver, {nullptr, "h"}, [&got] { got.push_back("over"); });
+    ts.at(path).add_handler(Event::Click, ts.key("h"), [&got, path] { got.push_back(path); });
+    ts.at(path).add_handler(Event::RollOver, ts.key("h"), [&got] { got.push_back("over"); });
   }
   scene.dispatch(ts.at("middle/inner"), Event::Click);
   EXPECT_EQ(got, (Trace{"middle/inner", "middle", "/"}));
@@ -80,12 +80,12 @@ TEST(Events, HandlerThatRemovesItsButtonEndsTheEventForIt) {
   ts.on("middle", 1, [](StepScript& s) { s.clip().stop(); });
   Scene& scene = ts.start();
   Clip& inner = ts.at("middle/inner");
-  inner.add_handler(Event::Click, {nullptr, "a"}, [&] {
+  inner.add_handler(Event::Click, ts.key("a"), [&] {
     got.push_back("a");
     ts.at("middle").goto_and_stop(3);  // inner is not on frame 3
   });
-  inner.add_handler(Event::Click, {nullptr, "b"}, [&] { got.push_back("b"); });
-  ts.at("middle").add_handler(Event::Click, {nullptr, "m"}, [&] { got.push_back("m"); });
+  inner.add_handler(Event::Click, ts.key("b"), [&] { got.push_back("b"); });
+  ts.at("middle").add_handler(Event::Click, ts.key("m"), [&] { got.push_back("m"); });
   scene.dispatch(inner, Event::Click);
   EXPECT_EQ(got, (Trace{"a", "m"}));
 }
@@ -115,9 +115,8 @@ TEST(Events, HandlerWiredDuringAnEventWaitsForTheNextOne) {
   int late = 0;
   Scene& scene = ts.start();
   Clip& inner = ts.at("middle/inner");
-  inner.add_handler(Event::Click, {nullptr, "a"}, [&] {
-    inner.add_handler(Event::Click, {nullptr, "late"}, [&] { ++late; });
-  });
+  inner.add_handler(Event::Click, ts.key("a"),
+                    [&] { inner.add_handler(Event::Click, ts.key("late"), [&] { ++late; }); });
   scene.dispatch(inner, Event::Click);
   EXPECT_EQ(late, 0);
   scene.dispatch(inner, Event::Click);
@@ -131,8 +130,9 @@ TEST(Stage, KeyHandlersCanCancelTheDefaultAndAreWiredOnce) {
     ++calls;
     if (e.key() == kBackKey) e.prevent_default();
   };
-  stage.on_key_down({nullptr, "onKey"}, handler);
-  stage.on_key_down({nullptr, "onKey"}, handler);
+  base::Owner owner;
+  stage.on_key_down(base::key_of(owner, "onKey"), handler);
+  stage.on_key_down(base::key_of(owner, "onKey"), handler);
   EXPECT_TRUE(stage.dispatch_key_down("back"));
   EXPECT_FALSE(stage.dispatch_key_down("a"));
   EXPECT_EQ(calls, 2);

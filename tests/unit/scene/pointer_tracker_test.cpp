@@ -43,7 +43,7 @@ class PointerTrackerTest : public ::testing::Test {
     Clip& clip = m_ts.at(path);
     for (Event e :
          {Event::Click, Event::RollOver, Event::RollOut, Event::MouseOver, Event::MouseOut}) {
-      clip.add_handler(e, {nullptr, "trace"}, [this, path, e] {
+      clip.add_handler(e, m_ts.key("trace"), [this, path, e] {
         m_trace.push_back(path + " " + std::string(to_string(e)));
         if (auto it = m_then.find(path + " " + std::string(to_string(e))); it != m_then.end())
           it->second();

@@ -116,6 +116,8 @@ class TraceScene {
   }
   std::vector<std::string> take_trace() { return std::exchange(m_trace, {}); }
   const std::vector<std::string>& problems() const { return m_problems; }
+  // A key for handlers that the test itself wires; its owner lives as long as the fixture.
+  base::HandlerKey key(std::string name) const { return base::key_of(m_owner, std::move(name)); }
 
  private:
   Library m_library;
@@ -124,6 +126,7 @@ class TraceScene {
   std::unique_ptr<Scene> m_scene;
   std::vector<std::string> m_trace;
   std::vector<std::string> m_problems;
+  base::Owner m_owner;
 };
 
 }  // namespace scene::testing

@@ -31,7 +31,7 @@ TEST(Children, ExistOnlyOnTheirFramesAndComeBackFresh) {
   EXPECT_EQ(ts.take_trace(), (Trace{"panel/kid@1", "panel/stay@2", "panel@2"}));
   Clip& kid = ts.at("panel/kid");
   kid.set_visible(false);
-  kid.add_handler(Event::Click, {nullptr, "h"}, [] {});
+  kid.add_handler(Event::Click, ts.key("h"), [] {});
   s.tick();
   EXPECT_EQ(ts.at("panel/kid").current_frame(), 2);
   s.tick();
