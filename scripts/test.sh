@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and end-to-end tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the bundle loader's fuzzer for a bounded time.
+# Sets up, builds and runs every test twice: under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), and in a plain optimised build (build-opt/),
+# where faults that the sanitizers hide (a freed address handed out again, say) show up. Then
+# the fuzzers run for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs="${COURSE_JOBS:-2}"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOURSE_WERROR=ON \
-  -DCOURSE_SANITIZE=address,undefined -DCOURSE_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# run_suite DIR CMAKE_ARGS...: configures, builds and runs the tests in DIR.
+run_suite() {
+  local dir=$1
+  shift
+  echo "test: $dir"
+  cmake -S . -B "$dir" -G Ninja -DCOURSE_WERROR=ON -DCOURSE_BENCH=OFF "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCOURSE_SANITIZE=address,undefined
+run_suite build-opt -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOURSE_SANITIZE=
 
 fuzz/run.sh "${COURSE_FUZZ_SECONDS:-60}"
