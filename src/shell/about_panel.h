@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/clip_script.h"
+#include "scene/panel_script.h"
 
 namespace shell {
 
@@ -8,10 +8,12 @@ namespace shell {
 // 17, closing from 18 to its last frame. Frame 17 wires the exit `exitt3`; a click on it plays
 // the panel from 17, which on frame 17 itself runs on into the closing frames.
 // Drives: exitt3.
-class AboutPanel : public scene::ClipScript {
+class AboutPanel : public scene::PanelScript {
  public:
+  static constexpr int kClosedFrame = 1;
   static constexpr int kOpenFrame = 17;
-  explicit AboutPanel(scene::Clip& clip);
+  explicit AboutPanel(scene::Clip& clip)
+      : PanelScript(clip, kClosedFrame, kOpenFrame, "exitt3", kOpenFrame) {}
 };
 
 }  // namespace shell

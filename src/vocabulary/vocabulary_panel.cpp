@@ -21,12 +21,16 @@ VocabularyPanel::VocabularyPanel(scene::Clip& clip) : ClipScript(clip) {
 // Each page wires its own three handlers; they only start clips playing, so several pages'
 // handlers on one exit still close the panel once per click.
 void VocabularyPanel::wire_exit(int page) {
-  scene::Clip& exit = need_child("exitt");
-  const std::string n = page == 1 ? "1" : std::to_string(page);
-  exit.set_hand_cursor(true);
-  wire(exit, scene::Event::RollOver, "textls" + n, [&exit] { exit.play(); });
-  wire(exit, scene::Event::MouseOut, "textlss" + n, [&exit] { exit.play(); });
-  wire(exit, scene::Event::Click, "textlsss" + n, [this] { need("voc").play(); });
+  const std::string n = std::to_string(page);
+  wire_exit_button(need_child("exitt"), [this] { need("voc").play(); },
+                   {.over = "textls" + n, .out = "textlss" + n, .click = "textlsss" + n});
+}
+
+scene::PanelState VocabularyPanel::state() const {
+  const int frame = clip().current_frame();
+  for (const Page& page : kPages)
+    if (frame <= page.back) return page.frames().state_at(frame);
+  return scene::PanelState::Closed;
 }
 
 }  // namespace vocabulary

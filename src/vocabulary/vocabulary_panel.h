@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "scene/clip_script.h"
+#include "scene/panel_script.h"
 
 namespace vocabulary {
 
@@ -14,6 +14,7 @@ class VocabularyPanel : public scene::ClipScript {
  public:
   struct Page {
     int closed, open, back;  // closed rest, open rest and return frames
+    scene::PanelFrames frames() const { return {closed, open, back}; }
   };
   static constexpr std::array<Page, 10> kPages = {{{1, 15, 27},
                                                    {28, 42, 54},
@@ -27,6 +28,9 @@ class VocabularyPanel : public scene::ClipScript {
                                                    {252, 266, 278}}};
 
   explicit VocabularyPanel(scene::Clip& clip);
+
+  // The state of the page whose block holds the current frame.
+  scene::PanelState state() const;
 
  private:
   void wire_exit(int page);
