@@ -38,6 +38,9 @@ class Microphone {
  public:
   virtual ~Microphone() = default;
   virtual MicPermission permission() const = 0;
+  // Whether the device has a microphone at all. Without one, subscribing still works and
+  // nothing is ever delivered.
+  virtual bool available() const = 0;
   // Asks the learner once; the answer arrives later (or never) and is not reported.
   virtual void request_permission() = 0;
   // Activity level 0..100 below which input counts as silence and is not delivered; 0 delivers

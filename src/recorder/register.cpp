@@ -1,12 +1,13 @@
 #include "recorder/register.h"
 
-#include "recorder/recorder_panel.h"
+#include "recorder/voice_recorder.h"
 
 namespace recorder {
 
 void register_classes(scene::ScriptRegistry& registry, platform::Platform& platform) {
-  (void)platform;  // the recorder's microphone and playback arrive with the recorder itself
-  registry.add<RecorderPanel>("Symbol148_198");
+  registry.add("Symbol148_198", [&platform](scene::Clip& clip) {
+    return std::make_unique<VoiceRecorder>(clip, platform);
+  });
 }
 
 }  // namespace recorder

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scene/clip.h"
+#include "scene/scene.h"
 
 namespace scene {
 
@@ -53,6 +54,16 @@ class ClipScript {
   // Wires `handler` for `event` on `target`, identified by this script and `name`: wiring it
   // again adds nothing. The handler dies with this script's clip.
   void wire(Clip& target, Event event, std::string name, std::function<void()> handler);
+
+  // `handler` wrapped so that a missing clip ends it as it ends a clip's handler: for notices
+  // that come from devices (microphone deliveries, sample requests, end-of-sound notices).
+  // The handler's arguments are given: guarded<SampleRequest&>([this](SampleRequest& r) {...}).
+  template <typename... Args, typename Handler>
+  std::function<void(Args...)> guarded(Handler handler) const {
+    return [&scene = m_clip.scene(), handler = std::move(handler)](Args... args) {
+      scene.guarded([&] { handler(args...); });
+    };
+  }
 
   // A panel's exit: the hand cursor, its own animation on roll-over and on mouse-out, and
   // `on_click` on a click, wired under `names` (a panel with several pages wires each page's

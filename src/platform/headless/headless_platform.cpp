@@ -19,7 +19,8 @@ void HeadlessMicrophone::unsubscribe(const base::HandlerKey& key) {
 }
 
 void HeadlessMicrophone::feed(int count, double hz) {
-  if (m_permission != MicPermission::Granted || m_handlers.empty() || count <= 0) return;
+  if (!m_available || m_permission != MicPermission::Granted || m_handlers.empty() || count <= 0)
+    return;
   std::vector<float> samples(static_cast<std::size_t>(count));
   const double rate = m_settings.sample_rate();
   for (auto& s : samples) {

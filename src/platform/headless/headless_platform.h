@@ -24,6 +24,7 @@ class HeadlessMicrophone : public Microphone {
       : m_out(std::move(out)) {}
 
   MicPermission permission() const override { return m_permission; }
+  bool available() const override { return m_available; }
   void request_permission() override;
   void set_silence_level(double level) override { m_settings.silence_level = level; }
   void set_gain(double gain) override { m_settings.gain = gain; }
@@ -35,6 +36,8 @@ class HeadlessMicrophone : public Microphone {
 
   // The answer to a permission request, or a change made in the device's settings.
   void set_permission(MicPermission permission) { m_permission = permission; }
+  // A device without a microphone delivers nothing, whatever the permission.
+  void set_available(bool available) { m_available = available; }
   // One delivery of `count` samples of a sine at `hz` (amplitude 0.5 before gain). Nothing is
   // delivered without permission or without a live subscriber.
   void feed(int count, double hz);
@@ -43,6 +46,7 @@ class HeadlessMicrophone : public Microphone {
  private:
   std::function<void(const std::string&)> m_out;
   MicPermission m_permission = MicPermission::Granted;
+  bool m_available = true;
   MicrophoneSettings m_settings;
   base::HandlerList<std::span<const float>> m_handlers;
   long long m_phase = 0;  // samples fed so far, so that feeds join into one continuous sine

@@ -11,6 +11,10 @@ SdlMicrophone::~SdlMicrophone() {
   if (m_converter) SDL_FreeAudioStream(m_converter);
 }
 
+bool SdlMicrophone::available() const {
+  return SDL_WasInit(SDL_INIT_AUDIO) && SDL_GetNumAudioDevices(1) > 0;
+}
+
 void SdlMicrophone::set_rate(int khz) {
   m_settings.rate_khz = khz;
 }

@@ -27,6 +27,7 @@ class SdlMicrophone : public Microphone {
   SdlMicrophone& operator=(const SdlMicrophone&) = delete;
 
   MicPermission permission() const override { return MicPermission::Granted; }
+  bool available() const override;
   void request_permission() override {}
   void set_silence_level(double level) override { m_settings.silence_level = level; }
   void set_gain(double gain) override { m_settings.gain = gain; }

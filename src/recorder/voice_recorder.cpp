@@ -1,0 +1,193 @@
+#include "recorder/voice_recorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "audio/mixer.h"
+
+namespace recorder {
+
+namespace {
+constexpr const char* kMicHandler = "micSampleDataHandler";
+constexpr const char* kPlaybackHandler = "playbackSampleHandler";
+constexpr const char* kEndHandler = "onSC";
+}  // namespace
+
+VoiceRecorder::VoiceRecorder(scene::Clip& clip, platform::Platform& platform)
+    : PanelScript(clip, kClosedFrame, kOpenFrame, "exitt2", kOpenFrame + 1), m_platform(platform) {}
+
+// The set-up of the open frame, after the exit is wired and the panel held.
+void VoiceRecorder::on_open() {
+  end_left_running();
+  m_sound_bytes.clear();
+  m_sound_o.clear();
+  m_read = 0;
+  m_sound = m_platform.mixer().create_sample_fed_sound();
+  m_mic = &m_platform.microphone();
+  m_rec_mode = false;
+  m_play_mode = false;
+  need_child("rec_lab").set_mouse_enabled(false);
+  need_child("play_lab").set_mouse_enabled(false);
+  wire(need_child("rec_btn"), scene::Event::Click, "onRecord", [this] { on_record(); });
+  wire(need_child("play_btn"), scene::Event::Click, "onPlay", [this] { on_play(); });
+  hide_play_ui();
+  init();
+  show_recording_info();
+}
+
+// A capture or a playback left running when the panel closed would go on feeding buffers
+// that the set-up replaces, and the old output would play over the new session.
+void VoiceRecorder::end_left_running() {
+  if (m_mic) m_mic->unsubscribe(key(kMicHandler));
+  stop_sound();
+}
+
+void VoiceRecorder::init() {
+  m_mic->set_silence_level(0);
+  m_mic->set_gain(50);
+  m_mic->set_rate(44);
+}
+
+void VoiceRecorder::on_record() {
+  if (!m_rec_mode) {
+    m_rec_mode = true;
+    if (scene::Clip* lab = control("rec_lab")) lab->goto_and_stop(2);
+    if (scene::Clip* mesg = control("rec_mesg")) mesg->goto_and_play(2);
+    start_record();
+  } else {
+    m_rec_mode = false;
+    if (scene::Clip* lab = control("rec_lab")) lab->goto_and_stop(1);
+    if (scene::Clip* mesg = control("rec_mesg")) mesg->goto_and_stop(1);
+    stop_record();
+    show_play_ui();
+  }
+  show_recording_info();
+}
+
+void VoiceRecorder::mic_sample_data_handler(std::span<const float> samples) {
+  const std::size_t room = kMaxRecordingSamples - m_sound_bytes.size();
+  const std::size_t taken = std::min(room, samples.size());
+  m_sound_bytes.insert(m_sound_bytes.end(), samples.begin(), samples.begin() + taken);
+  if (m_sound_bytes.size() >= kMaxRecordingSamples) on_record();  // the capture is full
+}
+
+void VoiceRecorder::start_record() {
+  m_mic->subscribe(key(kMicHandler), guarded<std::span<const float>>([this](auto samples) {
+                     mic_sample_data_handler(samples);
+                   }));
+}
+
+void VoiceRecorder::stop_record() {
+  m_mic->unsubscribe(key(kMicHandler));
+  m_sound_o = std::move(m_sound_bytes);
+  m_read = 0;
+  m_sound_bytes = {};
+}
+
+void VoiceRecorder::on_play() {
+  if (!m_play_mode) {
+    m_play_mode = true;
+    show_play_look(true);
+    show_record_ui(false);
+    play_sound();
+  } else {
+    m_play_mode = false;
+    show_play_look(false);
+    show_record_ui(true);
+    stop_sound();
+  }
+}
+
+void VoiceRecorder::play_sound() {
+  m_sound->on_sample_request(key(kPlaybackHandler),
+                             guarded<audio::SampleRequest&>(
+                                 [this](audio::SampleRequest& r) { playback_sample_handler(r); }));
+  m_ch = m_sound->play();
+  m_ch->on_sound_complete(key(kEndHandler), guarded<>([this] { on_sc(); }));
+}
+
+void VoiceRecorder::stop_sound() {
+  if (m_sound) m_sound->off_sample_request(key(kPlaybackHandler));
+  if (m_ch) {
+    m_ch->stop();
+    m_ch->off_sound_complete(key(kEndHandler));
+  }
+}
+
+void VoiceRecorder::playback_sample_handler(audio::SampleRequest& request) {
+  for (int i = 0; i < audio::kMaxRequestFrames && m_read < m_sound_o.size(); ++i) {
+    const float sample = m_sound_o[m_read++];
+    request.write(sample, sample);
+  }
+}
+
+void VoiceRecorder::on_sc() {
+  m_platform.trace("SOUND_COMPLETE");
+  stop_sound();
+  m_read = 0;
+  m_play_mode = false;
+  show_play_look(false);
+  show_record_ui(true);
+}
+
+void VoiceRecorder::show_play_ui() {
+  for (const char* name : {"play_btn", "play_lab"})
+    if (scene::Clip* c = control(name)) c->set_visible(true);
+}
+
+void VoiceRecorder::hide_play_ui() {
+  for (const char* name : {"play_btn", "play_lab"})
+    if (scene::Clip* c = control(name)) c->set_visible(false);
+}
+
+void VoiceRecorder::show_record_ui(bool shown) {
+  for (const char* name : {"rec_btn", "rec_lab"})
+    if (scene::Clip* c = control(name)) c->set_visible(shown);
+}
+
+void VoiceRecorder::show_play_look(bool playing) {
+  if (scene::Clip* lab = control("play_lab")) lab->goto_and_stop(playing ? 2 : 1);
+  if (scene::Clip* mesg = control("play_mesg")) {
+    if (playing)
+      mesg->goto_and_play(2);
+    else
+      mesg->goto_and_stop(1);
+  }
+}
+
+// The note about a missing microphone, the held recording's length and its outline.
+void VoiceRecorder::show_recording_info() {
+  if (scene::Clip* note = control("mic_note")) {
+    note->set_visible(!m_mic->available() ||
+                      m_mic->permission() == platform::MicPermission::Denied);
+  }
+  const bool held = !m_sound_o.empty();
+  if (scene::Clip* length = control("rec_len")) {
+    char text[64] = "";
+    if (held)
+      std::snprintf(text, sizeof text, "Your recording: %.1f s",
+                    static_cast<double>(m_sound_o.size()) / kRecordRate);
+    length->set_text(text);
+  }
+  std::vector<scene::Clip*> bars;
+  while (scene::Clip* bar = control(("wave" + std::to_string(bars.size() + 1)).c_str()))
+    bars.push_back(bar);
+  for (std::size_t k = 0; k < bars.size(); ++k) {
+    const std::size_t from = m_sound_o.size() * k / bars.size();
+    const std::size_t to = m_sound_o.size() * (k + 1) / bars.size();
+    float peak = 0;
+    for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(m_sound_o[i]));
+    const int levels = bars[k]->total_frames();
+    const int level = 1 + static_cast<int>(std::lround(std::min(peak, 1.0f) * (levels - 1)));
+    bars[k]->set_visible(held);
+    bars[k]->goto_and_stop(level);
+  }
+}
+
+scene::Clip* VoiceRecorder::control(const char* name) const {
+  return clip().child(name);
+}
+
+}  // namespace recorder

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "audio/sample_fed_sound.h"
+#include "platform/platform.h"
+#include "scene/panel_script.h"
+
+namespace recorder {
+
+// The voice recorder panel `Recordd` (class Symbol148_198): closed on frame 1, opening over
+// frames 2-17, open on frame 18, closing from frame 19 to its last frame. The open frame sets
+// the panel up afresh: an empty capture buffer and playback copy, a new sample-fed output, the
+// microphone settings. The record button captures the microphone into memory; the play button
+// plays the last finished recording back, each sample on both channels, from where the last
+// playback stopped. Closing the panel stops neither a recording nor a playback.
+//
+// Beyond the panel's own steps: a capture ends by itself at kMaxRecordingSamples, as if the
+// record button were pressed; an opening first ends a capture or playback left running from
+// before the panel closed; without a microphone (or with permission refused) recording gives
+// an empty recording and the panel shows `mic_note`; a held recording shows its length in
+// `rec_len` and its outline on the bars `wave1`..`waveN`, each a clip whose frame K shows
+// level K.
+// Drives: rec_btn, rec_lab, rec_mesg, play_btn, play_lab, play_mesg, exitt2, and optionally
+// mic_note, rec_len, wave1..
+class VoiceRecorder : public scene::PanelScript {
+ public:
+  static constexpr int kClosedFrame = 1;
+  static constexpr int kOpenFrame = 18;
+  static constexpr int kRecordRate = 44100;
+  // Five minutes: the capture ends there.
+  static constexpr std::size_t kMaxRecordingSamples = 5 * 60 * kRecordRate;
+
+  VoiceRecorder(scene::Clip& clip, platform::Platform& platform);
+
+  // The state the panel's fields describe, for tests and invariant checks.
+  bool recording() const { return m_rec_mode; }
+  bool playing() const { return m_play_mode; }
+  std::size_t captured_samples() const { return m_sound_bytes.size(); }
+  std::size_t held_samples() const { return m_sound_o.size(); }
+  std::size_t read_position() const { return m_read; }
+
+ private:
+  void on_open() override;
+  void end_left_running();
+  void init();
+
+  void on_record();
+  void mic_sample_data_handler(std::span<const float> samples);
+  void start_record();
+  void stop_record();
+
+  void on_play();
+  void play_sound();
+  void stop_sound();
+  void playback_sample_handler(audio::SampleRequest& request);
+  void on_sc();
+
+  void show_play_ui();
+  void hide_play_ui();
+  void show_record_ui(bool shown);
+  void show_play_look(bool playing);
+  void show_recording_info();
+  // A child of the open panel, or nothing when the panel is closed (a capture or playback
+  // that ends with the panel closed has no controls to update).
+  scene::Clip* control(const char* name) const;
+
+  platform::Platform& m_platform;
+  bool m_rec_mode = false;
+  bool m_play_mode = false;
+  platform::Microphone* m_mic = nullptr;
+  std::vector<float> m_sound_bytes;  // the capture buffer
+  std::vector<float> m_sound_o;      // the playback copy
+  std::size_t m_read = 0;            // next sample of m_sound_o to hand to the output
+  std::shared_ptr<audio::SampleFedSound> m_sound;
+  std::shared_ptr<audio::SoundChannel> m_ch;
+};
+
+}  // namespace recorder
