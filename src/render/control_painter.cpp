@@ -121,10 +121,14 @@ void ControlPainter::paint_field(cairo_t* cr, const scene::Clip& field, bool foc
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);
-  const double inner = std::max(1.0, width - 2 * kGutter);
+  // An input field is a box to type in: its one line sits in the middle of the box, clear of
+  // the border.
+  const double gutter = input ? std::max(kGutter, std::min(10.0, height / 4)) : kGutter;
+  const double inner = std::max(1.0, width - 2 * gutter);
   // Text fields wrap at their box; input fields hold one line that scrolls.
   const auto layout = m_text.make(def.style, field.text(), input ? 0 : inner);
-  double x = kGutter;
+  double x = gutter;
+  double top = kGutter;
   PangoRectangle caret{};
   if (input) {
     // The caret stands after the last character.
@@ -133,6 +137,7 @@ void ControlPainter::paint_field(cairo_t* cr, const scene::Clip& field, bool foc
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
     const double text_width = logical.width / double{PANGO_SCALE};
+    top = std::max(0.0, (height - logical.height / double{PANGO_SCALE}) / 2);
     if (text_width <= inner) {
       if (def.style.align == scene::TextAlign::Center) x += (inner - text_width) / 2;
       if (def.style.align == scene::TextAlign::Right) x += inner - text_width;
@@ -142,13 +147,13 @@ void ControlPainter::paint_field(cairo_t* cr, const scene::Clip& field, bool foc
     }
   }
   set_source_color(cr, def.style.color);
-  cairo_move_to(cr, x, kGutter);
+  cairo_move_to(cr, x, top);
   pango_cairo_show_layout(cr, layout.get());
   cairo_new_path(cr);
   if (input && focused) {
     const double caret_width = std::max(1.0, def.style.size / 16);
     const double cx = x + caret.x / double{PANGO_SCALE};
-    cairo_rectangle(cr, std::min(cx, width - caret_width), kGutter + caret.y / double{PANGO_SCALE},
+    cairo_rectangle(cr, std::min(cx, width - caret_width), top + caret.y / double{PANGO_SCALE},
                     caret_width, caret.height / double{PANGO_SCALE});
     cairo_fill(cr);
   }

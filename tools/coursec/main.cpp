@@ -24,6 +24,7 @@
 #include "course_plan.h"
 #include "course_source.h"
 #include "portraits/portrait.h"
+#include "quiz_symbols.h"
 #include "speech.h"
 #include "track_audio.h"
 #include "track_layout.h"
@@ -264,6 +265,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> page_problems;
   write_if_changed(options->out / "generated" / "vocabulary.yaml",
                    vocabulary_symbols(options->content, page_problems));
+  write_if_changed(options->out / "generated" / "quiz.yaml",
+                   quiz_symbols(options->content, page_problems));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
   if (!write_background_music(options->out, music_error)) {

@@ -106,8 +106,9 @@ TEST_F(TextScene, FocusedInputScrollsToShowTheEndOfALongLine) {
   const Framebuffer unfocused = m_scene->draw();
   m_scene->renderer().set_focus(&answer);
   const Framebuffer focused = m_scene->draw();
-  // Both fill the box; without the focus the line's start shows, with it the end.
-  EXPECT_LE(ink_bounds(unfocused, box, kWhite).x0, 164);
+  // Both fill the box; without the focus the line's start shows (after the field's inner
+  // margin of a quarter of its height), with it the end.
+  EXPECT_LE(ink_bounds(unfocused, box, kWhite).x0, 170);
   EXPECT_GE(ink_bounds(unfocused, box, kWhite).x1, 300);
   EXPECT_GE(ink_bounds(focused, box, kWhite).x1, 300);
   int differs = 0;
