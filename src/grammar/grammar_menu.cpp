@@ -1,27 +1,27 @@
 #include "grammar/grammar_menu.h"
 
+#include "grammar/grammar_plan.h"
+#include "grammar/topic_stage.h"
 #include "scene/scene.h"
 
 namespace grammar {
 
-namespace {
-constexpr const char* kNarrationTracks[] = {"l1", "l2", "l3", "l4p1", "l4p2", "l4p3", "l5", "l6"};
-}
-
-void narration_reset(scene::Scene& scene) {
-  for (const char* track : kNarrationTracks)
-    scene.need(std::string("grammar/Gsoundg/") + track).goto_and_stop(1);
-}
-
 GrammarMenu::GrammarMenu(scene::Clip& clip) : ClipScript(clip) {
   on_frame(1, [this] { this->clip().stop(); });
-  on_frame(kOpenFrame, [this] { this->clip().stop(); });
+  on_frame(2, [this] {
+    for (int k = 1; k <= kEntryCount; ++k) {
+      wire(need_child(kEntries[k - 1].name), scene::Event::Click, "onEntry", [this, k] {
+        for (int j = k; j <= kEntryCount; ++j) need_child(kEntries[j - 1].name).play();
+      });
+    }
+  });
+  on_frame(kMenuOpenFrame, [this] { this->clip().stop(); });
 }
 
 GrammarExitHolder::GrammarExitHolder(scene::Clip& clip) : ClipScript(clip) {
   on_frame(43, [this] {
     wire_exit_button(need_child("exitg"), [this] { exit_section(); });
-    need("grammar/grammarbackground").goto_and_stop(2);
+    need(kBackgroundPath).goto_and_stop(2);
   });
   on_frame(52, [this] { this->clip().stop(); });
 }
@@ -29,8 +29,8 @@ GrammarExitHolder::GrammarExitHolder(scene::Clip& clip) : ClipScript(clip) {
 void GrammarExitHolder::exit_section() {
   scene::Scene& scene = clip().scene();
   narration_reset(scene);
-  scene.need("grammar/grammarbackground").goto_and_play(2);
-  scene.need("grammar/grammer").goto_and_stop(1);  // removes this holder with the menu
+  scene.need(kBackgroundPath).goto_and_play(2);
+  scene.need(kMenuPath).goto_and_stop(1);  // removes this holder with the menu
 }
 
 }  // namespace grammar

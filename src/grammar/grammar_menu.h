@@ -5,10 +5,11 @@
 namespace grammar {
 
 // The grammar menu `grammer` (class Symbol131_96) inside the section container `grammar`:
-// closed on frame 1, opening over frames 2 to 364, open on frame 365.
+// closed on frame 1, opening over frames 2 to 364, open on frame 365. Frame 2 wires the six
+// entries: a click on entry k plays entries k to 6, in ascending order.
+// Drives: movieClip_1 .. movieClip_6.
 class GrammarMenu : public scene::ClipScript {
  public:
-  static constexpr int kOpenFrame = 365;
   explicit GrammarMenu(scene::Clip& clip);
 };
 
@@ -23,8 +24,5 @@ class GrammarExitHolder : public scene::ClipScript {
  private:
   void exit_section();
 };
-
-// The grammar narration reset: each of the eight narration tracks stops at its frame 1.
-void narration_reset(scene::Scene& scene);
 
 }  // namespace grammar

@@ -1,0 +1,138 @@
+#pragma once
+
+// The grammar section's names and numbers, in one place for the logic, the content compiler
+// and the tests: the six menu entries with what each drives, the six topics with their stage,
+// slide set and narration, and the eight narration tracks.
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace grammar {
+
+inline constexpr const char* kMenuPath = "grammar/grammer";
+inline constexpr const char* kNarrationHolderPath = "grammar/Gsoundg";
+inline constexpr const char* kBackgroundPath = "grammar/grammarbackground";
+inline constexpr int kMenuOpenFrame = 365;
+inline constexpr int kEntryCount = 6;
+inline constexpr int kTopicCount = 6;
+
+// Entry k (1..6) opens topic 7 - k.
+struct EntryPlan {
+  const char* name;  // movieClip_k
+  const char* class_name;
+  const char* inner_button;  // collapses the entry
+  const char* hover;         // the hover clip: highlight and plain button
+  const char* hover_class;
+  int hover_rest_frame;  // where the hover clip stops and wires its plain button
+  const char* plain_button;
+  const char* highlight;
+  const char* over_label;
+  const char* out_label;
+  bool stops_gsound1;  // the collapse handler stops Gsound1 in gramar1
+  int collapse_end;    // the frame that sends the entry back to "g1"
+};
+
+inline constexpr std::array<EntryPlan, kEntryCount> kEntries = {{
+    {"movieClip_1", "Symbol1copy2_140", "movieClip_13", "but5", "sprite268copy2_141", 28,
+     "button_1", "b1", "b51", "b52", false, 161},
+    {"movieClip_2", "Symbol2copy6_134", "movieClip_12", "but4", "sprite302copy2_135", 36,
+     "button_2", "b4", "b41", "b42", true, 160},
+    {"movieClip_3", "Symbol3copy5_151", "movieClip_11", "but3", "sprite311copy3_152", 36,
+     "button_3", "bu3", "b51", "b52", true, 160},
+    {"movieClip_4", "Symbol4copy2_146", "movieClip_10", "but6", "sprite344copy6_147", 36,
+     "button_6", "bu6", "b41", "b42", false, 160},
+    {"movieClip_5", "Symbol5copy2_161", "movieClip_9", "but1", "sprite353copy2_162", 36, "button_5",
+     "bu1", "b51", "b52", true, 160},
+    {"movieClip_6", "Symbol6copy2_155", "movieClip_7", "but6", "sprite344copy5_156", 36, "button_6",
+     "bu6", "b41", "b42", true, 160},
+}};
+
+// Entry frames: the intro ends on the collapsed rest "g1"; 142 opens the stage; 150 is the
+// expanded rest "g2"; 151 guards it; 152 ("g3") closes the stage.
+inline constexpr int kEntryCollapsed = 141;
+inline constexpr int kEntryOpensStage = 142;
+inline constexpr int kEntryExpanded = 150;
+inline constexpr int kEntryGuard = 151;
+inline constexpr int kEntryClosesStage = 152;
+
+struct TopicPlan {
+  const char* stage;  // stagegN
+  const char* stage_class;
+  const char* slides;  // gramarN
+  const char* slides_class;
+  const char* track;  // the narration of slides 1 to 3
+  int closing_frame;  // the stage frame of the closing action
+};
+
+inline constexpr std::array<TopicPlan, kTopicCount> kTopics = {{
+    {"stageg1", "stageg1_98", "gramar1", "Tween9_100", "l1", 13},
+    {"stageg2", "stageg2_110", "gramar2", "Tween12_111", "l2", 12},
+    {"stageg3", "stageg3_115", "gramar3", "Tween15_116", "l3", 12},
+    {"stageg4", "stageg4_120", "gramar4", "Tween18_121", "l4p1", 13},
+    {"stageg5", "stageg5_125", "gramar5", "Tween21_126", "l5", 12},
+    {"stageg6", "stageg6_130", "gramar6", "Tween24_131", "l6", 12},
+}};
+
+// Stage frames: closed on 1, opening from "g1" on 2, open on 11, closing from "g2" on 12.
+inline constexpr int kStageOpen = 11;
+
+// This level's recorded narration: the slide cues (where one slide's narration ends) and the
+// stop frame of each track, in frames from the track's frame 1. The content compiler fits each
+// segment's speech into its slot; other recordings place their cues by the same rules.
+inline constexpr int kCuesL1[] = {3125, 6666};
+inline constexpr int kCuesL2[] = {3836, 7212};
+inline constexpr int kCuesL3[] = {3160, 5683};
+inline constexpr int kCuesL4p1[] = {2139, 5066};
+inline constexpr int kCuesL4p2[] = {1892, 3459, 5343, 7941, 8520, 9415};
+inline constexpr int kCuesL4p3[] = {859,  1753, 2735,  3963,  5329,  6821,
+                                    8528, 9893, 11836, 13442, 15356, 15890};
+inline constexpr int kCuesL5[] = {2086, 6045};
+inline constexpr int kCuesL6[] = {2414};
+
+struct TrackPlan {
+  const char* name;
+  const char* class_name;
+  int topic;
+  std::span<const int> cues;
+  int stop;
+};
+
+inline constexpr std::array<TrackPlan, 8> kTracks = {{
+    {"l1", "l1_178", 1, kCuesL1, 9966},
+    {"l2", "l2_179", 2, kCuesL2, 9050},
+    {"l3", "l3_180", 3, kCuesL3, 7215},
+    {"l4p1", "l4_181", 4, kCuesL4p1, 6500},
+    {"l4p2", "l4p2_182", 4, kCuesL4p2, 9530},
+    {"l4p3", "l4p3_183", 4, kCuesL4p3, 17913},
+    {"l5", "l5_184", 5, kCuesL5, 9682},
+    {"l6", "l6_185", 6, kCuesL6, 6840},
+}};
+
+// Topic 4's narration comes in three parts, each on its own slides of `gramar4`: part 1 on
+// frames 2-4, part 2 (seven slides) on 5-11, part 3 (thirteen slides) on 12-24.
+struct TopicFourPart {
+  const char* track;
+  int first_frame;
+  int slides;
+};
+inline constexpr std::array<TopicFourPart, 3> kTopicFourParts = {{
+    {"l4p1", 2, 3},
+    {"l4p2", 5, 7},
+    {"l4p3", 12, 13},
+}};
+
+inline std::string stage_path(int topic) {
+  return std::string(kMenuPath) + "/stageg/" + kTopics[topic - 1].stage;
+}
+inline std::string slides_path(int topic) {
+  return stage_path(topic) + "/" + kTopics[topic - 1].slides;
+}
+inline std::string track_path(const std::string& track) {
+  return std::string(kNarrationHolderPath) + "/" + track;
+}
+// The label that starts segment n (from 2) of a track: "l1", "l2" on the tracks of topics 1 to
+// 5 part 1, "k1" on `l6`, and "s2".. on the parts 2 and 3 of topic 4.
+std::string segment_label(const std::string& track, int segment);
+
+}  // namespace grammar

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "grammar/grammar_plan.h"
+#include "scene/clip_script.h"
+
+namespace grammar {
+
+// A narration track in `Gsoundg`: rests on frame 1; on each slide cue, where the narration of
+// one slide ends, it steps its topic's slide set forward and plays on; on its stop frame, after
+// the last slide's narration, it stops. The cues and the stop frame are content: the symbol's
+// data `cues` (frames, ascending) and `stop` (one frame). Drives: the topic's slide set.
+class NarrationTrack : public scene::ClipScript {
+ public:
+  NarrationTrack(scene::Clip& clip, const TrackPlan& plan);
+
+  static constexpr const char* kCuesKey = "cues";
+  static constexpr const char* kStopKey = "stop";
+  // The frames of a data entry, or nothing when one is not a whole number within the clip.
+  static std::vector<int> frames_of(const scene::SymbolDef& symbol, const char* key);
+};
+
+}  // namespace grammar
