@@ -168,10 +168,13 @@ scene::Visual read_text(Context& cx, const YamlNode& node) {
   scene::Visual visual;
   visual.kind = scene::Visual::Kind::Text;
   Context::Scope scope(cx, "text");
-  MapReader map(cx, node, {"string", "font", "size", "color", "bold", "italic", "align", "width"});
+  MapReader map(
+      cx, node,
+      {"string", "font", "size", "color", "bold", "italic", "align", "width", "highlight"});
   map.require("string");
   if (auto text = map.string("string")) visual.text = *text;
   read_text_style(map, visual.style);
+  visual.style.highlight = map.color("highlight");
   if (auto width = map.number("width", 0, kMax)) visual.style.width = *width;
   return visual;
 }

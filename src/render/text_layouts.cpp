@@ -57,6 +57,44 @@ TextLayouts::TextLayouts()
 
 TextLayouts::~TextLayouts() = default;
 
+namespace {
+
+// The text without its ** marks, with each marked span bold in `colour`. An unpaired mark
+// highlights to the end.
+void set_highlighted_text(PangoLayout* layout, std::string_view text, const scene::Color& colour) {
+  std::string plain;
+  PangoAttrList* attrs = pango_attr_list_new();
+  bool inside = false;
+  std::size_t span_start = 0;
+  auto close_span = [&] {
+    const auto guint16_of = [](std::uint8_t c) { return static_cast<guint16>(c * 257); };
+    PangoAttribute* fg =
+        pango_attr_foreground_new(guint16_of(colour.r), guint16_of(colour.g), guint16_of(colour.b));
+    PangoAttribute* weight = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+    for (PangoAttribute* a : {fg, weight}) {
+      a->start_index = static_cast<guint>(span_start);
+      a->end_index = static_cast<guint>(plain.size());
+      pango_attr_list_insert(attrs, a);
+    }
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "**") == 0) {
+      if (inside) close_span();
+      inside = !inside;
+      span_start = plain.size();
+      ++i;
+      continue;
+    }
+    plain += text[i];
+  }
+  if (inside) close_span();
+  pango_layout_set_text(layout, plain.c_str(), -1);
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+}
+
+}  // namespace
+
 GObjectPtr<PangoLayout> TextLayouts::make(const scene::TextStyle& style, std::string_view text,
                                           double wrap_width) const {
   GObjectPtr<PangoLayout> layout(pango_layout_new(m_context.get()));
@@ -78,7 +116,10 @@ GObjectPtr<PangoLayout> TextLayouts::make(const scene::TextStyle& style, std::st
   // Text typed by the learner or set by the logic may hold bytes that are not UTF-8; pango
   // wants valid text.
   gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  pango_layout_set_text(layout.get(), valid, -1);
+  if (style.highlight)
+    set_highlighted_text(layout.get(), valid, *style.highlight);
+  else
+    pango_layout_set_text(layout.get(), valid, -1);
   g_free(valid);
   return layout;
 }

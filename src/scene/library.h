@@ -78,6 +78,8 @@ struct TextStyle {
   bool italic = false;
   TextAlign align = TextAlign::Left;
   double width = 0;  // wrap width; 0 means no wrapping
+  // Static texts only: spans written between ** and ** are drawn bold in this colour.
+  std::optional<Color> highlight;
 };
 
 // A drawing that is not a clip: it has no name, no frames and no events of its own.

@@ -117,6 +117,26 @@ TEST_F(TextScene, FocusedInputScrollsToShowTheEndOfALongLine) {
   EXPECT_GT(differs, 200);
 }
 
+TEST_F(TextScene, MarkedSpansAreDrawnInTheHighlightColourWithoutTheirMarks) {
+  const Region band{10, 298, 200, 338};
+  const Region ink = ink_bounds(frame(), band, kWhite);
+  int red_x0 = band.x1, red_x1 = band.x0, red = 0;
+  for (int y = band.y0; y < band.y1; ++y) {
+    for (int x = band.x0; x < band.x1; ++x) {
+      const scene::Color c = frame().pixel(x, y);
+      if (c.r > 200 && c.g < 60 && c.b < 60) {
+        ++red;
+        red_x0 = std::min(red_x0, x);
+        red_x1 = std::max(red_x1, x);
+      }
+    }
+  }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(red_x0, ink.x0 + 10) << "'a ' before the span is not highlighted";
+  EXPECT_LT(red_x1, ink.x1 - 10) << "' of' after it is not either";
+  EXPECT_LT(ink.x1 - ink.x0, 120) << "the marks themselves are not drawn";
+}
+
 TEST_F(TextScene, HugeRedMultiplierTurnsTintedTextPureRed) {
   const Region band{10, 250, 200, 290};
   scene::Clip& warning = m_scene->at("warning");
