@@ -1,0 +1,585 @@
+#include "grammar_symbols.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+
+#include "grammar/grammar_plan.h"
+
+namespace coursec {
+
+namespace {
+
+using namespace grammar;
+
+constexpr std::size_t kMaxHeading = 48;
+constexpr std::size_t kMaxRule = 160;
+constexpr std::size_t kMaxExample = 64;
+constexpr int kTrackTail = 25;  // frames after a track's stop frame
+
+// Colours of the section.
+constexpr const char* kInk = "#2d3a40";
+constexpr const char* kPurple = "#6a4c9c";
+constexpr const char* kPurpleLight = "#efe9f7";
+constexpr const char* kHighlight = "#b03a2e";
+
+int slides_of(int topic) {
+  if (topic == 4) {
+    int n = 0;
+    for (const auto& part : kTopicFourParts) n += part.slides;
+    return n;
+  }
+  for (const TrackPlan& t : kTracks)
+    if (t.name == std::string(kTopics[topic - 1].track)) return static_cast<int>(t.cues.size()) + 1;
+  return 0;
+}
+
+const TrackPlan& track_plan(const std::string& name) {
+  return *std::find_if(kTracks.begin(), kTracks.end(),
+                       [&](const TrackPlan& t) { return name == t.name; });
+}
+
+// --- Small builders of bundle items ------------------------------------------------------
+
+YAML::Node flow_seq(std::initializer_list<double> values) {
+  YAML::Node n(YAML::NodeType::Sequence);
+  for (double v : values) n.push_back(v);
+  n.SetStyle(YAML::EmitterStyle::Flow);
+  return n;
+}
+
+YAML::Node frames_of(int first, int last) {
+  return first == last ? YAML::Node(first) : flow_seq({double(first), double(last)});
+}
+
+struct Key {
+  int frame;
+  double alpha = -1;
+  double x = 0, y = 0;
+  bool move = false;
+};
+
+YAML::Node keys_of(const std::vector<Key>& keys) {
+  YAML::Node list(YAML::NodeType::Sequence);
+  for (const Key& k : keys) {
+    YAML::Node key;
+    key["frame"] = k.frame;
+    if (k.alpha >= 0) key["alpha"] = k.alpha;
+    if (k.move) key["at"] = flow_seq({k.x, k.y});
+    key.SetStyle(YAML::EmitterStyle::Flow);
+    list.push_back(key);
+  }
+  return list;
+}
+
+struct Text {
+  std::string string;
+  double size = 20;
+  const char* color = kInk;
+  bool bold = false;
+  double width = 0;
+  const char* align = "left";
+  bool highlight = false;
+};
+
+YAML::Node text_item(int first, int last, double x, double y, const Text& t) {
+  YAML::Node item;
+  item["frames"] = frames_of(first, last);
+  item["at"] = flow_seq({x, y});
+  YAML::Node text;
+  text["string"] = t.string;
+  text["size"] = t.size;
+  text["color"] = t.color;
+  if (t.bold) text["bold"] = true;
+  if (t.width > 0) text["width"] = t.width;
+  if (std::string(t.align) != "left") text["align"] = t.align;
+  if (t.highlight) text["highlight"] = kHighlight;
+  text.SetStyle(YAML::EmitterStyle::Flow);
+  item["text"] = text;
+  return item;
+}
+
+struct Box {
+  double width, height, radius = 0;
+  std::string fill, stroke;
+  double stroke_width = 0;
+};
+
+YAML::Node shape(const char* kind, const Box& b) {
+  YAML::Node s;
+  s["width"] = b.width;
+  s["height"] = b.height;
+  if (b.radius > 0) s["radius"] = b.radius;
+  if (!b.fill.empty()) s["fill"] = b.fill;
+  if (!b.stroke.empty()) {
+    s["stroke"] = b.stroke;
+    s["stroke_width"] = b.stroke_width;
+  }
+  s.SetStyle(YAML::EmitterStyle::Flow);
+  (void)kind;
+  return s;
+}
+
+YAML::Node shape_item(const char* kind, int first, int last, double x, double y, const Box& b) {
+  YAML::Node item;
+  item["frames"] = frames_of(first, last);
+  item["at"] = flow_seq({x, y});
+  item[kind] = shape(kind, b);
+  return item;
+}
+
+YAML::Node polygon_item(int frame, std::vector<std::pair<double, double>> points,
+                        const char* fill) {
+  YAML::Node item;
+  if (frame > 0) item["frames"] = frame;
+  YAML::Node poly;
+  YAML::Node pts(YAML::NodeType::Sequence);
+  for (auto [x, y] : points) pts.push_back(flow_seq({x, y}));
+  pts.SetStyle(YAML::EmitterStyle::Flow);
+  poly["points"] = pts;
+  poly["fill"] = fill;
+  poly.SetStyle(YAML::EmitterStyle::Flow);
+  item["polygon"] = poly;
+  return item;
+}
+
+YAML::Node clip_item(const std::string& name, const std::string& symbol, int first, int last,
+                     double x, double y) {
+  YAML::Node item;
+  if (!name.empty()) item["name"] = name;
+  item["clip"] = symbol;
+  item["frames"] = frames_of(first, last);
+  item["at"] = flow_seq({x, y});
+  return item;
+}
+
+// A plain button of `width` x `height`: a rounded box that lightens under the pointer and
+// darkens when pressed, with `label` (or a drawing) on it.
+YAML::Node push_button(double width, double height, const char* up, const char* over,
+                       const char* down, YAML::Node face) {
+  YAML::Node b;
+  b["kind"] = "button";
+  b["frames"] = 3;
+  YAML::Node items(YAML::NodeType::Sequence);
+  const double radius = std::min(width, height) / 2;
+  const char* fills[] = {up, over, down};
+  for (int f = 1; f <= 3; ++f)
+    items.push_back(shape_item(
+        "rect", f, f, 0, 0,
+        {width, height, radius, fills[f - 1], f == 2 ? "#2d2340" : "", f == 2 ? 3.0 : 0.0}));
+  for (const auto& item : face) items.push_back(item);
+  b["items"] = items;
+  return b;
+}
+
+YAML::Node seq(std::initializer_list<YAML::Node> nodes) {
+  YAML::Node s(YAML::NodeType::Sequence);
+  for (const auto& n : nodes) s.push_back(n);
+  return s;
+}
+
+// --- The section's symbols ---------------------------------------------------------------
+
+// Slide sets sit at (0, 0) of their stage's card; the card is this big.
+constexpr double kCardWidth = 640, kCardHeight = 470;
+
+void add_buttons(YAML::Node& symbols) {
+  Text start{"Start", 24, "#ffffff", true, 150, "center"};
+  symbols["grammar_start"] =
+      push_button(200, 60, kPurple, "#8466b8", "#503a78",
+                  seq({text_item(1, 3, 30, 16, start),
+                       polygon_item(0, {{160, 18}, {182, 30}, {160, 42}}, "#ffffff")}));
+  symbols["grammar_next"] =
+      push_button(56, 56, kPurple, "#8466b8", "#503a78",
+                  seq({polygon_item(0, {{22, 15}, {40, 28}, {22, 41}}, "#ffffff")}));
+  symbols["grammar_prev"] =
+      push_button(56, 56, kPurple, "#8466b8", "#503a78",
+                  seq({polygon_item(0, {{34, 15}, {16, 28}, {34, 41}}, "#ffffff")}));
+  for (int part : {2, 3}) {
+    Text label{"Continue with part " + std::to_string(part), 20, "#ffffff", true, 250, "center"};
+    symbols["grammar_goon" + std::to_string(part)] =
+        push_button(290, 56, "#2c7243", "#3f9a5a", "#215a33",
+                    seq({text_item(1, 3, 12, 15, label),
+                         polygon_item(0, {{262, 18}, {278, 28}, {262, 38}}, "#ffffff")}));
+  }
+  // The inner button of an expanded entry: closes the topic.
+  YAML::Node cross(YAML::NodeType::Sequence);
+  for (auto [a, b] : {std::pair{11.0, 25.0}, std::pair{25.0, 11.0}}) {
+    YAML::Node line;
+    YAML::Node l;
+    l["points"] = seq({flow_seq({11, a}), flow_seq({25, b})});
+    l["points"].SetStyle(YAML::EmitterStyle::Flow);
+    l["stroke"] = kPurple;
+    l["stroke_width"] = 4;
+    l.SetStyle(YAML::EmitterStyle::Flow);
+    line["line"] = l;
+    cross.push_back(line);
+  }
+  symbols["grammar_close"] = push_button(36, 36, "#ffffff", "#f3d9d6", "#e0b8b3", cross);
+  // The plain button of an entry's hover clip is the entry's tile.
+  symbols["grammar_tile"] = push_button(260, 62, kPurpleLight, "#e2d7f2", "#d3c4ea",
+                                        YAML::Node(YAML::NodeType::Sequence));
+  symbols["grammar_tile"]["items"][0]["rect"]["radius"] = 14;
+  symbols["grammar_tile"]["items"][1]["rect"]["radius"] = 14;
+  symbols["grammar_tile"]["items"][2]["rect"]["radius"] = 14;
+}
+
+// A highlight that hides from its out label and shows from its over label. Left to itself a
+// clip plays on and wraps, so each half is long enough (half an hour at 25 fps) to read as a
+// steady state; it comes into the scene hidden, on its out half.
+constexpr int kGlowHalf = 50000;
+void add_highlights(YAML::Node& symbols) {
+  for (const auto& [over, out] : {std::pair{"b51", "b52"}, std::pair{"b41", "b42"}}) {
+    YAML::Node glow;
+    glow["frames"] = 2 * kGlowHalf;
+    YAML::Node labels;
+    labels[out] = 1;
+    labels[over] = kGlowHalf + 1;
+    labels.SetStyle(YAML::EmitterStyle::Flow);
+    glow["labels"] = labels;
+    glow["mouse_enabled"] = false;
+    glow["items"] = seq({shape_item("rect", kGlowHalf + 1, 2 * kGlowHalf, -3, -3,
+                                    {266, 68, 16, "", "#f0b429", 4})});
+    symbols[std::string("grammar_glow_") + over] = glow;
+  }
+}
+
+void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
+  for (int k = 1; k <= kEntryCount; ++k) {
+    const EntryPlan& e = kEntries[k - 1];
+    const GrammarTopic& topic = topics[kTopicCount - k];
+    YAML::Node hover;
+    hover["class"] = e.hover_class;
+    hover["frames"] = e.hover_rest_frame;
+    hover["items"] = seq({clip_item(e.plain_button, "grammar_tile", 1, e.hover_rest_frame, 0, 0),
+                          clip_item(e.highlight, std::string("grammar_glow_") + e.over_label, 1,
+                                    e.hover_rest_frame, 0, 0)});
+    symbols[std::string("grammar_hover") + std::to_string(k)] = hover;
+
+    YAML::Node entry;
+    entry["class"] = e.class_name;
+    entry["frames"] = e.collapse_end;
+    YAML::Node labels;
+    labels["g1"] = kEntryCollapsed;
+    labels["g2"] = kEntryExpanded;
+    labels["g3"] = kEntryClosesStage;
+    labels.SetStyle(YAML::EmitterStyle::Flow);
+    entry["labels"] = labels;
+    const int last = e.collapse_end;
+    // The expanded look fades in over the expansion and out over the collapse.
+    const std::vector<Key> expanded = {{1, 0},
+                                       {kEntryOpensStage, 0},
+                                       {kEntryExpanded - 1, 1},
+                                       {kEntryClosesStage, 1},
+                                       {last - 1, 0}};
+    const std::vector<Key> collapsed = {{1, 1},
+                                        {kEntryOpensStage, 1},
+                                        {kEntryExpanded - 1, 0},
+                                        {kEntryClosesStage, 0},
+                                        {last - 1, 1}};
+    YAML::Node items(YAML::NodeType::Sequence);
+    items.push_back(
+        clip_item(e.hover, std::string("grammar_hover") + std::to_string(k), 1, last, 0, 0));
+    YAML::Node fill = shape_item("rect", 1, last, 0, 0, {260, 62, 14, kPurple, "", 0});
+    fill["keys"] = keys_of(expanded);
+    items.push_back(fill);
+    const std::string number = std::to_string(topic.number);
+    items.push_back(shape_item("ellipse", 1, last, 12, 13, {36, 36, 0, "#ffffff", kPurple, 2}));
+    items.push_back(text_item(1, last, 12, 20, {number, 18, kPurple, true, 36, "center"}));
+    // The title takes one or two lines beside the number.
+    const double top = topic.title.size() > 21 ? 11 : 21;
+    YAML::Node dark = text_item(1, last, 60, top, {topic.title, 16, "#2d2340", true, 190});
+    dark["keys"] = keys_of(collapsed);
+    items.push_back(dark);
+    YAML::Node light = text_item(1, last, 60, top, {topic.title, 16, "#ffffff", true, 148});
+    light["keys"] = keys_of(expanded);
+    items.push_back(light);
+    YAML::Node close = clip_item(e.inner_button, "grammar_close", 1, last, 214, 13);
+    close["keys"] = keys_of({{1, 0},
+                             {kEntryExpanded - 3, 0},
+                             {kEntryExpanded - 1, 1},
+                             {kEntryClosesStage, 1},
+                             {kEntryClosesStage + 3, 0}});
+    items.push_back(close);
+    entry["items"] = items;
+    symbols[std::string("grammar_entry") + std::to_string(k)] = entry;
+  }
+}
+
+YAML::Node slide_set(const GrammarTopic& topic) {
+  const int t = topic.number;
+  const int slides = static_cast<int>(topic.slides.size());
+  const int last = slides + 1;
+  YAML::Node set;
+  set["class"] = kTopics[t - 1].slides_class;
+  set["frames"] = last;
+  YAML::Node items(YAML::NodeType::Sequence);
+  // The start screen.
+  items.push_back(text_item(1, 1, 36, 40, {"Topic " + std::to_string(t), 20, kPurple, true}));
+  items.push_back(text_item(1, 1, 36, 72, {topic.title, 34, "#2d2340", true, 570}));
+  items.push_back(text_item(1, 1, 36, 124, {topic.subtitle, 22, "#5a4d70", false, 570}));
+  items.push_back(text_item(1, 1, 36, 180, {topic.intro, 20, kInk, false, 570}));
+  items.push_back(clip_item("startg", "grammar_start", 1, 1, 36, 300));
+  // The slides.
+  for (int s = 1; s <= slides; ++s) {
+    const GrammarSlide& slide = topic.slides[s - 1];
+    const int f = s + 1;
+    items.push_back(text_item(f, f, 36, 26,
+                              {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
+                               "#6b6478", false, 568, "right"}));
+    items.push_back(text_item(f, f, 36, 26, {slide.heading, 26, "#2d2340", true, 470}));
+    items.push_back(shape_item("rect", f, f, 36, 80, {568, 4, 2, "#d9cdee", "", 0}));
+    items.push_back(text_item(f, f, 36, 100, {slide.rule, 22, kInk, false, 568, "left", true}));
+    const double examples_top = 100 + (slide.rule.size() > 52 ? 80 : 48);
+    for (std::size_t x = 0; x < slide.examples.size(); ++x) {
+      const double y = examples_top + 46 * static_cast<double>(x);
+      items.push_back(shape_item("ellipse", f, f, 44, y + 10, {10, 10, 0, kPurple, "", 0}));
+      items.push_back(
+          text_item(f, f, 66, y, {slide.examples[x], 23, "#1f2a30", false, 530, "left", true}));
+    }
+  }
+  // One pair of slide buttons for all slides, so that their handlers stay. Previous is not
+  // on slide 1, where it would leave the narration playing over the start screen; in topic 2
+  // it is wired on the third slide only, so it shows from there.
+  YAML::Node next = clip_item("nextgarmar6", "grammar_next", 2, last, 548, 390);
+  next["keys"] = keys_of({{last - 1, 1}, {last, 0.35}});
+  if (last > 2) items.push_back(next);
+  const int prev_from = t == 2 ? 4 : 3;
+  if (last >= prev_from)
+    items.push_back(clip_item("Prevgarmar6", "grammar_prev", prev_from, last, 36, 390));
+  if (t == 4) {
+    for (int part = 2; part <= static_cast<int>(kTopicFourParts.size()); ++part) {
+      const int frame = kTopicFourParts[part - 1].first_frame - 1;
+      items.push_back(
+          clip_item("goon", "grammar_goon" + std::to_string(part), frame, frame, 175, 390));
+    }
+  }
+  set["items"] = items;
+  return set;
+}
+
+void add_stages(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
+  YAML::Node holder;
+  YAML::Node holder_items(YAML::NodeType::Sequence);
+  for (const GrammarTopic& topic : topics) {
+    const TopicPlan& plan = kTopics[topic.number - 1];
+    symbols[std::string(plan.slides) + "_slides"] = slide_set(topic);
+    YAML::Node stage;
+    stage["class"] = plan.stage_class;
+    stage["frames"] = 20;
+    YAML::Node labels;
+    labels["g1"] = 2;
+    labels["g2"] = 12;
+    labels.SetStyle(YAML::EmitterStyle::Flow);
+    stage["labels"] = labels;
+    const std::vector<Key> fade = {
+        {1, 0}, {2, 0, 24, 0, true}, {10, 1, 0, 0, true}, {12, 1}, {20, 0}};
+    YAML::Node card =
+        shape_item("rect", 1, 20, 0, 0, {kCardWidth, kCardHeight, 20, "#ffffff", "#d9cdee", 2});
+    card["keys"] = keys_of(fade);
+    YAML::Node slides = clip_item(plan.slides, std::string(plan.slides) + "_slides", 1, 20, 0, 0);
+    slides["keys"] = keys_of(fade);
+    stage["items"] = seq({card, slides});
+    symbols[std::string("grammar_") + plan.stage] = stage;
+    // Higher topics are drawn in front: the stage in view is always the highest one open.
+    holder_items.push_back(clip_item(plan.stage, std::string("grammar_") + plan.stage, 1, 1, 0, 0));
+  }
+  holder["items"] = holder_items;
+  symbols["grammar_stages"] = holder;
+}
+
+void add_tracks(YAML::Node& symbols, const std::map<std::string, std::string>& track_audio) {
+  YAML::Node holder;
+  YAML::Node holder_items(YAML::NodeType::Sequence);
+  for (const TrackPlan& t : kTracks) {
+    YAML::Node track;
+    track["class"] = t.class_name;
+    track["frames"] = narration_track_frames(t.name);
+    YAML::Node labels;
+    for (std::size_t c = 0; c < t.cues.size(); ++c)
+      labels[segment_label(t.name, static_cast<int>(c) + 2)] = t.cues[c] + 1;
+    labels.SetStyle(YAML::EmitterStyle::Flow);
+    if (!t.cues.empty()) track["labels"] = labels;
+    if (auto audio = track_audio.find(t.name); audio != track_audio.end()) {
+      YAML::Node sound;
+      sound["file"] = audio->second;
+      sound["from"] = 1;
+      sound.SetStyle(YAML::EmitterStyle::Flow);
+      track["sound"] = sound;
+    }
+    YAML::Node data;
+    YAML::Node cues(YAML::NodeType::Sequence);
+    for (int c : t.cues) cues.push_back(std::to_string(c));
+    cues.SetStyle(YAML::EmitterStyle::Flow);
+    data["cues"] = cues;
+    YAML::Node stop(YAML::NodeType::Sequence);
+    stop.push_back(std::to_string(t.stop));
+    stop.SetStyle(YAML::EmitterStyle::Flow);
+    data["stop"] = stop;
+    track["data"] = data;
+    symbols[std::string("narration_") + t.name] = track;
+    holder_items.push_back(clip_item(t.name, std::string("narration_") + t.name, 1, 1, 0, 0));
+  }
+  holder["items"] = holder_items;
+  symbols["narration_holder"] = holder;
+}
+
+void add_menu(YAML::Node& symbols) {
+  YAML::Node menu;
+  menu["class"] = "Symbol131_96";
+  menu["frames"] = kMenuOpenFrame;
+  YAML::Node items(YAML::NodeType::Sequence);
+  const std::vector<Key> fade_in = {{2, 0}, {14, 1}};
+  YAML::Node dim = shape_item("rect", 2, kMenuOpenFrame, 0, 0, {1280, 720, 0, "#10202a70", "", 0});
+  dim["keys"] = keys_of(fade_in);
+  items.push_back(dim);
+  YAML::Node panel =
+      shape_item("rect", 2, kMenuOpenFrame, 140, 100, {1000, 560, 24, "#f8f5fc", kPurple, 3});
+  panel["keys"] = keys_of(fade_in);
+  items.push_back(panel);
+  YAML::Node title = text_item(2, kMenuOpenFrame, 180, 118, {"Grammar", 34, kPurple, true});
+  title["keys"] = keys_of(fade_in);
+  items.push_back(title);
+  YAML::Node hint = text_item(
+      2, kMenuOpenFrame, 180, 166,
+      {"Choose a topic. Close it with \xC3\x97 to see the one before.", 15, "#5a4d70", false, 270});
+  hint["keys"] = keys_of(fade_in);
+  items.push_back(hint);
+  // Entries in topic order down the left; each comes in from the left in turn.
+  for (int k = kEntryCount; k >= 1; --k) {
+    const int topic = kTopicCount + 1 - k;
+    const double y = 214 + 72 * (topic - 1);
+    YAML::Node entry = clip_item(kEntries[k - 1].name, "grammar_entry" + std::to_string(k), 2,
+                                 kMenuOpenFrame, 180, y);
+    const int start = 8 + 8 * topic;
+    entry["keys"] =
+        keys_of({{2, 0, 150, y, true}, {start, 0, 150, y, true}, {start + 14, 1, 180, y, true}});
+    items.push_back(entry);
+  }
+  YAML::Node invite = text_item(
+      2, kMenuOpenFrame, 470, 370,
+      {"Choose a topic on the left to begin.", 24, "#8a7ca6", false, kCardWidth, "center"});
+  invite["keys"] = keys_of(fade_in);
+  items.push_back(invite);
+  items.push_back(clip_item("stageg", "grammar_stages", 2, kMenuOpenFrame, 470, 168));
+  items.push_back(clip_item("", "grammar_exit_holder", 2, kMenuOpenFrame, 1070, 110));
+  menu["items"] = items;
+  symbols["grammar_menu"] = menu;
+}
+
+std::string text_field(const YAML::Node& node, const char* key, const std::string& where,
+                       std::size_t max, std::vector<std::string>& problems) {
+  if (!node[key] || !node[key].IsScalar()) {
+    problems.push_back(where + "'" + key + "' is missing");
+    return {};
+  }
+  std::string s = node[key].as<std::string>();
+  std::string shown = s;
+  std::erase(shown, '*');
+  if (max && shown.size() > max)
+    problems.push_back(where + "'" + key + "' is longer than " + std::to_string(max) +
+                       " characters");
+  return s;
+}
+
+}  // namespace
+
+int narration_track_frames(const std::string& track) {
+  return track_plan(track).stop + kTrackTail;
+}
+
+std::vector<GrammarTopic> read_grammar_topics(const std::filesystem::path& content,
+                                              std::vector<std::string>& problems) {
+  std::vector<GrammarTopic> topics;
+  for (int t = 1; t <= kTopicCount; ++t) {
+    GrammarTopic topic;
+    topic.number = t;
+    topic.file = "grammar/topic" + std::to_string(t) + ".yaml";
+    YAML::Node root;
+    try {
+      root = YAML::LoadFile((content / topic.file).string());
+    } catch (const YAML::Exception& e) {
+      problems.push_back(topic.file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+      topics.push_back(topic);
+      continue;
+    }
+    const std::string at = topic.file + ":1: ";
+    topic.title = text_field(root, "title", at, 32, problems);
+    topic.subtitle = text_field(root, "subtitle", at, 40, problems);
+    topic.intro = text_field(root, "intro", at, 200, problems);
+    const YAML::Node slides = root["slides"];
+    const int wanted = slides_of(t);
+    if (!slides || !slides.IsSequence() || static_cast<int>(slides.size()) != wanted) {
+      problems.push_back(at + "'slides' must list " + std::to_string(wanted) +
+                         " slides, one for each segment of the narration");
+    } else {
+      for (const auto& node : slides) {
+        GrammarSlide slide;
+        slide.source_line = node.Mark().line + 1;
+        const std::string where = topic.file + ":" + std::to_string(slide.source_line) + ": ";
+        slide.heading = text_field(node, "heading", where, kMaxHeading, problems);
+        slide.rule = text_field(node, "rule", where, kMaxRule, problems);
+        slide.narration = text_field(node, "narration", where, 0, problems);
+        if (node["examples"] && node["examples"].IsSequence())
+          for (const auto& x : node["examples"]) slide.examples.push_back(x.as<std::string>());
+        if (slide.examples.size() < 1 || slide.examples.size() > 5)
+          problems.push_back(where + "a slide shows one to five examples");
+        for (const auto& x : slide.examples) {
+          std::string shown = x;
+          std::erase(shown, '*');
+          if (shown.size() > kMaxExample)
+            problems.push_back(where + "the example '" + shown + "' is longer than " +
+                               std::to_string(kMaxExample) + " characters");
+        }
+        topic.slides.push_back(std::move(slide));
+      }
+    }
+    topics.push_back(std::move(topic));
+  }
+  return topics;
+}
+
+std::vector<NarrationSegment> narration_segments(const std::vector<GrammarTopic>& topics) {
+  std::vector<NarrationSegment> out;
+  for (const TrackPlan& t : kTracks) {
+    const GrammarTopic& topic = topics[t.topic - 1];
+    int first_slide = 0;
+    if (t.topic == 4)
+      for (const auto& part : kTopicFourParts) {
+        if (t.name == std::string(part.track)) break;
+        first_slide += part.slides;
+      }
+    const int segments = static_cast<int>(t.cues.size()) + 1;
+    for (int n = 1; n <= segments; ++n) {
+      NarrationSegment s;
+      s.track = t.name;
+      s.segment = n;
+      s.first_frame = n == 1 ? 2 : t.cues[n - 2] + 1;
+      s.end_frame = n <= static_cast<int>(t.cues.size()) ? t.cues[n - 1] : t.stop;
+      s.topic = &topic;
+      const std::size_t index = static_cast<std::size_t>(first_slide + n - 1);
+      s.slide = index < topic.slides.size() ? &topic.slides[index] : nullptr;
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+std::string grammar_symbols(const std::vector<GrammarTopic>& topics,
+                            const std::map<std::string, std::string>& track_audio) {
+  YAML::Node symbols;
+  add_buttons(symbols);
+  add_highlights(symbols);
+  add_entries(symbols, topics);
+  add_stages(symbols, topics);
+  add_tracks(symbols, track_audio);
+  add_menu(symbols);
+  YAML::Node root;
+  root["symbols"] = symbols;
+  YAML::Emitter y;
+  y << YAML::Comment("Generated by coursec from content/grammar; edit those files, not this one.");
+  y << root;
+  return std::string(y.c_str()) + "\n";
+}
+
+}  // namespace coursec
