@@ -33,7 +33,7 @@ class SoundSync : public ::testing::Test {
     std::filesystem::create_directories(m_dir);
     write_index_recording(m_dir / "track.wav", kFrames * 1764);
 
-    scene::Library lib = one_track_library(kFrames, "track.wav");
+    scene::Library lib = one_track_library(kFrames, m_dir / "track.wav");
     lib.stage.fps = 25;
 
     m_platform = std::make_unique<platform::headless::HeadlessPlatform>([](const std::string&) {});
