@@ -142,11 +142,13 @@ void AssetChecker::report_fit(ProblemList& problems, const Fit& fit) const {
   const std::int64_t spans = (sound.length * p.fps + sound.rate - 1) / sound.rate;
   const std::int64_t room = p.frame_count - p.from + 1;
   if (spans <= room) return;
+  const std::int64_t lost = spans - room;
   problems.add(fit.at.file, fit.at.line,
                fit.at.prefix + "'" + fit.sound->path + "' lasts " + std::to_string(spans) +
                    " frames, but the clip sounds it on frames " + std::to_string(p.from) + ".." +
                    std::to_string(p.frame_count) + " (" + std::to_string(room) + "); its last " +
-                   std::to_string(spans - room) + " frames would never be heard");
+                   (lost == 1 ? "frame" : std::to_string(lost) + " frames") +
+                   " would never be heard");
 }
 
 }  // namespace bundle

@@ -181,6 +181,49 @@ TEST_F(MixerStreamTest, UnplayableFileIsSilentAndNotRetriedWhileRequested) {
             recording("stereo.wav", 3 * kPeriod, kPeriod));
 }
 
+// A period that nobody hears is not decoded, yet leaves everything where mixing it would: a
+// mixer that skips the first periods then sounds exactly as one that mixed them all, on a
+// clock whose periods differ by a sample (24 fps) and across a jump, and its sample-fed sound
+// is asked for the same samples and ends in the same period.
+TEST_F(MixerStreamTest, SkippedPeriodsLeaveVoicesOnTheExactSample) {
+  struct Run {
+    Mixer mixer;
+    int asked = 0;
+    int ended_in = -1;
+  };
+  Run heard, skipped;
+  int period = 0;
+  for (Run* run : {&heard, &skipped}) {
+    auto sound = run->mixer.create_sample_fed_sound();
+    sound->on_sample_request({run, "feed"}, [run](SampleRequest& request) {
+      for (; request.written_frames() < request.max_frames() && run->asked < 20000; ++run->asked)
+        request.write(0.1f, 0.1f);
+    });
+    sound->play()->on_sound_complete({run, "end"}, [run, &period] { run->ended_in = period; });
+  }
+  std::int64_t jump = 0;
+  for (; period < 60; ++period) {
+    const auto start = [&](int p) { return std::int64_t{p} * 44100 / 24; };
+    if (period == 25) jump = 90000 - start(period);
+    const int frames = static_cast<int>(start(period + 1) - start(period));
+    const StreamRequest request{1, sound("speech.ogg"), start(period) + jump};
+    std::vector<float> expected(2 * frames), got(2 * frames);
+    heard.mixer.mix({&request, 1}, expected.data(), frames);
+    if (period < 40) {
+      skipped.mixer.skip({&request, 1}, frames);
+    } else {
+      skipped.mixer.mix({&request, 1}, got.data(), frames);
+      ASSERT_EQ(got, expected) << "period " << period;
+    }
+    heard.mixer.dispatch_notices();
+    skipped.mixer.dispatch_notices();
+    EXPECT_EQ(skipped.asked, heard.asked) << "period " << period;
+  }
+  EXPECT_EQ(skipped.asked, 20000);
+  EXPECT_EQ(heard.ended_in, 10);  // 20000 frames at 1837 or 1838 a period, counted from 0
+  EXPECT_EQ(skipped.ended_in, heard.ended_in);
+}
+
 TEST_F(MixerStreamTest, MixIsClampedToFullScale) {
   testing::write_sound(path("loud.wav"), Codec::Wav16, 2, 4 * kPeriod,
                        [](std::int64_t, int channel) { return channel == 0 ? 0.75f : -0.75f; });
