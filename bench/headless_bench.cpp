@@ -1,7 +1,7 @@
 // The headless driver on the real bundle: the conversation ring of tests/e2e/conversation_ring
 // (all 384 lines, back to line 1), as CI and the end-to-end cases run it. `x_real_time` is the
-// course time run through per second of the run. Without an `audio FILE` capture no sound is
-// heard, so none needs decoding; the second benchmark writes the mix to /dev/null for
+// course time run through per second of the run, by the wall clock. Without an `audio FILE` capture
+// no sound is heard, so none needs decoding; the second benchmark writes the mix to /dev/null for
 // comparison. The bundle is loaded once; each run builds the course afresh.
 
 #include <benchmark/benchmark.h>
@@ -46,10 +46,11 @@ std::string ring_script(bool heard) {
 
 void run_ring(benchmark::State& state, bool heard) {
   const std::string script = ring_script(heard);
+  const scene::Library& library = course_library();  // loaded before the clock starts
   double course_seconds = 0;
   for (auto _ : state) {
     platform::headless::HeadlessPlatform platform([](const std::string&) {});
-    app::CourseApp app(course_library(), COURSE_DEFAULT_BUNDLE, platform);
+    app::CourseApp app(library, COURSE_DEFAULT_BUNDLE, platform);
     app.start();
     std::ostringstream out;
     app::ScriptDriver driver(app, platform, out, out);
@@ -63,12 +64,12 @@ void run_ring(benchmark::State& state, bool heard) {
 void BM_HeadlessRing(benchmark::State& state) {
   run_ring(state, false);
 }
-BENCHMARK(BM_HeadlessRing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessRing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_HeadlessRingHeard(benchmark::State& state) {
   run_ring(state, true);
 }
-BENCHMARK(BM_HeadlessRingHeard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HeadlessRingHeard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
