@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -14,6 +16,10 @@ namespace {
 
 // Frames decoded at a time by check_sound.
 constexpr int kCheckFrames = 8192;
+// check_sound decodes a long recording in up to kMostParts parts at once, each of at least
+// kPartFrames (5 s): the course's speech tracks last minutes each.
+constexpr std::int64_t kPartFrames = 5 * 44100;
+constexpr std::int64_t kMostParts = 4;
 
 bool starts_like_ogg(const base::Asset& asset) {
   char magic[4] = {};
@@ -41,6 +47,29 @@ bool ogg_ends_whole(const base::Asset& asset) {
     return byte(4) == 0 && (byte(5) & 0x04) != 0;  // version 0, end of stream
   }
   return false;
+}
+
+// Decodes frames [from, to) of `asset` on a decoder of its own: why they do not decode, or
+// nothing when they all do.
+std::optional<std::string> decode_part(const base::AssetRef& asset, std::int64_t from,
+                                       std::int64_t to) {
+  Decoder decoder;
+  if (!decoder.open(asset)) return decoder.error();
+  if (from > 0 && !decoder.seek(from)) {
+    return "sound file '" + asset->name() + "' cannot be decoded at sample " +
+           std::to_string(from) + ": " + decoder.error();
+  }
+  std::vector<float> buffer(2 * static_cast<std::size_t>(kCheckFrames));
+  while (decoder.position() < to) {
+    const std::int64_t at = decoder.position();
+    const int want = static_cast<int>(std::min<std::int64_t>(kCheckFrames, to - at));
+    const int got = decoder.read_stereo(buffer.data(), want);
+    if (decoder.damaged() || got < want) {
+      return "sound file '" + asset->name() + "' cannot be decoded past sample " +
+             std::to_string(at + std::max(got, 0)) + " of " + std::to_string(decoder.length());
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -116,17 +145,19 @@ base::DecodeCheck check_sound(const base::AssetRef& asset) {
                 " channels; the mixer plays mono and stereo");
   }
   // A damaged stream can open and still fail anywhere later, so every sample is decoded.
-  std::vector<float> buffer(2 * static_cast<std::size_t>(kCheckFrames));
-  while (decoder.position() < decoder.length()) {
-    const std::int64_t at = decoder.position();
-    const int want = static_cast<int>(std::min<std::int64_t>(kCheckFrames, decoder.length() - at));
-    const int got = decoder.read_stereo(buffer.data(), want);
-    if (decoder.damaged() || got < want) {
-      return fail("sound file '" + path + "' cannot be decoded past sample " +
-                  std::to_string(at + std::max(got, 0)) + " of " +
-                  std::to_string(decoder.length()));
-    }
-  }
+  const std::int64_t length = decoder.length();
+  const std::int64_t parts = std::clamp<std::int64_t>(length / kPartFrames, 1, kMostParts);
+  std::vector<std::optional<std::string>> problems(static_cast<std::size_t>(parts));
+  const auto decode = [&](std::int64_t part) {
+    problems[static_cast<std::size_t>(part)] =
+        decode_part(asset, length * part / parts, length * (part + 1) / parts);
+  };
+  std::vector<std::thread> helpers;
+  for (std::int64_t part = 1; part < parts; ++part) helpers.emplace_back(decode, part);
+  decode(0);
+  for (auto& helper : helpers) helper.join();
+  for (auto& problem : problems)
+    if (problem) return fail(std::move(*problem));
   if (starts_like_ogg(*asset) && !ogg_ends_whole(*asset))
     return fail("sound file '" + path + "' is cut short: its last Ogg page is missing");
   return {std::nullopt, decoder.length(), decoder.rate()};

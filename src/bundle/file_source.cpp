@@ -121,7 +121,8 @@ OpenedFile DiskSource::open(const std::string& path) const {
                           O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
-    if (error == ELOOP) return failed(FileStatus::Outside);  // swapped for a link just now
+    if (error == ELOOP)
+      return failed(FileStatus::Unreadable, "it was replaced while it was opened");
     if (error == ENXIO) return failed(FileStatus::Special, "a socket");
     return failed(status_of_error(std::error_code(error, std::generic_category())),
                   std::strerror(error));

@@ -81,26 +81,22 @@ void read_labels(Context& cx, const YamlNode& node, scene::SymbolDef& def) {
   }
 }
 
-// `frames_known`: false after the symbol's frame count was refused, so that what depends on
-// it is not measured against the default.
+// `frames_known`: false after the symbol's frame count was refused; the sound's length is then
+// not measured against a guess.
 void read_sound(Context& cx, ReadState& state, const YamlNode& node, scene::SymbolDef& def,
                 bool frames_known) {
   Context::Scope scope(cx, "sound");
   MapReader map(cx, node, {"file", "from"});
   scene::SoundDef sound;
-  bool from_known = frames_known;
-  if (frames_known) {
-    const auto from = map.integer("from", 1, def.frame_count);
-    if (from) sound.from = *from;
-    from_known = from || !map.has("from");
-  }
+  const auto from = map.integer("from", 1, def.frame_count);
+  if (from) sound.from = *from;
+  const bool placed = frames_known && (from || !map.has("from"));
   if (const YamlNode* file = map.require("file")) {
     Context::Scope file_scope(cx, "file");
     if (auto path = read_path(cx, *file)) {
       sound.asset = *path;
       std::optional<SoundPlacement> placement;
-      if (from_known)
-        placement = SoundPlacement{sound.from, def.frame_count, state.library.stage.fps};
+      if (placed) placement = SoundPlacement{sound.from, def.frame_count, state.library.stage.fps};
       sound.file = state.assets.sound(cx, *file, *path, placement);
     }
   }
