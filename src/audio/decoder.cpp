@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "audio/mixer.h"
 #include "audio/sndfile_source.h"
 #include "audio/vorbis_source.h"
+#include "base/parallel.h"
 
 namespace audio {
 
@@ -19,7 +19,7 @@ constexpr int kCheckFrames = 8192;
 // check_sound decodes a long recording in up to kMostParts parts at once, each of at least
 // kPartFrames (5 s): the course's speech tracks last minutes each.
 constexpr std::int64_t kPartFrames = 5 * 44100;
-constexpr std::int64_t kMostParts = 4;
+constexpr unsigned kMostParts = 4;
 
 bool starts_like_ogg(const base::Asset& asset) {
   char magic[4] = {};
@@ -146,16 +146,17 @@ base::DecodeCheck check_sound(const base::AssetRef& asset) {
   }
   // A damaged stream can open and still fail anywhere later, so every sample is decoded.
   const std::int64_t length = decoder.length();
-  const std::int64_t parts = std::clamp<std::int64_t>(length / kPartFrames, 1, kMostParts);
+  const std::int64_t parts =
+      std::clamp<std::int64_t>(length / kPartFrames, 1, std::int64_t{kMostParts});
   std::vector<std::optional<std::string>> problems(static_cast<std::size_t>(parts));
-  const auto decode = [&](std::int64_t part) {
-    problems[static_cast<std::size_t>(part)] =
-        decode_part(asset, length * part / parts, length * (part + 1) / parts);
-  };
-  std::vector<std::thread> helpers;
-  for (std::int64_t part = 1; part < parts; ++part) helpers.emplace_back(decode, part);
-  decode(0);
-  for (auto& helper : helpers) helper.join();
+  base::run_in_parallel(problems.size(), kMostParts, [&](std::size_t part) {
+    const auto i = static_cast<std::int64_t>(part);
+    try {
+      problems[part] = decode_part(asset, length * i / parts, length * (i + 1) / parts);
+    } catch (const std::exception& e) {
+      problems[part] = e.what();
+    }
+  });
   for (auto& problem : problems)
     if (problem) return fail(std::move(*problem));
   if (starts_like_ogg(*asset) && !ogg_ends_whole(*asset))

@@ -1,9 +1,6 @@
 #include "bundle/asset_checker.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
-
+#include "base/parallel.h"
 #include "bundle/limits.h"
 #include "bundle/png_header.h"
 
@@ -11,7 +8,6 @@ namespace bundle {
 
 namespace {
 
-// Below this many bytes in all, decoding on more threads costs more than it saves.
 constexpr std::int64_t kBytesWorthThreads = 1 << 20;
 constexpr unsigned kMostThreads = 8;
 
@@ -63,7 +59,7 @@ void AssetChecker::check_image(Entry& e) {
   e.file.reset();
   if (!bytes) {
     e.problem = too_large ? "is larger than " + std::to_string(limits::kMaxImageFileBytes >> 20) +
-                                " MiB; an image file may have that much at most"
+                                " MiB, the most an image file may have"
                           : "cannot be read";
     return;
   }
@@ -102,26 +98,16 @@ void AssetChecker::decode_all(ProblemList& problems) {
     work.push_back(e);
     bytes += e->file->size();
   }
-  std::atomic<std::size_t> next{0};
-  const auto decode = [&] {
-    for (std::size_t i; (i = next++) < work.size();) {
-      Entry& e = *work[i];
-      try {
-        e.decoded = (*e.probe)(e.file);
-      } catch (const std::exception& ex) {
-        e.decoded.problem = ex.what();
-      }
-    }
-  };
-  const unsigned threads =
-      bytes < kBytesWorthThreads
-          ? 1
-          : std::clamp<unsigned>(std::thread::hardware_concurrency(), 1,
-                                 std::min<unsigned>(kMostThreads, work.size()));
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(decode);
-  decode();
-  for (auto& helper : helpers) helper.join();
+  // Below kBytesWorthThreads in all, more threads would cost more than they save.
+  base::run_in_parallel(work.size(), bytes < kBytesWorthThreads ? 1 : kMostThreads,
+                        [&](std::size_t i) {
+                          Entry& e = *work[i];
+                          try {
+                            e.decoded = (*e.probe)(e.file);
+                          } catch (const std::exception& ex) {
+                            e.decoded.problem = ex.what();
+                          }
+                        });
 
   for (Entry* e : work) {
     if (!e->decoded.problem) continue;

@@ -171,6 +171,18 @@ TEST(AssetChecks, AnImageBeyondTheLimitsIsNeverDecoded) {
   EXPECT_EQ(decoded, 0);
 }
 
+TEST(AssetChecks, AnImageFileOfMoreThan16MiBIsRefused) {
+  std::string png = png_of_size(16, 16);
+  png.resize((16u << 20) + 1, '\0');
+  const LoadResult result = testing::load_files(
+      {{"bundle.yaml", kHead + "  main: {items: [{image: {file: img/big.png}}]}\n"},
+       {"img/big.png", png}});
+  ASSERT_EQ(result.problems.size(), 1u);
+  EXPECT_EQ(result.problems[0].to_string(),
+            "bundle.yaml:4: symbol 'main': item 1: image: file: 'img/big.png' is larger than 16 "
+            "MiB, the most an image file may have");
+}
+
 // Each file is decoded once, however many clips use it.
 TEST(AssetChecks, EachFileIsDecodedOnce) {
   MemorySource source({{"bundle.yaml", kHead + "  main: {frames: 9, sound: {file: s.ogg}, items: "
