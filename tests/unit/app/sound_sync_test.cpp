@@ -87,6 +87,19 @@ TEST_F(SoundSync, PlaysInStepFollowsJumpsAndFallsSilentOnStop) {
   EXPECT_EQ(frame(), 0);
 }
 
+// Periods that nobody hears are not decoded, but the recording stays where it would be: a
+// capture that starts later begins on the exact sample of its frame.
+TEST_F(SoundSync, UnheardFramesKeepTheRecordingInStep) {
+  EXPECT_EQ(frame(), 0);
+  m_platform->set_capture(false);
+  for (int i = 0; i < 40; ++i) m_driver->step();
+  track().goto_and_play(250);
+  for (int i = 0; i < 7; ++i) m_driver->step();
+  m_platform->set_capture(true);
+  EXPECT_EQ(frame(), 256 * 1764);
+  EXPECT_EQ(frame(), 257 * 1764);
+}
+
 TEST(FrameClock, PeriodsAddUpExactlyAndFramesStartAtTheirSample) {
   for (int fps : {24, 25, 30}) {
     FrameClock clock(44100, fps);
