@@ -160,7 +160,8 @@ base::DecodeCheck check_sound(const base::AssetRef& asset) {
   for (auto& problem : problems)
     if (problem) return fail(std::move(*problem));
   if (starts_like_ogg(*asset) && !ogg_ends_whole(*asset))
-    return fail("sound file '" + path + "' is cut short: its last Ogg page is missing");
+    return fail("sound file '" + path +
+                "' is cut short: it does not end with the Ogg page that closes its stream");
   return {std::nullopt, decoder.length(), decoder.rate()};
 }
 
