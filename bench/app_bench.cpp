@@ -35,7 +35,7 @@ struct Course {
   Course()
       : platform(nullptr, true),
         app(load(), COURSE_DEFAULT_BUNDLE, platform),
-        renderer(app.library(), app.bundle_dir()),
+        renderer(app.library()),
         pacing(
             app, platform.mixer(), nullptr, 1024, app.library().stage.width,
             app.library().stage.height,

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -46,16 +48,21 @@ class VorbisFile {
       sf_writef_float(file, chunk.data(), 4096);
     }
     sf_close(file);
+    std::ifstream in(m_path, std::ios::binary);
+    m_asset = std::make_shared<base::MemoryAsset>(
+        "speech.ogg", std::string{std::istreambuf_iterator<char>(in), {}});
   }
   ~VorbisFile() {
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
   }
-  const std::string& path() const { return m_path; }
+  // The file as the bundle loader binds it.
+  const base::AssetRef& asset() const { return m_asset; }
 
  private:
   std::filesystem::path m_dir;
   std::string m_path;
+  base::AssetRef m_asset;
 };
 
 const VorbisFile& vorbis_file() {
@@ -81,7 +88,7 @@ void BM_MixPeriodFourVorbisVoicesAndSampleFed(benchmark::State& state) {
 
   std::vector<audio::StreamRequest> streams;
   for (std::uint64_t voice = 0; voice < 4; ++voice) {
-    streams.push_back({voice + 1, vorbis_file().path(),
+    streams.push_back({voice + 1, vorbis_file().asset(),
                        static_cast<std::int64_t>(voice) * 10 * audio::kOutputRate});
   }
   std::vector<float> out(2 * kPeriod);
@@ -102,7 +109,7 @@ BENCHMARK(BM_MixPeriodFourVorbisVoicesAndSampleFed)->Unit(benchmark::kMicrosecon
 
 void BM_MixPeriodVorbisVoiceSeekingEveryPeriod(benchmark::State& state) {
   audio::Mixer mixer;
-  audio::StreamRequest stream{1, vorbis_file().path(), 0};
+  audio::StreamRequest stream{1, vorbis_file().asset(), 0};
   std::vector<float> out(2 * kPeriod);
   std::uint64_t lcg = 1;
   for (auto _ : state) {

@@ -8,6 +8,8 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "render/hit_test.h"
@@ -71,7 +73,7 @@ scene::Visual text(const std::string& s, double size, double width, bool bold = 
   return v;
 }
 
-scene::Library busy_library() {
+scene::Library busy_library(const base::AssetRef& photo_file) {
   scene::Library lib;
   lib.stage = {1280, 720, 25, {244, 239, 230, 255}};
   auto add = [&](std::string name) {
@@ -117,6 +119,7 @@ scene::Library busy_library() {
     scene::Visual photo;
     photo.kind = scene::Visual::Kind::Image;
     photo.image = "photo.png";
+    photo.image_file = photo_file;
     photo.image_width = 320 * (i + 1) / 2.0;
     photo.image_height = 240 * (i + 1) / 2.0;
     items.push_back(drawing(photo, 20 + i * 200, 300));
@@ -142,11 +145,13 @@ struct BusyScene {
   BusyScene() : dir(std::filesystem::temp_directory_path() / "course_render_bench") {
     std::filesystem::create_directories(dir);
     write_photo(dir / "photo.png");
-    lib = busy_library();
+    std::ifstream in(dir / "photo.png", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    lib = busy_library(std::make_shared<base::MemoryAsset>("photo.png", std::move(bytes)));
     s = std::make_unique<scene::Scene>(lib, registry);
     s->start();
     s->find("tinted")->set_tint({16711680, 1, 1, 1, 0, 0, 0, 0});
-    renderer = std::make_unique<render::Renderer>(lib, dir);
+    renderer = std::make_unique<render::Renderer>(lib);
   }
   std::filesystem::path dir;
   scene::Library lib;

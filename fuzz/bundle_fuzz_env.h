@@ -25,17 +25,26 @@ inline MemorySource fuzz_source(std::string_view bundle_yaml) {
   source.add("img/a.png", kPng);
   source.add("img/bad.png", "GIF89a");
   source.add("img/short.png", kPng.substr(0, 12));
+  source.add("img/broken.png", kPng);
+  // A valid header of 20000x20000 pixels: refused before any decoding.
+  source.add("img/huge.png",
+             std::string(kPng).replace(16, 8, std::string("\0\0\x4e\x20\0\0\x4e\x20", 8)));
   source.add("audio/a.ogg", "OggS");
   source.add("audio/bad.ogg", "OggS");
   return source;
 }
 
-// Sounds whose name holds "bad" cannot be played.
+// Sounds whose name holds "bad" cannot be played; the others last 40 samples at 1000 Hz, a
+// frame at 25 fps. Images whose name holds "broken" do not decode.
 inline LoadOptions fuzz_options() {
   LoadOptions options;
-  options.check_sound = [](const std::string& path) -> std::optional<std::string> {
-    if (path.find("bad") != std::string::npos) return "unsupported sample rate";
-    return std::nullopt;
+  options.check_sound = [](const base::AssetRef& file) -> base::DecodeCheck {
+    if (file->name().find("bad") != std::string::npos) return {"unsupported sample rate", 0, 0};
+    return {std::nullopt, 40, 1000};
+  };
+  options.check_image = [](const base::AssetRef& file) -> base::DecodeCheck {
+    if (file->name().find("broken") != std::string::npos) return {"is a broken PNG file", 0, 0};
+    return {};
   };
   return options;
 }

@@ -8,7 +8,8 @@
 
 namespace app {
 
-// Loads and validates the bundle in `folder`, with every sound checked by the audio decoder.
+// Loads and validates the bundle in `folder`, with every sound and image decoded whole by the
+// decoders that play and draw them.
 // On failure, writes every problem to `err` and returns nothing.
 std::optional<scene::Library> load_content(const std::filesystem::path& folder, std::ostream& err);
 

@@ -27,8 +27,8 @@ std::vector<audio::StreamRequest> CourseApp::stream_requests() const {
   for (const scene::Clip* clip : m_scene->sounding_clips()) {
     const scene::SoundDef& sound = *clip->symbol().sound;
     if (!clip->playing() || clip->current_frame() < sound.from) continue;
-    requests.push_back({clip->id(), (m_bundle_dir / sound.asset).string(),
-                        m_clock.sample_of_frame(clip->current_frame(), sound.from)});
+    requests.push_back(
+        {clip->id(), sound.file, m_clock.sample_of_frame(clip->current_frame(), sound.from)});
   }
   return requests;
 }

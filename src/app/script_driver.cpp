@@ -49,8 +49,7 @@ ScriptDriver::ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform&
 ScriptDriver::~ScriptDriver() = default;
 
 render::Renderer& ScriptDriver::renderer() {
-  if (!m_renderer)
-    m_renderer = std::make_unique<render::Renderer>(m_app.library(), m_app.bundle_dir());
+  if (!m_renderer) m_renderer = std::make_unique<render::Renderer>(m_app.library());
   return *m_renderer;
 }
 

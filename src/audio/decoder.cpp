@@ -1,34 +1,75 @@
 #include "audio/decoder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "audio/mixer.h"
 #include "audio/sndfile_source.h"
 #include "audio/vorbis_source.h"
+#include "base/parallel.h"
 
 namespace audio {
 
 namespace {
 
-// Frames decoded by check_sound_file to see that the stream really decodes.
-constexpr int kProbeFrames = 4096;
+// Frames decoded at a time by check_sound.
+constexpr int kCheckFrames = 8192;
+// check_sound decodes a long recording in up to kMostParts parts at once, each of at least
+// kPartFrames (5 s): the course's speech tracks last minutes each.
+constexpr std::int64_t kPartFrames = 5 * 44100;
+constexpr unsigned kMostParts = 4;
 
-// Ogg files are sniffed by their capture pattern so that Vorbis gets the exact seek of
-// libvorbisfile; other Ogg codecs are left to libsndfile.
-bool starts_like_ogg(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot open sound file '" + path + "': " + std::strerror(errno);
-    return false;
-  }
+bool starts_like_ogg(const base::Asset& asset) {
   char magic[4] = {};
-  const bool ogg = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "OggS", 4) == 0;
-  std::fclose(file);
-  return ogg;
+  return asset.read_at(0, magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+}
+
+// Whether an Ogg file ends with a whole page that closes its stream. A file cut short loses
+// that page, and libvorbisfile then plays what is left as if it were all.
+bool ogg_ends_whole(const base::Asset& asset) {
+  constexpr std::int64_t kMaxPage = 27 + 255 + 255 * 255;
+  const std::int64_t size = asset.size();
+  const std::int64_t from = std::max<std::int64_t>(0, size - kMaxPage);
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  if (asset.read_at(from, tail.data(), tail.size()) != static_cast<std::int64_t>(tail.size()))
+    return false;
+  for (std::size_t at = tail.rfind("OggS"); at != std::string::npos;
+       at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1)) {
+    if (tail.size() - at < 27) continue;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(tail[at + i]); };
+    const std::size_t segments = byte(26);
+    if (tail.size() - at < 27 + segments) continue;
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += byte(27 + i);
+    if (at + length != tail.size()) continue;      // not a page that ends the file
+    return byte(4) == 0 && (byte(5) & 0x04) != 0;  // version 0, end of stream
+  }
+  return false;
+}
+
+// Decodes frames [from, to) of `asset` on a decoder of its own: why they do not decode, or
+// nothing when they all do.
+std::optional<std::string> decode_part(const base::AssetRef& asset, std::int64_t from,
+                                       std::int64_t to) {
+  Decoder decoder;
+  if (!decoder.open(asset)) return decoder.error();
+  if (from > 0 && !decoder.seek(from)) {
+    return "sound file '" + asset->name() + "' cannot be decoded at sample " +
+           std::to_string(from) + ": " + decoder.error();
+  }
+  std::vector<float> buffer(2 * static_cast<std::size_t>(kCheckFrames));
+  while (decoder.position() < to) {
+    const std::int64_t at = decoder.position();
+    const int want = static_cast<int>(std::min<std::int64_t>(kCheckFrames, to - at));
+    const int got = decoder.read_stereo(buffer.data(), want);
+    if (decoder.damaged() || got < want) {
+      return "sound file '" + asset->name() + "' cannot be decoded past sample " +
+             std::to_string(at + std::max(got, 0)) + " of " + std::to_string(decoder.length());
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -38,15 +79,13 @@ Decoder::~Decoder() = default;
 Decoder::Decoder(Decoder&&) noexcept = default;
 Decoder& Decoder::operator=(Decoder&&) noexcept = default;
 
-bool Decoder::open(const std::string& path) {
+bool Decoder::open(base::AssetRef asset) {
   close();
   m_error.clear();
-  const bool ogg = starts_like_ogg(path, m_error);
-  if (!m_error.empty()) return false;
   std::unique_ptr<SoundSource> source;
   auto probe = VorbisSource::Probe::NotVorbis;
-  if (ogg) source = VorbisSource::open(path, probe, m_error);
-  if (probe == VorbisSource::Probe::NotVorbis) source = SndfileSource::open(path, m_error);
+  if (starts_like_ogg(*asset)) source = VorbisSource::open(asset, probe, m_error);
+  if (probe == VorbisSource::Probe::NotVorbis) source = SndfileSource::open(asset, m_error);
   if (!source) return false;
   m_error.clear();
   m_rate = source->rate();
@@ -88,24 +127,42 @@ int Decoder::read_stereo(float* out, int frames) {
   return got;
 }
 
-std::optional<std::string> check_sound_file(const std::string& path) {
+bool Decoder::damaged() const {
+  return m_source && m_source->damaged();
+}
+
+base::DecodeCheck check_sound(const base::AssetRef& asset) {
+  const std::string& path = asset->name();
+  const auto fail = [&](std::string why) { return base::DecodeCheck{std::move(why), 0, 0}; };
   Decoder decoder;
-  if (!decoder.open(path)) return decoder.error();
+  if (!decoder.open(asset)) return fail(decoder.error());
   if (decoder.rate() != kOutputRate) {
-    return "sound file '" + path + "' has a rate of " + std::to_string(decoder.rate()) +
-           " Hz; the mixer plays " + std::to_string(kOutputRate) + " Hz";
+    return fail("sound file '" + path + "' has a rate of " + std::to_string(decoder.rate()) +
+                " Hz; the mixer plays " + std::to_string(kOutputRate) + " Hz");
   }
   if (decoder.channels() > 2) {
-    return "sound file '" + path + "' has " + std::to_string(decoder.channels()) +
-           " channels; the mixer plays mono and stereo";
+    return fail("sound file '" + path + "' has " + std::to_string(decoder.channels()) +
+                " channels; the mixer plays mono and stereo");
   }
-  // A damaged stream can open and still fail at its first packets.
-  const int probe = static_cast<int>(std::min<std::int64_t>(decoder.length(), kProbeFrames));
-  std::vector<float> buffer(2 * static_cast<std::size_t>(probe));
-  if (decoder.read_stereo(buffer.data(), probe) != probe) {
-    return "sound file '" + path + "' cannot be decoded";
-  }
-  return std::nullopt;
+  // A damaged stream can open and still fail anywhere later, so every sample is decoded.
+  const std::int64_t length = decoder.length();
+  const std::int64_t parts =
+      std::clamp<std::int64_t>(length / kPartFrames, 1, std::int64_t{kMostParts});
+  std::vector<std::optional<std::string>> problems(static_cast<std::size_t>(parts));
+  base::run_in_parallel(problems.size(), kMostParts, [&](std::size_t part) {
+    const auto i = static_cast<std::int64_t>(part);
+    try {
+      problems[part] = decode_part(asset, length * i / parts, length * (i + 1) / parts);
+    } catch (const std::exception& e) {
+      problems[part] = e.what();
+    }
+  });
+  for (auto& problem : problems)
+    if (problem) return fail(std::move(*problem));
+  if (starts_like_ogg(*asset) && !ogg_ends_whole(*asset))
+    return fail("sound file '" + path +
+                "' is cut short: it does not end with the Ogg page that closes its stream");
+  return {std::nullopt, decoder.length(), decoder.rate()};
 }
 
 }  // namespace audio

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+
+#include "base/asset.h"
 
 namespace audio {
 
@@ -21,9 +22,9 @@ class Decoder {
   Decoder(Decoder&&) noexcept;
   Decoder& operator=(Decoder&&) noexcept;
 
-  // Opens `path`, closing any file open before. On failure the decoder is closed and error()
+  // Opens `asset`, closing any file open before. On failure the decoder is closed and error()
   // names the file and the reason.
-  bool open(const std::string& path);
+  bool open(base::AssetRef asset);
   void close();
   bool is_open() const { return m_source != nullptr; }
   const std::string& error() const { return m_error; }
@@ -43,6 +44,9 @@ class Decoder {
   // two. Returns the frames read; fewer than asked at the end of the file or on a decode error
   // (a damaged stream ends where it can no longer be decoded).
   int read_stereo(float* out, int frames);
+  // Whether reading has met damaged data and skipped it: the samples read since are not where
+  // they belong.
+  bool damaged() const;
 
  private:
   std::unique_ptr<SoundSource> m_source;
@@ -53,9 +57,9 @@ class Decoder {
   std::int64_t m_position = 0;
 };
 
-// For the bundle loader: why `path` cannot be played by the mixer (it cannot be opened or
-// decoded, its rate is not kOutputRate, or it has more than two channels), or nothing when it
-// can.
-std::optional<std::string> check_sound_file(const std::string& path);
+// For the bundle loader: decodes `asset` whole and tells why the mixer cannot play it (it cannot
+// be opened, it does not decode to its end, an Ogg stream is cut short, its rate is not
+// kOutputRate, or it has more than two channels), or its length when it can.
+base::DecodeCheck check_sound(const base::AssetRef& asset);
 
 }  // namespace audio

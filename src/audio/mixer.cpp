@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "audio/sample_fed_channel.h"
@@ -32,6 +33,9 @@ struct Mixer::Impl {
   std::shared_ptr<PlayingChannels> playing = std::make_shared<PlayingChannels>();
   std::vector<std::shared_ptr<SampleFedChannel>> notices;
 
+  std::vector<float> unheard;  // where skipped periods' sample-fed sounds go
+
+  // Decodes into `out`, or only follows the requests when `out` is null.
   void mix_streams(std::span<const StreamRequest> streams, float* out, int frames);
   void mix_sample_fed(float* out, int frames);
 };
@@ -42,10 +46,13 @@ void Mixer::Impl::mix_streams(std::span<const StreamRequest> streams, float* out
     VoiceEntry& entry = voices[request.voice_id];
     if (entry.period == period) continue;  // one voice plays one place at a time
     entry.period = period;
-    if (!entry.voice || entry.voice->path() != request.path) {
-      entry.voice = std::make_unique<StreamVoice>(request.path);
+    if (!entry.voice || entry.voice->sound() != request.sound) {
+      entry.voice = std::make_unique<StreamVoice>(request.sound);
     }
-    entry.voice->mix_into(request.start_sample, out, frames);
+    if (out)
+      entry.voice->mix_into(request.start_sample, out, frames);
+    else
+      entry.voice->skip(request.start_sample, frames);
   }
   std::erase_if(voices, [&](const auto& item) { return item.second.period != period; });
 }
@@ -63,7 +70,9 @@ Mixer::Mixer() : m_impl(std::make_unique<Impl>()) {}
 Mixer::~Mixer() = default;
 
 void Mixer::set_global_volume(double factor) {
-  if (std::isfinite(factor)) m_impl->volume = factor;
+  // The samples are floats; a factor outside their range would make the product undefined.
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  if (!std::isnan(factor)) m_impl->volume = std::clamp(factor, -kLargest, kLargest);
 }
 
 double Mixer::global_volume() const {
@@ -79,6 +88,13 @@ void Mixer::mix(std::span<const StreamRequest> streams, float* out, int frames) 
   for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i) {
     out[i] = clamp_sample(out[i] * volume);
   }
+}
+
+void Mixer::skip(std::span<const StreamRequest> streams, int frames) {
+  if (frames <= 0) return;
+  m_impl->mix_streams(streams, nullptr, frames);
+  m_impl->unheard.assign(2 * static_cast<std::size_t>(frames), 0.0f);
+  m_impl->mix_sample_fed(m_impl->unheard.data(), frames);
 }
 
 std::shared_ptr<SampleFedSound> Mixer::create_sample_fed_sound() {

@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "audio/sample_fed_sound.h"
+#include "base/asset.h"
 
 namespace audio {
 
@@ -21,7 +21,7 @@ inline constexpr int kOutputRate = 44100;  // stereo, interleaved float samples
 // One clip's stream sound that should be heard during the coming period.
 struct StreamRequest {
   std::uint64_t voice_id = 0;     // stable for the life of the clip instance
-  std::string path;               // the decoded file, absolute or relative to the working directory
+  base::AssetRef sound;           // the recording, as the bundle bound it
   std::int64_t start_sample = 0;  // the recording's sample that starts this period
 };
 
@@ -32,7 +32,8 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // The global volume factor, applied to all output; 1 is full volume, 0 silence.
+  // The global volume factor, applied to all output; 1 is full volume, 0 silence. A factor
+  // beyond what a float holds is taken as the largest one; one that is not a number is ignored.
   void set_global_volume(double factor);
   double global_volume() const;
 
@@ -42,6 +43,10 @@ class Mixer {
   // sample), seeks when it is not, and is closed when it is not requested. Sample-fed sounds
   // that are playing are asked for samples as they need them.
   void mix(std::span<const StreamRequest> streams, float* out, int frames);
+  // Runs a period that nobody hears, as mix() would but without decoding any stream: voices
+  // follow their requests to the sample, so a later mix() goes on exactly where this period
+  // leaves them, and sample-fed sounds are asked for samples and give their notices as in mix().
+  void skip(std::span<const StreamRequest> streams, int frames);
 
   // Creates a sample-fed output that plays through this mixer.
   std::shared_ptr<SampleFedSound> create_sample_fed_sound();

@@ -11,16 +11,38 @@ namespace {
 // Frames converted per libsndfile call for files that are not stereo.
 constexpr int kChunkFrames = 1024;
 
+base::AssetCursor& cursor_of(void* data) {
+  return *static_cast<base::AssetCursor*>(data);
+}
+
+SF_VIRTUAL_IO asset_io() {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = [](void* data) -> sf_count_t { return cursor_of(data).size(); };
+  io.seek = [](sf_count_t offset, int whence, void* data) -> sf_count_t {
+    base::AssetCursor& cursor = cursor_of(data);
+    return cursor.seek(offset, whence) ? cursor.tell() : -1;
+  };
+  io.read = [](void* out, sf_count_t count, void* data) -> sf_count_t {
+    const std::int64_t got = cursor_of(data).read(out, static_cast<std::size_t>(count));
+    return got < 0 ? 0 : got;
+  };
+  io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+  io.tell = [](void* data) -> sf_count_t { return cursor_of(data).tell(); };
+  return io;
+}
+
 }  // namespace
 
-std::unique_ptr<SndfileSource> SndfileSource::open(const std::string& path, std::string& error) {
+std::unique_ptr<SndfileSource> SndfileSource::open(base::AssetRef asset, std::string& error) {
+  const std::string path = asset->name();
+  std::unique_ptr<SndfileSource> source(new SndfileSource(std::move(asset)));
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SF_VIRTUAL_IO io = asset_io();
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &source->m_cursor);
   if (file == nullptr) {
     error = "cannot open sound file '" + path + "': " + sf_strerror(nullptr);
     return nullptr;
   }
-  std::unique_ptr<SndfileSource> source(new SndfileSource);
   source->m_file = file;
   if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
     error = "sound file '" + path + "' has no usable format";
@@ -37,7 +59,7 @@ std::unique_ptr<SndfileSource> SndfileSource::open(const std::string& path, std:
 }
 
 SndfileSource::~SndfileSource() {
-  sf_close(m_file);
+  if (m_file) sf_close(m_file);
 }
 
 bool SndfileSource::seek(std::int64_t frame, std::string& error) {

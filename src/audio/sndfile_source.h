@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/sound_source.h"
+#include "base/asset.h"
 
 struct sf_private_tag;
 
@@ -13,8 +14,8 @@ namespace audio {
 // A file read through libsndfile: WAV, FLAC, AIFF, Ogg Opus and the other formats it knows.
 class SndfileSource final : public SoundSource {
  public:
-  // Nullptr with `error` set when libsndfile cannot open `path` or the file cannot seek.
-  static std::unique_ptr<SndfileSource> open(const std::string& path, std::string& error);
+  // Nullptr with `error` set when libsndfile cannot open `asset` or the file cannot seek.
+  static std::unique_ptr<SndfileSource> open(base::AssetRef asset, std::string& error);
   ~SndfileSource() override;
 
   int rate() const override { return m_rate; }
@@ -24,8 +25,9 @@ class SndfileSource final : public SoundSource {
   int read_stereo(float* out, int frames) override;
 
  private:
-  SndfileSource() = default;
+  explicit SndfileSource(base::AssetRef asset) : m_cursor(std::move(asset)) {}
 
+  base::AssetCursor m_cursor;  // libsndfile keeps its address
   sf_private_tag* m_file = nullptr;
   int m_rate = 0;
   int m_channels = 0;

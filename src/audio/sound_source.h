@@ -19,6 +19,8 @@ class SoundSource {
   virtual bool seek(std::int64_t frame, std::string& error) = 0;
   // Reads up to `frames` frames as interleaved stereo (see Decoder::read_stereo).
   virtual int read_stereo(float* out, int frames) = 0;
+  // Whether reading has met data that does not decode and was skipped.
+  virtual bool damaged() const { return false; }
 };
 
 }  // namespace audio

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 #include "audio/mixer.h"
 
@@ -16,17 +15,26 @@ constexpr std::int64_t kFarthestStart = std::int64_t{1} << 60;
 
 }  // namespace
 
-StreamVoice::StreamVoice(std::string path) : m_path(std::move(path)) {
-  if (m_decoder.open(m_path) && m_decoder.rate() != kOutputRate) m_decoder.close();
+StreamVoice::StreamVoice(base::AssetRef sound) : m_sound(std::move(sound)) {
+  if (m_sound && m_decoder.open(m_sound) && m_decoder.rate() != kOutputRate) m_decoder.close();
   m_end = m_decoder.length();
 }
 
-void StreamVoice::mix_into(std::int64_t start, float* out, int frames) {
-  if (!m_decoder.is_open() || frames <= 0) return;
+std::int64_t StreamVoice::follow(std::int64_t start, int frames) {
   start = std::clamp(start, -kFarthestStart, kFarthestStart);
   // Frame-to-sample rounding can put a following period one sample off; it still follows.
   if (m_next_start && std::llabs(start - *m_next_start) <= 1) start = *m_next_start;
   m_next_start = start + frames;
+  return start;
+}
+
+void StreamVoice::skip(std::int64_t start, int frames) {
+  if (m_decoder.is_open() && frames > 0) follow(start, frames);
+}
+
+void StreamVoice::mix_into(std::int64_t start, float* out, int frames) {
+  if (!m_decoder.is_open() || frames <= 0) return;
+  start = follow(start, frames);
 
   const std::int64_t first = std::max<std::int64_t>(start, 0);
   const std::int64_t last = std::min(start + frames, m_end);

@@ -33,9 +33,27 @@ std::string describe(int code) {
   }
 }
 
+std::size_t read_asset(void* out, std::size_t size, std::size_t count, void* cursor) {
+  if (size == 0) return 0;
+  const std::int64_t got = static_cast<base::AssetCursor*>(cursor)->read(out, size * count);
+  return got < 0 ? 0 : static_cast<std::size_t>(got) / size;
+}
+
+int seek_asset(void* cursor, ogg_int64_t offset, int whence) {
+  return static_cast<base::AssetCursor*>(cursor)->seek(offset, whence) ? 0 : -1;
+}
+
+long tell_asset(void* cursor) {
+  return static_cast<long>(static_cast<base::AssetCursor*>(cursor)->tell());
+}
+
+constexpr ov_callbacks kAssetCallbacks{read_asset, seek_asset, nullptr, tell_asset};
+
 }  // namespace
 
 struct VorbisSource::File {
+  explicit File(base::AssetRef asset) : cursor(std::move(asset)) {}
+  base::AssetCursor cursor;
   OggVorbis_File vf{};
   bool open = false;
   ~File() {
@@ -43,16 +61,18 @@ struct VorbisSource::File {
   }
 };
 
-VorbisSource::VorbisSource() : m_file(std::make_unique<File>()) {}
+VorbisSource::VorbisSource(base::AssetRef asset)
+    : m_file(std::make_unique<File>(std::move(asset))) {}
 VorbisSource::~VorbisSource() = default;
 
-std::unique_ptr<VorbisSource> VorbisSource::open(const std::string& path, Probe& probe,
+std::unique_ptr<VorbisSource> VorbisSource::open(base::AssetRef asset, Probe& probe,
                                                  std::string& error) {
-  std::unique_ptr<VorbisSource> source(new VorbisSource);
+  const std::string path = asset->name();
+  std::unique_ptr<VorbisSource> source(new VorbisSource(std::move(asset)));
   OggVorbis_File& vf = source->m_file->vf;
-  const int code = ov_fopen(path.c_str(), &vf);
+  const int code = ov_open_callbacks(&source->m_file->cursor, &vf, nullptr, 0, kAssetCallbacks);
   if (code != 0) {
-    // ov_fopen clears what it opened when it fails.
+    // ov_open_callbacks clears what it opened when it fails.
     probe = code == OV_ENOTVORBIS ? Probe::NotVorbis : Probe::Failed;
     error = "cannot open Ogg Vorbis file '" + path + "': " + describe(code);
     return nullptr;
@@ -98,6 +118,7 @@ int VorbisSource::read_stereo(float* out, int frames) {
     float** pcm = nullptr;
     int link = 0;
     const long got = ov_read_float(&m_file->vf, &pcm, frames - done, &link);
+    if (got == OV_HOLE) m_damaged = true;
     if (got == OV_HOLE && ++holes <= kMaxHolesPerRead) continue;
     if (got <= 0) break;
     const int right = m_channels == 1 ? 0 : 1;

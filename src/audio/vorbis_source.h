@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/sound_source.h"
+#include "base/asset.h"
 
 namespace audio {
 
@@ -12,10 +13,9 @@ class VorbisSource final : public SoundSource {
  public:
   enum class Probe { Opened, NotVorbis, Failed };
 
-  // Opens `path`. NotVorbis when the file is not an Ogg Vorbis stream (an Ogg Opus or FLAC
+  // Opens `asset`. NotVorbis when the file is not an Ogg Vorbis stream (an Ogg Opus or FLAC
   // file, say), so the caller can try another library; Failed with `error` set otherwise.
-  static std::unique_ptr<VorbisSource> open(const std::string& path, Probe& probe,
-                                            std::string& error);
+  static std::unique_ptr<VorbisSource> open(base::AssetRef asset, Probe& probe, std::string& error);
   ~VorbisSource() override;
 
   int rate() const override { return m_rate; }
@@ -23,16 +23,18 @@ class VorbisSource final : public SoundSource {
   std::int64_t length() const override { return m_length; }
   bool seek(std::int64_t frame, std::string& error) override;
   int read_stereo(float* out, int frames) override;
+  bool damaged() const override { return m_damaged; }
 
  private:
   struct File;
 
-  VorbisSource();
+  explicit VorbisSource(base::AssetRef asset);
 
   std::unique_ptr<File> m_file;
   int m_rate = 0;
   int m_channels = 0;
   std::int64_t m_length = 0;
+  bool m_damaged = false;
 };
 
 }  // namespace audio

@@ -1,66 +1,140 @@
 #include "bundle/asset_checker.h"
 
+#include "base/parallel.h"
+#include "bundle/limits.h"
 #include "bundle/png_header.h"
 
 namespace bundle {
 
-std::optional<std::string> AssetChecker::presence_problem(const std::string& path) const {
-  switch (m_source.status(path)) {
-    case FileStatus::Found:
-      return std::nullopt;
-    case FileStatus::Missing:
-      return "is missing";
-    case FileStatus::NotAFile:
-      return "is a folder, not a file";
-    case FileStatus::Outside:
-      return "leads out of the bundle folder";
-  }
-  return "cannot be read";
+namespace {
+
+constexpr std::int64_t kBytesWorthThreads = 1 << 20;
+constexpr unsigned kMostThreads = 8;
+
+std::string size_text(std::uint64_t width, std::uint64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
 }
 
-bool AssetChecker::report(Context& cx, const YamlNode& at, const std::string& path,
-                          const Checked& checked, bool first_use) {
-  if (checked.problem.empty()) return true;
+// Why an image of this size is refused, or nothing: it is checked before any pixel is decoded.
+std::optional<std::string> image_size_problem(const PngHeader& header) {
+  if (header.width > limits::kMaxImageSide || header.height > limits::kMaxImageSide ||
+      std::uint64_t{header.width} * header.height > limits::kMaxImagePixels)
+    return "is " + size_text(header.width, header.height) + " pixels; an image may have " +
+           std::to_string(limits::kMaxImageSide) + " pixels a side and " +
+           std::to_string(limits::kMaxImagePixels) + " pixels in all";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::pair<AssetChecker::Entry*, bool> AssetChecker::entry(std::map<std::string, Entry>& entries,
+                                                          Context& cx, const YamlNode& at,
+                                                          const std::string& path) {
+  auto [it, first_use] = entries.try_emplace(path);
+  Entry& e = it->second;
+  if (first_use) {
+    e.path = path;
+    e.first_use = {cx.file(), at.line, cx.prefix()};
+    m_order.push_back(&e);
+    const OpenedFile opened = m_source.open(path);
+    if (opened.asset)
+      e.file = opened.asset;
+    else
+      e.problem = describe_status(opened);
+  }
+  return {&e, first_use};
+}
+
+bool AssetChecker::report(Context& cx, const YamlNode& at, const Entry& entry, bool first_use) {
+  if (entry.problem.empty()) return true;
   // A broken file is reported where it is first used, not at every use.
-  if (first_use) cx.error(at, "'" + path + "' " + checked.problem);
+  if (first_use) cx.error(at, "'" + entry.path + "' " + entry.problem);
   return false;
 }
 
-std::optional<scene::Point> AssetChecker::image(Context& cx, const YamlNode& at,
-                                                const std::string& path) {
-  auto [it, first_use] = m_images.try_emplace(path);
-  Checked& checked = it->second;
-  if (first_use) {
-    if (auto problem = presence_problem(path)) {
-      checked.problem = *problem;
-    } else if (auto head = m_source.read(path, kPngHeaderBytes)) {
-      const PngHeader header = read_png_header(*head);
-      checked.problem = header.problem;
-      checked.size = {static_cast<double>(header.width), static_cast<double>(header.height)};
-    } else {
-      checked.problem = "cannot be read";
-    }
+void AssetChecker::check_image(Entry& e) {
+  // The bytes are kept: what is drawn is what was checked.
+  bool too_large = false;
+  const auto bytes = read_whole(*e.file, limits::kMaxImageFileBytes, too_large);
+  e.file.reset();
+  if (!bytes) {
+    e.problem = too_large ? "is larger than " + std::to_string(limits::kMaxImageFileBytes >> 20) +
+                                " MiB, the most an image file may have"
+                          : "cannot be read";
+    return;
   }
-  if (!report(cx, at, path, checked, first_use)) return std::nullopt;
-  return checked.size;
+  const PngHeader header = read_png_header(*bytes);
+  e.problem = header.problem;
+  if (e.problem.empty()) e.problem = image_size_problem(header).value_or("");
+  if (!e.problem.empty()) return;
+  e.size = {static_cast<double>(header.width), static_cast<double>(header.height)};
+  e.file = std::make_shared<base::MemoryAsset>(e.path, std::move(*bytes));
+  if (m_options.check_image) e.probe = &m_options.check_image;
 }
 
-bool AssetChecker::sound(Context& cx, const YamlNode& at, const std::string& path) {
-  auto [it, first_use] = m_sounds.try_emplace(path);
-  Checked& checked = it->second;
-  if (first_use) {
-    if (auto problem = presence_problem(path)) {
-      checked.problem = *problem;
-    } else if (m_probe) {
-      try {
-        if (auto why = m_probe(m_source.locate(path)))
-          checked.problem = "cannot be played: " + *why;
-      } catch (const std::exception& e) {
-        checked.problem = std::string("cannot be played: ") + e.what();
-      }
-    }
+std::optional<BoundImage> AssetChecker::image(Context& cx, const YamlNode& at,
+                                              const std::string& path) {
+  auto [e, first_use] = entry(m_images, cx, at, path);
+  if (first_use && e->file) check_image(*e);
+  if (!report(cx, at, *e, first_use)) return std::nullopt;
+  return BoundImage{e->file, e->size};
+}
+
+base::AssetRef AssetChecker::sound(Context& cx, const YamlNode& at, const std::string& path,
+                                   std::optional<SoundPlacement> placement) {
+  auto [e, first_use] = entry(m_sounds, cx, at, path);
+  e->is_sound = true;
+  if (first_use && e->file && m_options.check_sound) e->probe = &m_options.check_sound;
+  if (!report(cx, at, *e, first_use)) return nullptr;
+  if (placement && e->probe) m_fits.push_back({e, {cx.file(), at.line, cx.prefix()}, *placement});
+  return e->file;
+}
+
+void AssetChecker::decode_all(ProblemList& problems) {
+  std::vector<Entry*> work;
+  std::int64_t bytes = 0;
+  for (Entry* e : m_order) {
+    if (!e->probe || !e->problem.empty()) continue;
+    work.push_back(e);
+    bytes += e->file->size();
   }
-  return report(cx, at, path, checked, first_use);
+  // Below kBytesWorthThreads in all, more threads would cost more than they save.
+  base::run_in_parallel(work.size(), bytes < kBytesWorthThreads ? 1 : kMostThreads,
+                        [&](std::size_t i) {
+                          Entry& e = *work[i];
+                          try {
+                            e.decoded = (*e.probe)(e.file);
+                          } catch (const std::exception& ex) {
+                            e.decoded.problem = ex.what();
+                          }
+                        });
+
+  for (Entry* e : work) {
+    if (!e->decoded.problem) continue;
+    e->problem = (e->is_sound ? "cannot be played: " : "") + *e->decoded.problem;
+    problems.add(e->first_use.file, e->first_use.line,
+                 e->first_use.prefix + "'" + e->path + "' " + e->problem);
+  }
+  for (const Fit& fit : m_fits)
+    if (fit.sound->problem.empty()) report_fit(problems, fit);
+}
+
+void AssetChecker::report_fit(ProblemList& problems, const Fit& fit) const {
+  // A clip sounds its recording from frame `from` to its last frame, and no further: it then
+  // stops or wraps to frame 1. A recording that lasts into a frame beyond that is cut short.
+  const base::DecodeCheck& sound = fit.sound->decoded;
+  if (sound.rate <= 0) return;
+  const SoundPlacement& p = fit.placement;
+  const std::int64_t spans = (sound.length * p.fps + sound.rate - 1) / sound.rate;
+  const std::int64_t room = p.frame_count - p.from + 1;
+  if (spans <= room) return;
+  const std::int64_t lost = spans - room;
+  problems.add(fit.at.file, fit.at.line,
+               fit.at.prefix + "'" + fit.sound->path + "' lasts " + std::to_string(spans) +
+                   " frames, but the clip sounds it on frames " + std::to_string(p.from) + ".." +
+                   std::to_string(p.frame_count) + " (" + std::to_string(room) + "); its last " +
+                   (lost == 1 ? "frame" : std::to_string(lost) + " frames") +
+                   " would never be heard");
 }
 
 }  // namespace bundle

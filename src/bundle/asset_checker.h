@@ -1,45 +1,87 @@
 #pragma once
 
-// Checks the images and sounds that a bundle names, once per file however often it is used.
+// Binds the images and sounds that a bundle names, once per file however often it is used, and
+// checks them: each file is opened inside the bundle and, with the loader's probes, decoded
+// whole, and each sound is measured against the frames of the clip it is laid on.
 
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bundle/context.h"
 #include "bundle/file_source.h"
+#include "bundle/loader.h"
 #include "scene/library.h"
 
 namespace bundle {
 
+struct BoundImage {
+  base::AssetRef file;
+  scene::Point size;  // the image's own
+};
+
+// Where a clip lays its sound: from frame `from` to its last frame, `frame_count`.
+struct SoundPlacement {
+  int from = 1;
+  int frame_count = 1;
+  int fps = 25;
+};
+
 class AssetChecker {
  public:
-  // Why a sound file cannot be played, or nothing when it can.
-  using SoundProbe = std::function<std::optional<std::string>(const std::string& path)>;
+  AssetChecker(const FileSource& source, const LoadOptions& options)
+      : m_source(source), m_options(options) {}
 
-  // `probe` may be empty: then a sound only has to exist.
-  AssetChecker(const FileSource& source, SoundProbe probe)
-      : m_source(source), m_probe(std::move(probe)) {}
+  // The PNG file inside the bundle, bound, or nothing after reporting at `at`.
+  std::optional<BoundImage> image(Context& cx, const YamlNode& at, const std::string& path);
+  // The sound file inside the bundle, bound, or nothing after reporting at `at`. Its length is
+  // checked against `placement` once decoded; nothing is checked against an unknown placement.
+  base::AssetRef sound(Context& cx, const YamlNode& at, const std::string& path,
+                       std::optional<SoundPlacement> placement);
 
-  // The image's own size (a PNG file inside the bundle), or nothing after reporting at `at`.
-  std::optional<scene::Point> image(Context& cx, const YamlNode& at, const std::string& path);
-  // Whether the sound file is usable; reports at `at` when not.
-  bool sound(Context& cx, const YamlNode& at, const std::string& path);
+  // Decodes every file bound so far with the loader's probes, several at a time when there is
+  // much to decode, and reports each that does not decode where it was first used, and each
+  // sound that does not fit the frames of its clip where it is laid.
+  void decode_all(ProblemList& problems);
 
  private:
-  struct Checked {
-    std::string problem;  // empty when usable
-    scene::Point size;    // images
+  // Where a problem found later is reported.
+  struct Place {
+    std::string file;
+    int line = 0;
+    std::string prefix;
   };
-  std::optional<std::string> presence_problem(const std::string& path) const;
-  bool report(Context& cx, const YamlNode& at, const std::string& path, const Checked& checked,
-              bool first_use);
+  struct Entry {
+    std::string path;
+    std::string problem;  // empty while usable
+    base::AssetRef file;
+    scene::Point size;  // images
+    const AssetProbe* probe = nullptr;
+    bool is_sound = false;
+    Place first_use;
+    base::DecodeCheck decoded;
+  };
+  struct Fit {
+    const Entry* sound;
+    Place at;
+    SoundPlacement placement;
+  };
+
+  // The entry of `path` in `entries`, and whether this is its first use.
+  std::pair<Entry*, bool> entry(std::map<std::string, Entry>& entries, Context& cx,
+                                const YamlNode& at, const std::string& path);
+  bool report(Context& cx, const YamlNode& at, const Entry& entry, bool first_use);
+  void check_image(Entry& entry);
+  void report_fit(ProblemList& problems, const Fit& fit) const;
 
   const FileSource& m_source;
-  SoundProbe m_probe;
-  std::map<std::string, Checked> m_images;
-  std::map<std::string, Checked> m_sounds;
+  const LoadOptions& m_options;
+  std::map<std::string, Entry> m_images;
+  std::map<std::string, Entry> m_sounds;
+  std::vector<Entry*> m_order;  // first use first
+  std::vector<Fit> m_fits;
 };
 
 }  // namespace bundle

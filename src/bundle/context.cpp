@@ -2,11 +2,14 @@
 
 namespace bundle {
 
-void Context::error(int line, std::string_view message) {
+std::string Context::prefix() const {
   std::string text;
   for (const auto& step : m_scope) text += step + ": ";
-  text += message;
-  m_problems.add(m_file, line, std::move(text));
+  return text;
+}
+
+void Context::error(int line, std::string_view message) {
+  m_problems.add(m_file, line, prefix() + std::string(message));
 }
 
 }  // namespace bundle

@@ -22,6 +22,8 @@ class Context {
 
   void error(const YamlNode& at, std::string_view message) { error(at.line, message); }
   void error(int line, std::string_view message);
+  // The chain as it prefixes a message now: "symbol 'menu': item 3: ".
+  std::string prefix() const;
 
   // Adds one step to the chain while it lives.
   class Scope {

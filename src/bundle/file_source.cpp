@@ -1,6 +1,11 @@
 #include "bundle/file_source.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace bundle {
@@ -19,56 +24,131 @@ bool is_within(const fs::path& path, const fs::path& root) {
   return true;
 }
 
+// A file opened from the bundle folder; reads go to that file whatever its name leads to later.
+class FdAsset final : public base::Asset {
+ public:
+  FdAsset(std::string name, int fd, std::int64_t size)
+      : Asset(std::move(name)), m_fd(fd), m_size(size) {}
+  ~FdAsset() override { ::close(m_fd); }
+
+  std::int64_t size() const override { return m_size; }
+  std::int64_t read_at(std::int64_t offset, void* out, std::size_t count) const override {
+    if (offset < 0) return -1;
+    while (true) {
+      const ssize_t got = ::pread(m_fd, out, count, static_cast<off_t>(offset));
+      if (got >= 0 || errno != EINTR) return got;
+    }
+  }
+
+ private:
+  int m_fd;
+  std::int64_t m_size;
+};
+
+OpenedFile failed(FileStatus status, std::string detail = {}) {
+  return {status, nullptr, std::move(detail)};
+}
+
+FileStatus status_of_error(const std::error_code& ec) {
+  if (ec == std::errc::too_many_symbolic_link_levels) return FileStatus::LinkLoop;
+  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+    return FileStatus::Missing;
+  return FileStatus::Unreadable;
+}
+
 }  // namespace
+
+std::string describe_status(const OpenedFile& file) {
+  switch (file.status) {
+    case FileStatus::Found:
+      return "is a file";
+    case FileStatus::Missing:
+      return "is missing";
+    case FileStatus::Folder:
+      return "is a folder, not a file";
+    case FileStatus::Special:
+      return "is not a regular file (" + file.detail + ")";
+    case FileStatus::Outside:
+      return "leads out of the bundle folder";
+    case FileStatus::LinkLoop:
+      return "is a link that leads round in a loop";
+    case FileStatus::Unreadable:
+      return "cannot be read" + (file.detail.empty() ? "" : ": " + file.detail);
+  }
+  return "cannot be read";
+}
+
+std::optional<std::string> read_whole(const base::Asset& asset, std::size_t limit,
+                                      bool& too_large) {
+  too_large = asset.size() > static_cast<std::int64_t>(limit);
+  if (too_large) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(asset.size()), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::int64_t got =
+        asset.read_at(static_cast<std::int64_t>(done), bytes.data() + done, bytes.size() - done);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;  // the file has shrunk since it was opened
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
 
 DiskSource::DiskSource(fs::path folder) : m_folder(std::move(folder)) {
   std::error_code ec;
-  if (fs::is_directory(m_folder, ec)) m_canonical = fs::canonical(m_folder, ec);
+  m_canonical = fs::canonical(m_folder, ec);
   if (ec) m_canonical.clear();
+  if (!m_canonical.empty())
+    m_folder_fd = ::open(m_canonical.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_folder_fd < 0) m_canonical.clear();
 }
 
-FileStatus DiskSource::status(const std::string& path) const {
-  if (m_canonical.empty()) return FileStatus::Missing;
+DiskSource::~DiskSource() {
+  if (m_folder_fd >= 0) ::close(m_folder_fd);
+}
+
+OpenedFile DiskSource::open(const std::string& path) const {
+  if (m_canonical.empty()) return failed(FileStatus::Missing);
   std::error_code ec;
-  const fs::path full = m_folder / path;
-  const fs::file_status st = fs::status(full, ec);
-  if (ec || !fs::exists(st)) return FileStatus::Missing;
-  const fs::path real = fs::canonical(full, ec);
-  if (ec) return FileStatus::Missing;
-  if (!is_within(real, m_canonical)) return FileStatus::Outside;
-  return fs::is_regular_file(st) ? FileStatus::Found : FileStatus::NotAFile;
-}
-
-std::optional<std::string> DiskSource::read(const std::string& path, std::size_t limit) const {
-  if (status(path) != FileStatus::Found) return std::nullopt;
-  std::ifstream in(m_folder / path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string out;
-  char buffer[1 << 16];
-  while (out.size() < limit && in) {
-    const std::size_t want = std::min(sizeof buffer, limit - out.size());
-    in.read(buffer, static_cast<std::streamsize>(want));
-    out.append(buffer, static_cast<std::size_t>(in.gcount()));
+  const fs::path real = fs::canonical(m_folder / path, ec);
+  if (ec) return failed(status_of_error(ec), ec.message());
+  if (!is_within(real, m_canonical)) return failed(FileStatus::Outside);
+  // The resolved name holds no links; O_NOFOLLOW keeps a link put in the file's place now from
+  // being followed, and O_NONBLOCK keeps a FIFO from holding the loader up.
+  const fs::path inside = real.lexically_relative(m_canonical);
+  const int fd = ::openat(m_folder_fd, inside.empty() || inside == "." ? "." : inside.c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP)
+      return failed(FileStatus::Unreadable, "it was replaced while it was opened");
+    if (error == ENXIO) return failed(FileStatus::Special, "a socket");
+    return failed(status_of_error(std::error_code(error, std::generic_category())),
+                  std::strerror(error));
   }
-  if (in.bad()) return std::nullopt;
-  return out;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const mode_t mode = st.st_mode;
+    ::close(fd);
+    if (S_ISDIR(mode)) return failed(FileStatus::Folder);
+    if (S_ISFIFO(mode)) return failed(FileStatus::Special, "a FIFO");
+    if (S_ISSOCK(mode)) return failed(FileStatus::Special, "a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return failed(FileStatus::Special, "a device");
+    return failed(FileStatus::Unreadable);
+  }
+  // Reads of the asset need no more than the descriptor; blocking reads suit a regular file.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return {FileStatus::Found, std::make_shared<FdAsset>(path, fd, st.st_size), {}};
 }
 
-std::string DiskSource::locate(const std::string& path) const {
-  return (m_folder / path).string();
-}
-
-FileStatus MemorySource::status(const std::string& path) const {
-  if (m_files.count(path)) return FileStatus::Found;
+OpenedFile MemorySource::open(const std::string& path) const {
+  if (const auto it = m_files.find(path); it != m_files.end())
+    return {FileStatus::Found, std::make_shared<base::MemoryAsset>(path, it->second), {}};
   const auto next = m_files.lower_bound(path + "/");
-  if (next != m_files.end() && next->first.starts_with(path + "/")) return FileStatus::NotAFile;
-  return FileStatus::Missing;
-}
-
-std::optional<std::string> MemorySource::read(const std::string& path, std::size_t limit) const {
-  const auto it = m_files.find(path);
-  if (it == m_files.end()) return std::nullopt;
-  return it->second.substr(0, limit);
+  if (next != m_files.end() && next->first.starts_with(path + "/"))
+    return failed(FileStatus::Folder);
+  return failed(FileStatus::Missing);
 }
 
 }  // namespace bundle

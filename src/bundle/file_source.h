@@ -2,7 +2,8 @@
 
 // Where the loader reads a bundle's files from: a folder on disk, or a set of files in memory
 // (tests and the fuzzer). Paths are relative to the bundle, '/'-separated, and have already
-// passed check_bundle_path().
+// passed bundle_path_problem(). A file is opened once; what is read later is read through the
+// asset it gives.
 
 #include <cstddef>
 #include <filesystem>
@@ -10,35 +11,54 @@
 #include <optional>
 #include <string>
 
+#include "base/asset.h"
+
 namespace bundle {
 
 enum class FileStatus {
   Found,
   Missing,
-  NotAFile,  // a folder or a device
+  Folder,
+  Special,   // a FIFO, a device or a socket
   Outside,   // a link that leads out of the bundle folder
+  LinkLoop,  // links that lead round in a circle
+  Unreadable,
 };
+
+struct OpenedFile {
+  FileStatus status = FileStatus::Missing;
+  base::AssetRef asset;  // set exactly when Found
+  std::string detail;    // what the system said, for Unreadable
+};
+
+// "is missing", "is a folder, not a file", ...: the end of a message that starts with the path.
+std::string describe_status(const OpenedFile& file);
+
+// All of `asset`'s bytes when there are at most `limit`; nothing when it cannot be read.
+// `too_large` tells which.
+std::optional<std::string> read_whole(const base::Asset& asset, std::size_t limit, bool& too_large);
 
 class FileSource {
  public:
   virtual ~FileSource() = default;
-  virtual FileStatus status(const std::string& path) const = 0;
-  // At most `limit` bytes from the start of the file; nothing when it cannot be read.
-  virtual std::optional<std::string> read(const std::string& path, std::size_t limit) const = 0;
-  // The name under which other modules (the sound probe) can open the file.
-  virtual std::string locate(const std::string& path) const = 0;
+  virtual OpenedFile open(const std::string& path) const = 0;
 };
 
+// Files are opened relative to the folder as it was found at the start, and only when the
+// path leads to a regular file inside it.
 class DiskSource final : public FileSource {
  public:
   explicit DiskSource(std::filesystem::path folder);
-  FileStatus status(const std::string& path) const override;
-  std::optional<std::string> read(const std::string& path, std::size_t limit) const override;
-  std::string locate(const std::string& path) const override;
+  ~DiskSource() override;
+  DiskSource(const DiskSource&) = delete;
+  DiskSource& operator=(const DiskSource&) = delete;
+
+  OpenedFile open(const std::string& path) const override;
 
  private:
   std::filesystem::path m_folder;
-  std::filesystem::path m_canonical;  // empty when the folder does not exist
+  std::filesystem::path m_canonical;  // empty when the folder cannot be opened
+  int m_folder_fd = -1;
 };
 
 // Files by path; a path that is a prefix of others followed by '/' is a folder.
@@ -48,10 +68,7 @@ class MemorySource final : public FileSource {
   explicit MemorySource(std::map<std::string, std::string> files) : m_files(std::move(files)) {}
   void add(std::string path, std::string content) { m_files[std::move(path)] = std::move(content); }
 
-  FileStatus status(const std::string& path) const override;
-  std::optional<std::string> read(const std::string& path, std::size_t limit) const override;
-  // The path itself.
-  std::string locate(const std::string& path) const override { return path; }
+  OpenedFile open(const std::string& path) const override;
 
  private:
   std::map<std::string, std::string> m_files;

@@ -153,9 +153,10 @@ scene::Visual read_image(Context& cx, ReadState& state, const YamlNode& node) {
     Context::Scope file_scope(cx, "file");
     if (auto path = read_path(cx, *file)) {
       visual.image = *path;
-      if (auto size = state.assets.image(cx, *file, *path)) {
-        visual.image_width = size->x;
-        visual.image_height = size->y;
+      if (auto image = state.assets.image(cx, *file, *path)) {
+        visual.image_file = image->file;
+        visual.image_width = image->size.x;
+        visual.image_height = image->size.y;
       }
     }
   }

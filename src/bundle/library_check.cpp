@@ -41,6 +41,8 @@ void check_item(const scene::Library& library, const scene::SymbolDef& def,
         s.height < 0 || s.stroke_width < 0 || item.visual->image_width < 0 ||
         item.visual->image_height < 0 || !(item.visual->style.size > 0))
       out.push_back(where + "bad drawing sizes");
+    if (item.visual->kind == scene::Visual::Kind::Image && !item.visual->image_file)
+      out.push_back(where + "image without its file");
   }
 }
 
@@ -61,8 +63,8 @@ void check_symbol(const scene::Library& library, const scene::SymbolDef& def,
   if (def.crop && !(finite({def.crop->x, def.crop->y, def.crop->width, def.crop->height}) &&
                     def.crop->width > 0 && def.crop->height > 0))
     out.push_back(where + "crop");
-  if (def.sound &&
-      (def.sound->from < 1 || def.sound->from > def.frame_count || def.sound->asset.empty()))
+  if (def.sound && (def.sound->from < 1 || def.sound->from > def.frame_count ||
+                    def.sound->asset.empty() || !def.sound->file))
     out.push_back(where + "sound");
   const bool field_kind = def.kind == SymbolKind::Text || def.kind == SymbolKind::Input;
   if (field_kind != def.field.has_value()) out.push_back(where + "field");

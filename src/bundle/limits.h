@@ -4,6 +4,7 @@
 // broken input from exhausting the stack, the memory or the time of the loader and the scene.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace bundle::limits {
 
@@ -22,6 +23,9 @@ inline constexpr int kMaxYamlDepth = 32;            // nested YAML collections i
 inline constexpr std::size_t kMaxFileBytes = 8u << 20;  // one YAML file
 inline constexpr std::size_t kMaxValues = 4000000;      // YAML values, aliases expanded, all files
 inline constexpr std::size_t kMaxIncludes = 1000;
-inline constexpr std::size_t kMaxProblems = 100;  // reported; the rest are counted
+inline constexpr std::uint32_t kMaxImageSide = 8192;           // pixels, either side of an image
+inline constexpr std::uint64_t kMaxImagePixels = 4096 * 4096;  // 64 MiB once decoded
+inline constexpr std::size_t kMaxImageFileBytes = 16u << 20;   // one PNG file
+inline constexpr std::size_t kMaxProblems = 100;               // reported; the rest are counted
 
 }  // namespace bundle::limits

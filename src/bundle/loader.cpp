@@ -33,7 +33,7 @@ struct SymbolEntry {
 class BundleLoader {
  public:
   BundleLoader(const FileSource& source, const LoadOptions& options)
-      : m_source(source), m_assets(source, options.check_sound) {}
+      : m_source(source), m_assets(source, options) {}
 
   LoadResult load();
 
@@ -63,20 +63,13 @@ const BundleFile* BundleLoader::open(const std::string& path, const YamlNode* in
       m_problems.add(path, 0, "the file " + why);
     return nullptr;
   };
-  switch (m_source.status(path)) {
-    case FileStatus::Found:
-      break;
-    case FileStatus::Missing:
-      return fail("is missing");
-    case FileStatus::NotAFile:
-      return fail("is a folder, not a file");
-    case FileStatus::Outside:
-      return fail("leads out of the bundle folder");
-  }
-  auto text = m_source.read(path, limits::kMaxFileBytes + 1);
-  if (!text) return fail("cannot be read");
-  if (text->size() > limits::kMaxFileBytes)
+  const OpenedFile opened = m_source.open(path);
+  if (!opened.asset) return fail(describe_status(opened));
+  bool too_large = false;
+  auto text = read_whole(*opened.asset, limits::kMaxFileBytes, too_large);
+  if (too_large)
     return fail("is larger than " + std::to_string(limits::kMaxFileBytes >> 20) + " MiB");
+  if (!text) return fail("cannot be read");
   auto doc = parse_yaml(*text, path, m_budget, m_problems);
   if (!doc) return nullptr;
   m_files.push_back(std::make_unique<BundleFile>(BundleFile{path, std::move(doc)}));
@@ -199,6 +192,7 @@ LoadResult BundleLoader::load() {
     m_library.root = find_root(cx, root_node);
   }
   check_structure(m_library, m_library.root, m_problems);
+  m_assets.decode_all(m_problems);
 
   LoadResult result;
   if (m_problems.empty())
@@ -220,9 +214,21 @@ LoadResult load_bundle(const FileSource& source, const LoadOptions& options) {
 }
 
 LoadResult load_bundle(const std::filesystem::path& folder, const LoadOptions& options) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec))
-    return {std::nullopt, {{"", 0, "the bundle folder '" + folder.string() + "' does not exist"}}};
+  const fs::file_status status = fs::status(folder, ec);
+  std::string problem;
+  if (ec == std::errc::too_many_symbolic_link_levels)
+    problem = "is a link that leads round in a loop";
+  else if (!fs::exists(status))
+    problem = "does not exist";
+  else if (!fs::is_directory(status))
+    problem = "is not a folder";
+  if (!problem.empty()) {
+    ProblemList problems;
+    problems.add("", 0, "the bundle folder '" + folder.string() + "' " + problem);
+    return {std::nullopt, problems.take()};
+  }
   return load_bundle(DiskSource(folder), options);
 }
 

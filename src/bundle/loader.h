@@ -4,7 +4,8 @@
 // Everything the scene relies on is checked here; a bundle with any problem yields no library
 // but the list of every problem found, each with file and line.
 //
-//   auto result = bundle::load_bundle(folder, {.check_sound = audio::check_sound_file});
+//   auto result = bundle::load_bundle(folder, {.check_sound = audio::check_sound,
+//                                              .check_image = render::check_png});
 //   if (!result.ok()) std::cerr << bundle::format_problems(result.problems);
 
 #include <filesystem>
@@ -23,11 +24,15 @@ namespace bundle {
 // The file at the root of every bundle.
 inline constexpr std::string_view kBundleFile = "bundle.yaml";
 
+// Decodes a file whole and tells why it cannot be used, or (for sounds) its length.
+using AssetProbe = std::function<base::DecodeCheck(const base::AssetRef& file)>;
+
 struct LoadOptions {
-  // Why a sound file that the bundle lays on a clip cannot be played, or nothing when it can.
-  // It is given FileSource::locate() of the file: for a folder on disk, the folder joined with
-  // the file's bundle path. Without it a sound file only has to exist.
-  std::function<std::optional<std::string>(const std::string& path)> check_sound;
+  // For the sound files that the bundle lays on clips. Without it a sound file only has to be
+  // a file, and its length is not checked against its clip.
+  AssetProbe check_sound;
+  // For the PNG images. Without it only an image's header is read.
+  AssetProbe check_image;
 };
 
 struct LoadResult {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct Problem {
 
 // One problem a line.
 std::string format_problems(const std::vector<Problem>& problems);
+
+// `text` with every byte that is not part of printable UTF-8 (a control character, a NUL, a
+// stray or broken sequence) shown as \xNN, so a message is one readable line.
+std::string escape_for_display(std::string_view text);
 
 // Collects problems in the order found, once each (an alias or a shared image can repeat one
 // mistake many times over), keeping the first limits::kMaxProblems.

@@ -1,6 +1,7 @@
 #include "bundle/symbol_reader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "bundle/control_reader.h"
 #include "bundle/item_reader.h"
@@ -43,13 +44,13 @@ bool applies(std::string_view key, SymbolKind kind) {
   return true;
 }
 
-SymbolKind read_kind(Context& cx, const YamlNode* node) {
+std::optional<SymbolKind> read_kind(Context& cx, const YamlNode* node) {
   if (!node) return SymbolKind::Clip;
   if (node->kind == Kind::Scalar)
     for (const auto& k : kKinds)
       if (node->text == k.name) return k.kind;
   cx.error(*node, "kind: expected clip, button, text, input or slider, got " + describe(*node));
-  return SymbolKind::Clip;
+  return std::nullopt;
 }
 
 void read_labels(Context& cx, const YamlNode& node, scene::SymbolDef& def) {
@@ -80,16 +81,23 @@ void read_labels(Context& cx, const YamlNode& node, scene::SymbolDef& def) {
   }
 }
 
-void read_sound(Context& cx, ReadState& state, const YamlNode& node, scene::SymbolDef& def) {
+// `frames_known`: false after the symbol's frame count was refused; the sound's length is then
+// not measured against a guess.
+void read_sound(Context& cx, ReadState& state, const YamlNode& node, scene::SymbolDef& def,
+                bool frames_known) {
   Context::Scope scope(cx, "sound");
   MapReader map(cx, node, {"file", "from"});
   scene::SoundDef sound;
-  if (auto from = map.integer("from", 1, def.frame_count)) sound.from = *from;
+  const auto from = map.integer("from", 1, def.frame_count);
+  if (from) sound.from = *from;
+  const bool placed = frames_known && (from || !map.has("from"));
   if (const YamlNode* file = map.require("file")) {
     Context::Scope file_scope(cx, "file");
     if (auto path = read_path(cx, *file)) {
       sound.asset = *path;
-      state.assets.sound(cx, *file, *path);
+      std::optional<SoundPlacement> placement;
+      if (placed) placement = SoundPlacement{sound.from, def.frame_count, state.library.stage.fps};
+      sound.file = state.assets.sound(cx, *file, *path, placement);
     }
   }
   if (map.is_map()) def.sound = sound;
@@ -152,7 +160,10 @@ scene::SymbolDef read_symbol(Context& cx, ReadState& state, const std::string& n
                  "crop", "sound", "data", "field", "slider", "items"});
   if (!map.is_map()) return def;
 
-  def.kind = read_kind(cx, map.find("kind"));
+  // Every other key's meaning hangs on the kind; without one they would all be reported again.
+  const auto kind = read_kind(cx, map.find("kind"));
+  if (!kind) return def;
+  def.kind = *kind;
   def.hand_cursor = def.kind == SymbolKind::Button;
   for (const auto& [k, value] : node.entries) {
     if (k->kind != Kind::Scalar || !map.has(k->text) || applies(k->text, def.kind)) continue;
@@ -162,15 +173,19 @@ scene::SymbolDef read_symbol(Context& cx, ReadState& state, const std::string& n
     return applies(k, def.kind) ? map.find(k) : nullptr;
   };
 
+  bool frames_known = true;
   if (applicable("frames")) {
-    if (auto n = map.integer("frames", 1, limits::kMaxFrames)) {
-      const std::string most = "frames: a button has 3 frames at most (up, over, down), not ";
-      if (def.kind == SymbolKind::Button && *n > 3)
-        cx.error(*map.find("frames"), most + std::to_string(*n));
-      else
-        def.frame_count = *n;
-    }
+    const auto n = map.integer("frames", 1, limits::kMaxFrames);
+    const std::string most = "frames: a button has 3 frames at most (up, over, down), not ";
+    if (n && def.kind == SymbolKind::Button && *n > 3)
+      cx.error(*map.find("frames"), most + std::to_string(*n));
+    else if (n)
+      def.frame_count = *n;
+    frames_known = n && def.frame_count == *n;
   }
+  // After a refused frame count any frame is taken as possible, so that the labels, items and
+  // keys are not all reported again as outside the default single frame.
+  if (!frames_known) def.frame_count = limits::kMaxFrames;
   if (applicable("class")) def.class_name = map.name("class").value_or("");
   if (auto v = map.boolean("hand_cursor")) def.hand_cursor = *v;
   if (auto v = map.boolean("mouse_enabled")) def.mouse_enabled = *v;
@@ -187,7 +202,7 @@ scene::SymbolDef read_symbol(Context& cx, ReadState& state, const std::string& n
     if (width && height) def.crop = scene::Box{at ? at->x : 0, at ? at->y : 0, *width, *height};
   }
   if (const YamlNode* labels = applicable("labels")) read_labels(cx, *labels, def);
-  if (const YamlNode* sound = applicable("sound")) read_sound(cx, state, *sound, def);
+  if (const YamlNode* sound = applicable("sound")) read_sound(cx, state, *sound, def, frames_known);
   if (const YamlNode* data = map.find("data")) read_data(cx, *data, def);
 
   const bool is_field = def.kind == SymbolKind::Text || def.kind == SymbolKind::Input;

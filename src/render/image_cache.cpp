@@ -1,5 +1,7 @@
 #include "render/image_cache.h"
 
+#include "render/png_image.h"
+
 namespace render {
 
 ImageCache::~ImageCache() {
@@ -7,14 +9,11 @@ ImageCache::~ImageCache() {
     if (surface) cairo_surface_destroy(surface);
 }
 
-cairo_surface_t* ImageCache::get(const std::string& asset) const {
-  if (auto it = m_images.find(asset); it != m_images.end()) return it->second;
-  cairo_surface_t* surface = cairo_image_surface_create_from_png((m_bundle_dir / asset).c_str());
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    surface = nullptr;
-  }
-  m_images.emplace(asset, surface);
+cairo_surface_t* ImageCache::get(const scene::Visual& visual) const {
+  if (auto it = m_images.find(visual.image); it != m_images.end()) return it->second;
+  std::string error;
+  cairo_surface_t* surface = visual.image_file ? decode_png(visual.image_file, error) : nullptr;
+  m_images.emplace(visual.image, surface);
   return surface;
 }
 

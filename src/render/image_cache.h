@@ -2,28 +2,29 @@
 
 #include <cairo.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 
+#include "scene/library.h"
+
 namespace render {
 
-// The bundle's PNG images, each read from disk the first time it is drawn and kept for the
-// rest of the run. A file that cannot be read (the loader has checked them, but the disk may
-// change) is remembered as missing and draws nothing.
+// The bundle's PNG images, each decoded from the file the loader bound the first time it is
+// drawn, and kept for the rest of the run. An image that does not decode (the loader has
+// checked them all) is remembered as missing and draws nothing.
 class ImageCache {
  public:
-  explicit ImageCache(std::filesystem::path bundle_dir) : m_bundle_dir(std::move(bundle_dir)) {}
+  ImageCache() = default;
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
 
-  // The image at `asset` (relative to the bundle folder), or nullptr. Loading only fills the
-  // cache, so finding an image counts as reading.
-  cairo_surface_t* get(const std::string& asset) const;
+  // The image of `visual` (of kind Image), or nullptr. Loading only fills the cache, so
+  // finding an image counts as reading.
+  cairo_surface_t* get(const scene::Visual& visual) const;
 
  private:
-  std::filesystem::path m_bundle_dir;
+  // By path in the bundle: the loader binds one file to each path.
   mutable std::map<std::string, cairo_surface_t*, std::less<>> m_images;
 };
 

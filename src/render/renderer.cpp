@@ -18,11 +18,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace render {
 
-Renderer::Renderer(const scene::Library& library, std::filesystem::path bundle_dir)
-    : m_library(library),
-      m_images(std::move(bundle_dir)),
-      m_visuals(m_images, m_text),
-      m_controls(m_text) {}
+Renderer::Renderer(const scene::Library& library)
+    : m_library(library), m_visuals(m_images, m_text), m_controls(m_text) {}
 
 Renderer::~Renderer() = default;
 

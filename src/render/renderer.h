@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "render/control_painter.h"
@@ -24,8 +23,8 @@ namespace render {
 // screenshots are what the window shows.
 class Renderer {
  public:
-  // `library` must outlive the renderer; images are read from `bundle_dir`.
-  Renderer(const scene::Library& library, std::filesystem::path bundle_dir);
+  // `library` must outlive the renderer; images are read from the files it has bound.
+  explicit Renderer(const scene::Library& library);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

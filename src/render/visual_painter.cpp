@@ -39,7 +39,7 @@ void VisualPainter::paint_shape(cairo_t* cr, const scene::Shape& shape) const {
 }
 
 bool VisualPainter::image_size(const scene::Visual& visual, double& width, double& height) const {
-  cairo_surface_t* image = m_images.get(visual.image);
+  cairo_surface_t* image = m_images.get(visual);
   if (!image) return false;
   width = visual.image_width > 0 ? visual.image_width : cairo_image_surface_get_width(image);
   height = visual.image_height > 0 ? visual.image_height : cairo_image_surface_get_height(image);
@@ -49,7 +49,7 @@ bool VisualPainter::image_size(const scene::Visual& visual, double& width, doubl
 void VisualPainter::paint_image(cairo_t* cr, const scene::Visual& visual, double alpha) const {
   double width = 0, height = 0;
   if (!image_size(visual, width, height)) return;
-  cairo_surface_t* image = m_images.get(visual.image);
+  cairo_surface_t* image = m_images.get(visual);
   const int own_width = cairo_image_surface_get_width(image);
   const int own_height = cairo_image_surface_get_height(image);
   cairo_save(cr);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/asset.h"
+
 namespace scene {
 
 struct SourceLocation {
@@ -88,6 +90,7 @@ struct Visual {
   Kind kind = Kind::Shape;
   Shape shape;
   std::string image;                         // asset path, relative to the bundle
+  base::AssetRef image_file;                 // the PNG file, bound by the loader
   double image_width = 0, image_height = 0;  // 0: the image's own size
   std::string text;
   TextStyle style;
@@ -135,6 +138,7 @@ struct SliderDef {
 struct SoundDef {
   std::string asset;  // path relative to the bundle
   int from = 1;
+  base::AssetRef file;  // the sound file, bound by the loader
 };
 
 struct Label {

@@ -164,7 +164,7 @@ class Router : public ::testing::Test {
 
     m_scene = std::make_unique<scene::Scene>(m_lib, m_registry);
     m_scene->start();
-    m_renderer = std::make_unique<render::Renderer>(m_lib, ".");
+    m_renderer = std::make_unique<render::Renderer>(m_lib);
     m_router = std::make_unique<InputRouter>(*m_scene, *m_renderer,
                                              [this](bool on) { m_text_input.push_back(on); });
   }

@@ -90,7 +90,7 @@ class PacedTrack : public ::testing::Test {
     std::filesystem::create_directories(m_dir);
     write_index_recording(m_dir / "track.wav", kFrames * kPeriod);
 
-    const scene::Library lib = one_track_library(kFrames, "track.wav", 40);
+    const scene::Library lib = one_track_library(kFrames, m_dir / "track.wav", 40);
 
     m_app = std::make_unique<app::CourseApp>(lib, m_dir, m_platform);
     m_app->start();

@@ -15,6 +15,7 @@
 
 #include "audio/mixer.h"
 #include "scene/library.h"
+#include "test_assets.h"
 
 namespace course_testing {
 
@@ -42,13 +43,13 @@ inline long index_at(const std::vector<float>& out, std::int64_t frame) {
 
 // A course whose root places one clip `track` of `frames` frames playing `sound_file` from its
 // frame 1, with a label `cueN` on frame 1 + N * `cue_every` when `cue_every` is above 0.
-inline scene::Library one_track_library(int frames, const std::string& sound_file,
+inline scene::Library one_track_library(int frames, const std::filesystem::path& sound_file,
                                         int cue_every = 0) {
   scene::Library lib;
   scene::SymbolDef track;
   track.name = "track";
   track.frame_count = frames;
-  track.sound = scene::SoundDef{sound_file, 1};
+  track.sound = scene::SoundDef{sound_file.filename().string(), 1, file_asset(sound_file)};
   for (int cue = 0; cue_every > 0 && cue * cue_every < frames; ++cue)
     track.labels.push_back({"cue" + std::to_string(cue), 1 + cue_every * cue});
   lib.symbols.push_back(track);

@@ -25,6 +25,7 @@
 #include "course_source.h"
 #include "portraits/portrait.h"
 #include "quiz_symbols.h"
+#include "render/png_image.h"
 #include "speech.h"
 #include "track_audio.h"
 #include "track_layout.h"
@@ -277,7 +278,8 @@ int main(int argc, char** argv) {
   copy_authored(options->content, options->out);
 
   // Load the result as the app does.
-  auto loaded = bundle::load_bundle(options->out, {.check_sound = audio::check_sound_file});
+  auto loaded = bundle::load_bundle(
+      options->out, {.check_sound = audio::check_sound, .check_image = render::check_png});
   if (!loaded.ok()) {
     std::cerr << "coursec: the bundle written to " << options->out.string() << " does not load:\n"
               << bundle::format_problems(loaded.problems);

@@ -393,7 +393,7 @@ int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
   app::CourseApp course(std::move(library), bundle_dir, platform);
   course.scene().set_problem_reporter(
       [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
-  render::Renderer renderer(course.library(), course.bundle_dir());
+  render::Renderer renderer(course.library());
   course.start();
   if (platform.exit_code()) return *platform.exit_code();
   WindowLoop loop(course, platform, *window, renderer, std::move(output), options, err);

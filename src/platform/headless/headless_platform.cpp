@@ -58,6 +58,11 @@ std::string HeadlessPlatform::describe_display() const {
 }
 
 void HeadlessPlatform::mix_period(std::span<const audio::StreamRequest> streams, int frames) {
+  // Decoding is most of a headless run's work; without a listener only the positions matter.
+  if (!m_wav && !m_capture) {
+    m_mixer.skip(streams, frames);
+    return;
+  }
   m_period.resize(static_cast<std::size_t>(frames) * 2);
   m_mixer.mix(streams, m_period.data(), frames);
   if (m_wav) m_wav->append(m_period.data(), frames);

@@ -73,7 +73,8 @@ class HeadlessPlatform : public Platform {
   std::optional<int> exit_code() const { return m_exit_code; }
 
   // Mixes one frame's period of sound: `frames` stereo frames. The samples go to the WAV
-  // file being written, if any, and to the capture buffer while capturing is on.
+  // file being written, if any, and to the capture buffer while capturing is on; with
+  // neither, the period is only run through (Mixer::skip), not decoded.
   void mix_period(std::span<const audio::StreamRequest> streams, int frames);
   // Starts writing the mixed output to a WAV file; returns an error text on failure.
   std::optional<std::string> start_wav(const std::string& path);

@@ -33,7 +33,7 @@ class SoundSync : public ::testing::Test {
     std::filesystem::create_directories(m_dir);
     write_index_recording(m_dir / "track.wav", kFrames * 1764);
 
-    scene::Library lib = one_track_library(kFrames, "track.wav");
+    scene::Library lib = one_track_library(kFrames, m_dir / "track.wav");
     lib.stage.fps = 25;
 
     m_platform = std::make_unique<platform::headless::HeadlessPlatform>([](const std::string&) {});
@@ -85,6 +85,19 @@ TEST_F(SoundSync, PlaysInStepFollowsJumpsAndFallsSilentOnStop) {
   track().play();  // the last frame sounds, then the clip wraps to frame 1
   EXPECT_EQ(frame(), (kFrames - 1) * 1764L);
   EXPECT_EQ(frame(), 0);
+}
+
+// Periods that nobody hears are not decoded, but the recording stays where it would be: a
+// capture that starts later begins on the exact sample of its frame.
+TEST_F(SoundSync, UnheardFramesKeepTheRecordingInStep) {
+  EXPECT_EQ(frame(), 0);
+  m_platform->set_capture(false);
+  for (int i = 0; i < 40; ++i) m_driver->step();
+  track().goto_and_play(250);
+  for (int i = 0; i < 7; ++i) m_driver->step();
+  m_platform->set_capture(true);
+  EXPECT_EQ(frame(), 256 * 1764);
+  EXPECT_EQ(frame(), 257 * 1764);
 }
 
 TEST(FrameClock, PeriodsAddUpExactlyAndFramesStartAtTheirSample) {

@@ -69,7 +69,7 @@ TEST_P(DecoderSeekTest, SeekLandsOnTheSampleOfASequentialDecode) {
   }
 
   Decoder decoder;
-  ASSERT_TRUE(decoder.open(path)) << decoder.error();
+  ASSERT_TRUE(decoder.open(testing::file_asset(path))) << decoder.error();
   std::vector<float> got(2 * 3 * kPeriod);
   for (const std::int64_t target : targets) {
     ASSERT_TRUE(decoder.seek(target)) << decoder.error();
@@ -103,7 +103,7 @@ TEST_P(DecoderFormatTest, ReportsFormatAndGivesStereo) {
   testing::write_sound(path, format.codec, format.channels, kFrames, testing::ramp, format.rate);
 
   Decoder decoder;
-  ASSERT_TRUE(decoder.open(path)) << decoder.error();
+  ASSERT_TRUE(decoder.open(testing::file_asset(path))) << decoder.error();
   EXPECT_EQ(decoder.rate(), format.rate);
   EXPECT_EQ(decoder.channels(), format.channels);
   EXPECT_EQ(decoder.length(), kFrames);
@@ -134,7 +134,7 @@ TEST(DecoderTest, SeekOutsideTheRecordingFailsAndTheEndReadsNothing) {
   const std::string path = dir.file("short.wav");
   testing::write_sound(path, Codec::Wav16, 2, 100, testing::ramp);
   Decoder decoder;
-  ASSERT_TRUE(decoder.open(path));
+  ASSERT_TRUE(decoder.open(testing::file_asset(path)));
   EXPECT_FALSE(decoder.seek(-1));
   EXPECT_FALSE(decoder.seek(101));
   EXPECT_NE(decoder.error().find("101"), std::string::npos) << decoder.error();
@@ -146,7 +146,7 @@ TEST(DecoderTest, SeekOutsideTheRecordingFailsAndTheEndReadsNothing) {
 // Files the bundle must refuse, and why. Each error names the file.
 struct BadFileCase {
   const char* name;
-  const char* bytes;  // nullptr: no file at all
+  const char* bytes;
   const char* reason;
 };
 
@@ -156,22 +156,21 @@ TEST_P(UnreadableFileTest, DoesNotOpenAndIsReported) {
   const BadFileCase bad = GetParam();
   testing::TempDir dir;
   const std::string path = dir.file(bad.name);
-  if (bad.bytes != nullptr) testing::write_bytes(path, bad.bytes);
+  testing::write_bytes(path, bad.bytes);
 
   Decoder decoder;
-  EXPECT_FALSE(decoder.open(path));
+  EXPECT_FALSE(decoder.open(testing::file_asset(path)));
   EXPECT_FALSE(decoder.is_open());
   EXPECT_NE(decoder.error().find(path), std::string::npos) << decoder.error();
   EXPECT_NE(decoder.error().find(bad.reason), std::string::npos) << decoder.error();
-  const auto problem = check_sound_file(path);
+  const auto problem = check_sound(testing::file_asset(path)).problem;
   ASSERT_TRUE(problem.has_value());
   EXPECT_NE(problem->find(path), std::string::npos) << *problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, UnreadableFileTest,
-    ::testing::Values(BadFileCase{"missing.ogg", nullptr, "No such file"},
-                      BadFileCase{"empty.wav", "", "cannot open"},
+    ::testing::Values(BadFileCase{"empty.wav", "", "cannot open"},
                       BadFileCase{"text.wav", "this is not a sound file at all", "cannot open"},
                       BadFileCase{"garbage.ogg", "OggS\x01\x02 broken Ogg page", "cannot open"},
                       BadFileCase{"riff.wav", "RIFF\x24\x01\x02\x03WAVEfmt ", "cannot open"}),
@@ -198,7 +197,7 @@ TEST(CheckSoundFileTest, AcceptsMonoAndStereoAtTheOutputRateOnly) {
   for (const Case& c : cases) {
     const std::string path = dir.file("case" + std::to_string(index++));
     testing::write_sound(path, c.codec, c.channels, 5000, testing::ramp, c.rate);
-    const auto problem = check_sound_file(path);
+    const auto problem = check_sound(testing::file_asset(path)).problem;
     if (c.problem == nullptr) {
       EXPECT_FALSE(problem.has_value()) << path << ": " << problem.value_or("");
     } else {

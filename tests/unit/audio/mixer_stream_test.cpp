@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ class MixerStreamTest : public ::testing::Test {
   static void TearDownTestSuite() { s_dir.reset(); }
 
   static std::string path(const std::string& name) { return s_dir->file(name); }
+  // The file as the bundle binds it: one asset per file, as a voice sees it period after period.
+  static const base::AssetRef& sound(const std::string& name) {
+    static std::map<std::string, base::AssetRef> bound;
+    base::AssetRef& file = bound[name];
+    if (!file) file = testing::file_asset(path(name));
+    return file;
+  }
 
   // The stereo output the recording at `name` should give for frames [from, from + frames).
   static std::vector<float> recording(const std::string& name, std::int64_t from, int frames) {
@@ -47,7 +55,7 @@ class MixerStreamTest : public ::testing::Test {
   }
 
   std::vector<float> mix_one(const std::string& name, std::int64_t start, int frames = kPeriod) {
-    return mix({{1, path(name), start}}, frames);
+    return mix({{1, sound(name), start}}, frames);
   }
 
   static std::vector<float> silence(int frames = kPeriod) { return std::vector<float>(2 * frames); }
@@ -116,9 +124,9 @@ TEST_F(MixerStreamTest, VoiceNotRequestedFallsSilentAndIsClosed) {
 TEST_F(MixerStreamTest, OnlyTheRequestedVoicesSound) {
   const std::int64_t a = 1000;
   const std::int64_t b = 50000;
-  mix({{1, path("stereo.wav"), a}, {2, path("stereo.wav"), b}});
+  mix({{1, sound("stereo.wav"), a}, {2, sound("stereo.wav"), b}});
   const std::vector<float> both =
-      mix({{1, path("stereo.wav"), a + kPeriod}, {2, path("stereo.wav"), b + kPeriod}});
+      mix({{1, sound("stereo.wav"), a + kPeriod}, {2, sound("stereo.wav"), b + kPeriod}});
   const std::vector<float> first = recording("stereo.wav", a + kPeriod, kPeriod);
   const std::vector<float> second = recording("stereo.wav", b + kPeriod, kPeriod);
   for (std::size_t i = 0; i < both.size(); ++i) {
@@ -126,15 +134,15 @@ TEST_F(MixerStreamTest, OnlyTheRequestedVoicesSound) {
   }
   EXPECT_EQ(m_mixer.open_voices(), 2u);
 
-  EXPECT_EQ(mix({{2, path("stereo.wav"), b + 2 * kPeriod}}),
+  EXPECT_EQ(mix({{2, sound("stereo.wav"), b + 2 * kPeriod}}),
             recording("stereo.wav", b + 2 * kPeriod, kPeriod));
   EXPECT_EQ(m_mixer.open_voices(), 1u);
 }
 
 TEST_F(MixerStreamTest, OneVoiceIdPlaysOnePlaceAndFollowsAChangeOfFile) {
-  EXPECT_EQ(mix({{7, path("stereo.wav"), 0}, {7, path("stereo.wav"), 9000}}),
+  EXPECT_EQ(mix({{7, sound("stereo.wav"), 0}, {7, sound("stereo.wav"), 9000}}),
             recording("stereo.wav", 0, kPeriod));
-  EXPECT_EQ(mix({{7, path("mono.flac"), kPeriod}}), recording("mono.flac", kPeriod, kPeriod));
+  EXPECT_EQ(mix({{7, sound("mono.flac"), kPeriod}}), recording("mono.flac", kPeriod, kPeriod));
 }
 
 TEST_F(MixerStreamTest, RecordingEdgesAreSilentAroundTheSamples) {
@@ -158,32 +166,69 @@ TEST_F(MixerStreamTest, RecordingEdgesAreSilentAroundTheSamples) {
 }
 
 TEST_F(MixerStreamTest, UnplayableFileIsSilentAndNotRetriedWhileRequested) {
-  const std::string late = path("arrives_later.wav");
-  EXPECT_EQ(mix({{1, late, 0}}), silence());
-  EXPECT_EQ(m_mixer.open_voices(), 0u);
-  // The failure is kept for the voice: the file appearing now is not picked up mid-play...
-  testing::write_sound(late, Codec::Wav16, 2, kFileFrames, testing::ramp);
-  EXPECT_EQ(mix({{1, late, kPeriod}}), silence());
-  // ...but a voice that starts anew opens it.
-  mix({});
-  EXPECT_EQ(mix({{1, late, 2 * kPeriod}}), recording("stereo.wav", 2 * kPeriod, kPeriod));
-
-  const std::string corrupt = path("corrupt.ogg");
-  testing::write_bytes(corrupt, "OggS this is no Ogg page at all");
-  const std::string wrong_rate = path("wrong_rate.wav");
-  testing::write_sound(wrong_rate, Codec::Wav16, 2, kFileFrames, testing::ramp, 48000);
+  testing::write_bytes(path("corrupt.ogg"), "OggS this is no Ogg page at all");
+  testing::write_sound(path("wrong_rate.wav"), Codec::Wav16, 2, kFileFrames, testing::ramp, 48000);
   for (int period = 0; period < 3; ++period) {
-    EXPECT_EQ(mix({{2, corrupt, period * kPeriod},
-                   {3, wrong_rate, period * kPeriod},
-                   {4, path("missing.flac"), period * kPeriod}}),
+    EXPECT_EQ(mix({{2, sound("corrupt.ogg"), period * kPeriod},
+                   {3, sound("wrong_rate.wav"), period * kPeriod},
+                   {4, sound("missing.flac"), period * kPeriod},
+                   {5, nullptr, period * kPeriod}}),
               silence());
+    EXPECT_EQ(m_mixer.open_voices(), 0u);
   }
+  // A voice that is given another file opens that one.
+  EXPECT_EQ(mix({{2, sound("stereo.wav"), 3 * kPeriod}}),
+            recording("stereo.wav", 3 * kPeriod, kPeriod));
+}
+
+// A period that nobody hears is not decoded, yet leaves everything where mixing it would: a
+// mixer that skips the first periods then sounds exactly as one that mixed them all, on a
+// clock whose periods differ by a sample (24 fps) and across a jump, and its sample-fed sound
+// is asked for the same samples and ends in the same period.
+TEST_F(MixerStreamTest, SkippedPeriodsLeaveVoicesOnTheExactSample) {
+  struct Run {
+    base::Owner owner;
+    Mixer mixer;
+    int asked = 0;
+    int ended_in = -1;
+  };
+  Run heard, skipped;
+  int period = 0;
+  for (Run* run : {&heard, &skipped}) {
+    auto sound = run->mixer.create_sample_fed_sound();
+    sound->on_sample_request(base::key_of(run->owner, "feed"), [run](SampleRequest& request) {
+      for (; request.written_frames() < request.max_frames() && run->asked < 20000; ++run->asked)
+        request.write(0.1f, 0.1f);
+    });
+    sound->play()->on_sound_complete(base::key_of(run->owner, "end"), [run, &period] { run->ended_in = period; });
+  }
+  std::int64_t jump = 0;
+  for (; period < 60; ++period) {
+    const auto start = [&](int p) { return std::int64_t{p} * 44100 / 24; };
+    if (period == 25) jump = 90000 - start(period);
+    const int frames = static_cast<int>(start(period + 1) - start(period));
+    const StreamRequest request{1, sound("speech.ogg"), start(period) + jump};
+    std::vector<float> expected(2 * frames), got(2 * frames);
+    heard.mixer.mix({&request, 1}, expected.data(), frames);
+    if (period < 40) {
+      skipped.mixer.skip({&request, 1}, frames);
+    } else {
+      skipped.mixer.mix({&request, 1}, got.data(), frames);
+      ASSERT_EQ(got, expected) << "period " << period;
+    }
+    heard.mixer.dispatch_notices();
+    skipped.mixer.dispatch_notices();
+    EXPECT_EQ(skipped.asked, heard.asked) << "period " << period;
+  }
+  EXPECT_EQ(skipped.asked, 20000);
+  EXPECT_EQ(heard.ended_in, 10);  // 20000 frames at 1837 or 1838 a period, counted from 0
+  EXPECT_EQ(skipped.ended_in, heard.ended_in);
 }
 
 TEST_F(MixerStreamTest, MixIsClampedToFullScale) {
-  const std::string loud = path("loud.wav");
-  testing::write_sound(loud, Codec::Wav16, 2, 4 * kPeriod,
+  testing::write_sound(path("loud.wav"), Codec::Wav16, 2, 4 * kPeriod,
                        [](std::int64_t, int channel) { return channel == 0 ? 0.75f : -0.75f; });
+  const base::AssetRef& loud = sound("loud.wav");
   const std::vector<float> out = mix({{1, loud, 0}, {2, loud, 0}, {3, loud, 0}});
   for (std::size_t i = 0; i < out.size(); i += 2) {
     ASSERT_EQ(out[i], 1.0f);

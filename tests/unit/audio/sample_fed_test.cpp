@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +269,7 @@ TEST(GlobalVolumeTest, ScalesStreamsAndSampleFedSounds) {
   testing::TempDir dir;
   const std::string path = dir.file("ramp.wav");
   testing::write_sound(path, testing::Codec::Wav16, 2, 10 * kPeriod, testing::ramp);
+  const base::AssetRef ramp_file = testing::file_asset(path);
   for (const double volume : {1.0, 0.5, 0.0}) {
     SCOPED_TRACE(volume);
     Mixer mixer;
@@ -279,7 +283,7 @@ TEST(GlobalVolumeTest, ScalesStreamsAndSampleFedSounds) {
     sound->play();
 
     for (int period = 0; period < 3; ++period) {
-      const StreamRequest stream{1, path, std::int64_t{period} * kPeriod};
+      const StreamRequest stream{1, ramp_file, std::int64_t{period} * kPeriod};
       std::vector<float> out(2 * kPeriod);
       mixer.mix({&stream, 1}, out.data(), kPeriod);
       const std::vector<float> ramp =
@@ -289,6 +293,34 @@ TEST(GlobalVolumeTest, ScalesStreamsAndSampleFedSounds) {
         ASSERT_FLOAT_EQ(out[2 * i + 1], static_cast<float>((ramp[2 * i + 1] - 0.125f) * volume));
       }
     }
+  }
+}
+
+// The factor is multiplied into float samples: one beyond a float's range would make that
+// product undefined, so it is held at the largest float; one that is not a number is ignored.
+TEST(GlobalVolumeTest, FactorsBeyondAFloatAreHeldAtItsLimit) {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, double> cases[] = {
+      {1e308, kLargest},    {-1e308, -kLargest}, {inf, kLargest},     {-inf, -kLargest},
+      {kLargest, kLargest}, {2.0, 2.0},          {std::nan(""), 1.0},
+  };
+  for (const auto& [factor, held] : cases) {
+    SCOPED_TRACE(factor);
+    Mixer mixer;
+    mixer.set_global_volume(factor);
+    EXPECT_EQ(mixer.global_volume(), held);
+    auto sound = mixer.create_sample_fed_sound();
+    const base::Owner owner;
+    sound->on_sample_request(base::key_of(owner, "feed"), [](SampleRequest& request) {
+      while (request.written_frames() < request.max_frames()) request.write(0.25f, 0.0f);
+    });
+    sound->play();
+    std::vector<float> out(2 * kPeriod);
+    mixer.mix({}, out.data(), kPeriod);
+    const float expected = std::clamp(static_cast<float>(0.25 * held), -1.0f, 1.0f);
+    EXPECT_EQ(out[0], expected);
+    EXPECT_EQ(out[1], 0.0f);  // silence times any factor stays silence, never NaN
   }
 }
 

@@ -119,7 +119,7 @@ std::vector<float> expected_stereo(const SampleFunction& value, int channels, st
 
 std::vector<float> decode_sequentially(const std::string& path) {
   Decoder decoder;
-  if (!decoder.open(path)) throw std::runtime_error(decoder.error());
+  if (!decoder.open(file_asset(path))) throw std::runtime_error(decoder.error());
   std::vector<float> out(2 * static_cast<std::size_t>(decoder.length()));
   const int got = decoder.read_stereo(out.data(), static_cast<int>(decoder.length()));
   out.resize(2 * static_cast<std::size_t>(got));

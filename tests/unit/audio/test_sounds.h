@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "test_assets.h"
+
 namespace audio::testing {
+
+using course_testing::file_asset;
 
 // A fresh folder under the system's temporary directory, removed with the object.
 class TempDir {

@@ -22,12 +22,19 @@ inline const std::string kHead =
     "root: main\n"
     "symbols:\n";
 
-// Sounds whose path holds "bad" cannot be played, as the audio module would say.
-inline LoadOptions fake_sound_probe() {
+// Sounds whose path holds "bad" cannot be played, as the audio module would say; the others
+// last as many samples as their file has bytes, at 1000 Hz. Images whose path holds "broken"
+// do not decode.
+inline LoadOptions fake_probes() {
   LoadOptions options;
-  options.check_sound = [](const std::string& path) -> std::optional<std::string> {
-    if (path.find("bad") != std::string::npos) return "the rate is 22050 Hz, not 44100 Hz";
-    return std::nullopt;
+  options.check_sound = [](const base::AssetRef& file) -> base::DecodeCheck {
+    if (file->name().find("bad") != std::string::npos)
+      return {"the rate is 22050 Hz, not 44100 Hz", 0, 0};
+    return {std::nullopt, file->size(), 1000};
+  };
+  options.check_image = [](const base::AssetRef& file) -> base::DecodeCheck {
+    if (file->name().find("broken") != std::string::npos) return {"is a broken PNG file", 0, 0};
+    return {};
   };
   return options;
 }
@@ -43,7 +50,7 @@ inline LoadResult load_files(std::map<std::string, std::string> files) {
   source.add("img/ok.png", png_header());
   source.add("audio/ok.ogg", "OggS");
   source.add("audio/bad.ogg", "OggS");
-  return load_bundle(source, fake_sound_probe());
+  return load_bundle(source, fake_probes());
 }
 
 inline LoadResult load_text(const std::string& bundle_yaml) {

@@ -32,9 +32,10 @@ class FullBundle : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     LoadOptions options;
-    options.check_sound = [](const std::string& path) -> std::optional<std::string> {
-      probed().push_back(path);
-      return std::nullopt;
+    options.check_sound = [](const base::AssetRef& file) -> base::DecodeCheck {
+      bool too_large = false;
+      probed().push_back(file->name() + ": " + read_whole(*file, 1000, too_large).value_or("?"));
+      return {};
     };
     library() = load_ok(load_bundle(fixture("bundles/full"), options));
   }
@@ -81,9 +82,12 @@ TEST_F(FullBundle, ClipSymbol) {
   EXPECT_EQ(def.items.size(), 16u);
 }
 
-TEST_F(FullBundle, SoundProbeGetsThePathOnDisk) {
+TEST_F(FullBundle, SoundProbeReadsTheBoundFile) {
+  std::ifstream in(fixture("bundles/full") / "audio/line.wav", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(probed().size(), 1u);
-  EXPECT_EQ(std::filesystem::path(probed()[0]), fixture("bundles/full") / "audio/line.wav");
+  EXPECT_EQ(probed()[0], "audio/line.wav: " + bytes);
+  EXPECT_EQ(main().sound->file->name(), "audio/line.wav");
 }
 
 TEST_F(FullBundle, ClipItemWithTransformAndKeys) {

@@ -12,6 +12,7 @@
 #include "bundle/loader.h"
 #include "conversation/lesson_map.h"
 #include "conversation/pause_clock.h"
+#include "render/png_image.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ constexpr int kSamplesPerFrame = 1764;  // 44.1 kHz at 25 fps
 
 const scene::Library& course() {
   static const scene::Library library = [] {
-    auto result = bundle::load_bundle(COURSE_BUNDLE_DIR, {.check_sound = audio::check_sound_file});
+    auto result = bundle::load_bundle(
+        COURSE_BUNDLE_DIR, {.check_sound = audio::check_sound, .check_image = render::check_png});
     if (!result.ok()) {
       ADD_FAILURE() << bundle::format_problems(result.problems);
       return scene::Library{};
@@ -95,8 +97,7 @@ TEST_P(SpeechTrack, CuesLabelsAndSpeechKeepTheirRules) {
   }
   ASSERT_TRUE(track.sound);
   audio::Decoder decoder;
-  ASSERT_TRUE(decoder.open(std::string(COURSE_BUNDLE_DIR) + "/" + track.sound->asset))
-      << decoder.error();
+  ASSERT_TRUE(decoder.open(track.sound->file)) << decoder.error();
   EXPECT_EQ(decoder.length(), static_cast<std::int64_t>(t.last_cue) * kSamplesPerFrame);
 
   // Peak of the recording over [from, to) samples.

@@ -23,7 +23,7 @@ TEST(Drawing, NestedTintsApplyInnerFirst) {
   const int outer = b.add("outer");
   b.place(outer, inner, "inner", {});
   b.place(b.root(), outer, "outer", at(10, 10));
-  TestScene ts(b.build(), "/nonexistent");
+  TestScene ts(b.build());
   ts.at("outer/inner").set_tint({2, 1, 1, 1, 0, 0, 0, 0});
   ts.at("outer").set_tint({1, 1, 1, 1, 100, 0, 0, 0});
   // Inner first: 10 * 2 + 100. Outer first would give (10 + 100) * 2.
@@ -37,7 +37,7 @@ TEST(Drawing, TintedClipIsFadedAfterItsTintAndLeavesItsSurroundings) {
   half.alpha = 0.5;
   b.place(b.root(), swatch, "faded", half);
   b.place(b.root(), swatch, "solid", at(50, 50));
-  TestScene ts(b.build(), "/nonexistent");
+  TestScene ts(b.build());
   // The tint first (alpha 255 - 64), then the clip's alpha: red at 95.5 over white.
   ts.at("faded").set_tint({1, 1, 1, 1, 255, 0, 0, -64});
   // An alpha offset would fill the group around the clip if empty pixels were tinted too.
@@ -74,7 +74,7 @@ TEST(Drawing, DegenerateAndMissingContentDrawsNothing) {
   b.symbol(field).field = scene::TextFieldDef{};
   b.symbol(field).field->width = 0;
   b.place(root, field, "field", at(100, 100));
-  TestScene ts(b.build(), "/nonexistent");
+  TestScene ts(b.build());
   ts.at("field").set_text(std::string("\xff\xfe not UTF-8", 13));
   EXPECT_EQ(count_ink(ts.draw(), {0, 0, 200, 200}, kWhite, 0), 0);
 }
@@ -84,7 +84,7 @@ TEST(Drawing, InvalidUtf8TextIsDrawnAsFarAsItGoes) {
   const int field = b.add("field", scene::SymbolKind::Input);
   b.symbol(field).field = scene::TextFieldDef{};
   b.place(b.root(), field, "field", {});
-  TestScene ts(b.build(), "/nonexistent");
+  TestScene ts(b.build());
   ts.at("field").set_text(std::string("ok \xc3\x28 ok", 8));
   EXPECT_GT(count_ink(ts.draw(), {0, 0, 200, 30}, kWhite), 20);
 }
@@ -92,7 +92,7 @@ TEST(Drawing, InvalidUtf8TextIsDrawnAsFarAsItGoes) {
 TEST(Drawing, FramebufferOfAnotherSizeGetsTheStageStretched) {
   LibraryBuilder b;
   b.draw(b.root(), colored_rect(100, 100, {255, 0, 0, 255}), {});
-  TestScene ts(b.build(), "/nonexistent");
+  TestScene ts(b.build());
   Framebuffer big(400, 200);
   ts.renderer().draw(ts.scene(), big);
   EXPECT_EQ(big.pixel(199, 99), (scene::Color{255, 0, 0, 255}));

@@ -90,7 +90,7 @@ scene::Library hit_library() {
 
 class HitTest : public ::testing::Test {
  protected:
-  HitTest() : m_scene(hit_library(), "/nonexistent") {
+  HitTest() : m_scene(hit_library()) {
     m_scene.at("caption").set_mouse_enabled(false);
     m_scene.at("ghost").set_visible(false);
   }

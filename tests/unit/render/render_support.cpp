@@ -56,14 +56,13 @@ std::unique_ptr<TestScene> TestScene::load(const std::string& name) {
     ADD_FAILURE() << "fixture bundle " << folder << " does not load:\n" << problems;
     return nullptr;
   }
-  return std::make_unique<TestScene>(std::move(*result.library), folder);
+  return std::make_unique<TestScene>(std::move(*result.library));
 }
 
-TestScene::TestScene(scene::Library library, std::filesystem::path bundle_dir)
-    : m_library(std::move(library)) {
+TestScene::TestScene(scene::Library library) : m_library(std::move(library)) {
   m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
   m_scene->start();
-  m_renderer = std::make_unique<Renderer>(m_library, std::move(bundle_dir));
+  m_renderer = std::make_unique<Renderer>(m_library);
 }
 
 scene::Clip& TestScene::at(const std::string& path) {

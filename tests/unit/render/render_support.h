@@ -26,7 +26,7 @@ class TestScene {
  public:
   // The bundle in tests/fixtures/render/<name>; fails the test when it does not load.
   static std::unique_ptr<TestScene> load(const std::string& name);
-  TestScene(scene::Library library, std::filesystem::path bundle_dir);
+  explicit TestScene(scene::Library library);
 
   scene::Scene& scene() { return *m_scene; }
   Renderer& renderer() { return *m_renderer; }

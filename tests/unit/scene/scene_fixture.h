@@ -48,7 +48,7 @@ class LibraryBuilder {
     return *this;
   }
   LibraryBuilder& sound(const std::string& asset, int from = 1) {
-    current().sound = SoundDef{asset, from};
+    current().sound = SoundDef{asset, from, nullptr};
     return *this;
   }
   Library build(const std::string& root) {
