@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "conversation/conversation_controls.h"
-#include "scene/clip_script.h"
 #include "mini_course.h"
+#include "scene/clip_script.h"
 
 namespace conversation::testing {
 namespace {
