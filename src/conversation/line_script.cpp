@@ -20,24 +20,35 @@ LineScript::LineScript(scene::Clip& clip) : ClipScript(clip) {
 std::vector<std::string> LineScript::contract(const scene::SymbolDef& symbol,
                                               const scene::Library& library) {
   std::vector<std::string> problems;
-  const auto* speakers = scene::contract::need_data(symbol, "speaker", problems);
-  if (!speakers) return problems;
-  if (speakers->size() != static_cast<std::size_t>(symbol.frame_count)) {
-    problems.push_back("data 'speaker' has " + std::to_string(speakers->size()) + " entries for " +
-                       std::to_string(symbol.frame_count) + " frames: one speaker per line");
+  if (const auto* speakers = scene::contract::need_data(symbol, "speaker", problems)) {
+    if (speakers->size() != static_cast<std::size_t>(symbol.frame_count)) {
+      problems.push_back("data 'speaker' has " + std::to_string(speakers->size()) +
+                         " entries for " + std::to_string(symbol.frame_count) +
+                         " frames: one speaker per line");
+    }
+    const scene::SymbolDef* portraits = scene::contract::root_child(library, kPortraits);
+    if (!portraits)
+      problems.push_back(
+          "data 'speaker' names labels of 'persons', which the root clip does "
+          "not place");
+    for (std::size_t i = 0; portraits && i < speakers->size(); ++i) {
+      const std::string& speaker = (*speakers)[i];
+      if (portraits->frame_of(speaker) == 0)
+        problems.push_back("data 'speaker': entry " + std::to_string(i + 1) + " '" + speaker +
+                           "' is no label of 'persons' (symbol '" + portraits->name + "')");
+    }
   }
-  const scene::SymbolDef* portraits = scene::contract::root_child(library, kPortraits);
-  if (!portraits) {
-    problems.push_back(
-        "data 'speaker' names labels of 'persons', which the root clip does not "
-        "place");
-    return problems;
-  }
-  for (std::size_t i = 0; i < speakers->size(); ++i) {
-    const std::string& speaker = (*speakers)[i];
-    if (portraits->frame_of(speaker) == 0)
-      problems.push_back("data 'speaker': entry " + std::to_string(i + 1) + " '" + speaker +
-                         "' is no label of 'persons' (symbol '" + portraits->name + "')");
+  // Each line plays its segment from its label on the track that carries it.
+  for (int line = 1; line <= symbol.frame_count; ++line) {
+    const char* track_name = track_of_line(line);
+    const scene::SymbolDef* track = scene::contract::root_child(library, track_name);
+    const std::string label = segment_label(line);
+    if (!track)
+      problems.push_back("line " + std::to_string(line) + " plays on '" + track_name +
+                         "', which the root clip does not place");
+    else if (track->frame_of(label) == 0)
+      problems.push_back("line " + std::to_string(line) + "'s segment label '" + label +
+                         "' is not on '" + track_name + "' (symbol '" + track->name + "')");
   }
   return problems;
 }

@@ -17,7 +17,8 @@ class LineScript : public scene::ClipScript {
   explicit LineScript(scene::Clip& clip);
 
   // What the symbol must give: `speaker`, one entry per frame, each a label of the symbol that
-  // the root clip places as `persons`.
+  // the root clip places as `persons`; and for each line N, the label "sN" on the speech track
+  // of the root clip that carries line N.
   static std::vector<std::string> contract(const scene::SymbolDef& symbol,
                                            const scene::Library& library);
 

@@ -64,6 +64,15 @@ TEST(ContentContracts, BrokenDataIsReportedAtItsSymbol) {
       {"{name: persons,",
        "{name: faces,",
        {txtcon + "data 'speaker' names labels of 'persons', which the root clip does not place"}},
+      // Segment labels: each line's on the track that carries it.
+      {"s3: 22",
+       "s4: 22",
+       {txtcon + "line 3's segment label 's3' is not on 'mysound' (symbol 'mysound')"}},
+      {"{name: mysound,",
+       "{name: speech,",
+       {txtcon + "line 1 plays on 'mysound', which the root clip does not place",
+        txtcon + "line 2 plays on 'mysound', which the root clip does not place",
+        txtcon + "line 3 plays on 'mysound', which the root clip does not place"}},
       // Cues: whole numbers, ascending, within the track's frames and after its rest frame.
       {"\"21\"", "\"21x\"", {track + "data 'cues': entry 2 '21x' is not a whole number"}},
       {"\"21\"", "\"-21\"", {track + "data 'cues': entry 2 '-21' is not a whole number"}},
