@@ -27,10 +27,11 @@ std::vector<std::string> LineScript::contract(const scene::SymbolDef& symbol,
                          " frames: one speaker per line");
     }
     const scene::SymbolDef* portraits = scene::contract::root_child(library, kPortraits);
-    if (!portraits)
+    if (!portraits) {
       problems.push_back(
-          "data 'speaker' names labels of 'persons', which the root clip does "
-          "not place");
+          "data 'speaker' names labels of 'persons', "
+          "which the root clip does not place");
+    }
     for (std::size_t i = 0; portraits && i < speakers->size(); ++i) {
       const std::string& speaker = (*speakers)[i];
       if (portraits->frame_of(speaker) == 0)
