@@ -1,15 +1,41 @@
 #include "app/content_loader.h"
 
+#include "app/register_scripts.h"
 #include "audio/decoder.h"
 #include "bundle/loader.h"
+#include "platform/headless/headless_platform.h"
 #include "render/png_image.h"
 
 namespace app {
 
+namespace {
+
+// The classes as the app registers them, asked only for their contracts: no script is
+// created, so the platform they are given is never used.
+std::vector<bundle::Problem> check_contracts(const scene::Library& library) {
+  platform::headless::HeadlessPlatform unused([](const std::string&) {});
+  scene::ScriptRegistry classes;
+  register_scripts(classes, unused);
+  return contract_problems(library, classes);
+}
+
+}  // namespace
+
+std::vector<bundle::Problem> contract_problems(const scene::Library& library,
+                                               const scene::ScriptRegistry& classes) {
+  bundle::ProblemList problems;
+  for (const auto& [index, message] : classes.check(library)) {
+    const scene::SymbolDef& symbol = library.symbols[index];
+    problems.add(symbol.where.file, symbol.where.line, "symbol '" + symbol.name + "': " + message);
+  }
+  return problems.take();
+}
+
 std::optional<scene::Library> load_content(const std::filesystem::path& folder, std::ostream& err) {
   auto result = bundle::load_bundle(
       folder, {.check_sound = audio::check_sound, .check_image = render::check_png});
-  if (!result.ok()) {
+  if (result.ok()) result.problems = check_contracts(*result.library);
+  if (!result.problems.empty()) {
     err << "course: the content in '" << folder.string() << "' has problems:\n"
         << bundle::format_problems(result.problems);
     return std::nullopt;

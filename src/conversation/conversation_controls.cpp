@@ -1,6 +1,7 @@
 #include "conversation/conversation_controls.h"
 
 #include "conversation/lesson_map.h"
+#include "conversation/speech_track.h"
 
 namespace conversation {
 
@@ -11,6 +12,18 @@ void pause_reset(scene::Scene& scene) {
 void halt_conversation(scene::Scene& scene) {
   for (const auto& track : kTracks) scene.need(track.name).stop();
   pause_reset(scene);
+}
+
+void play_shown_line(scene::Scene& scene) {
+  const int line = scene.need("txtcon").current_frame();
+  scene::Clip& track = scene.need(track_of_line(line));
+  const std::string label = segment_label(line);
+  const int start = track.symbol().frame_of(label);
+  const int frame = track.current_frame();
+  if (start > 0 && frame >= start && frame < segment_end(track.symbol(), start))
+    track.play();
+  else
+    track.goto_and_play(label);
 }
 
 }  // namespace conversation

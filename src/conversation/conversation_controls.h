@@ -1,6 +1,7 @@
 #pragma once
 
-// Steps that several controls share: the pause reset and the conversation halt.
+// Steps that several controls share: the pause reset, the conversation halt and the speech of
+// the line shown going on.
 
 #include "scene/scene.h"
 
@@ -14,5 +15,11 @@ void pause_reset(scene::Scene& scene);
 // The four speech tracks each stop where they stand, then the pause reset. The line shown
 // stays.
 void halt_conversation(scene::Scene& scene);
+
+// The speech of the line shown goes on: held inside the line's segment, its track resumes
+// where it stands; anywhere else (at rest after a stop, on the segment's cue while the pause
+// runs) the segment plays again from its label, so that no other line's speech is heard under
+// the text shown.
+void play_shown_line(scene::Scene& scene);
 
 }  // namespace conversation

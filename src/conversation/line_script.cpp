@@ -1,25 +1,74 @@
 #include "conversation/line_script.h"
 
+#include <string_view>
+
 #include "conversation/lesson_map.h"
+#include "scene/content_contract.h"
 #include "scene/missing_content.h"
 
 namespace conversation {
+
+namespace {
+constexpr const char* kPortraits = "persons";
+}  // namespace
 
 LineScript::LineScript(scene::Clip& clip) : ClipScript(clip) {
   for (int line = 1; line <= clip.total_frames(); ++line)
     on_frame(line, [this, line] { start_line(line); });
 }
 
+std::vector<std::string> LineScript::contract(const scene::SymbolDef& symbol,
+                                              const scene::Library& library) {
+  std::vector<std::string> problems;
+  if (const auto* speakers = scene::contract::need_data(symbol, "speaker", problems)) {
+    if (speakers->size() != static_cast<std::size_t>(symbol.frame_count)) {
+      problems.push_back("data 'speaker' has " + std::to_string(speakers->size()) +
+                         " entries for " + std::to_string(symbol.frame_count) +
+                         " frames: one speaker per line");
+    }
+    const scene::SymbolDef* portraits = scene::contract::root_child(library, kPortraits);
+    if (!portraits) {
+      problems.push_back(
+          "data 'speaker' names labels of 'persons', "
+          "which the root clip does not place");
+    }
+    for (std::size_t i = 0; portraits && i < speakers->size(); ++i) {
+      const std::string& speaker = (*speakers)[i];
+      if (portraits->frame_of(speaker) == 0)
+        problems.push_back("data 'speaker': entry " + std::to_string(i + 1) + " '" + speaker +
+                           "' is no label of 'persons' (symbol '" + portraits->name + "')");
+    }
+  }
+  // Each line plays its segment from its label on the track that carries it.
+  for (int line = 1; line <= symbol.frame_count; ++line) {
+    const char* track_name = track_of_line(line);
+    const scene::SymbolDef* track = scene::contract::root_child(library, track_name);
+    const std::string label = segment_label(line);
+    if (!track)
+      problems.push_back("line " + std::to_string(line) + " plays on '" + track_name +
+                         "', which the root clip does not place");
+    else if (track->frame_of(label) == 0)
+      problems.push_back("line " + std::to_string(line) + "'s segment label '" + label +
+                         "' is not on '" + track_name + "' (symbol '" + track->name + "')");
+  }
+  return problems;
+}
+
 void LineScript::start_line(int line) {
   if (is_title_line(line)) need("lessontitel").goto_and_stop(lesson_of_line(line));
   clip().stop();
-  need(track_of_line(line)).goto_and_play(segment_label(line));
+  // One speech track at a time: a track left playing by the line shown before would speak
+  // over this line, and its late cue would start a pause that cuts this line short.
+  const std::string_view own_track = track_of_line(line);
+  for (const auto& track : kTracks)
+    if (track.name != own_track) need(track.name).stop();
+  need(own_track).goto_and_play(segment_label(line));
   const auto speakers = clip().symbol().data.find("speaker");
   if (speakers == clip().symbol().data.end() ||
       speakers->second.size() < static_cast<std::size_t>(line)) {
     throw scene::MissingContent("txtcon has no speaker for line " + std::to_string(line));
   }
-  need("persons").goto_and_stop(speakers->second[line - 1]);
+  need(kPortraits).goto_and_stop(speakers->second[line - 1]);
 }
 
 }  // namespace conversation

@@ -1,11 +1,13 @@
 #include "conversation/pause_clock.h"
 
+#include "conversation/pause_labels.h"
+
 namespace conversation {
 
 PauseClock::PauseClock(scene::Clip& clip) : ClipScript(clip) {
   on_frame(1, [this] { this->clip().stop(); });
-  for (int end : kEndFrames) {
-    on_frame(end, [this] {
+  for (const PauseLabel& pause : kPauseLabels) {
+    on_frame(pause.end, [this] {
       this->clip().stop();
       need("txtcon").play();
     });

@@ -127,10 +127,9 @@ void MainScreen::wire_pause_selector_steps() {
   on_click("movieClip_6", [this] { need("timerr").prev_frame(); });
 }
 
-// The play button resumes the track of the line shown, the one that line's action plays, so
-// that play works on every line and not only on the lines of the first track.
+// The play button goes on with the speech of the line shown, on whichever track carries it.
 void MainScreen::resume_speech() {
-  need(conversation::track_of_line(need("txtcon").current_frame())).play();
+  conversation::play_shown_line(root().scene());
 }
 
 void MainScreen::tint_text(const scene::Tint& tint) {

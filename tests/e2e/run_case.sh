@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case: `course --headless` on the case's fixture bundle with its script,
-# and compares standard output and the exit code with what the case expects.
+# and compares standard output, standard error and the exit code with what the case expects.
 #   run_case.sh COURSE CASE_DIR FIXTURES_DIR [--update]
 # A case folder holds script.txt, expected.txt (standard output), bundle.txt (the name of a
 # fixture bundle under FIXTURES_DIR/bundles, a path relative to the repository's top, or
 # "default" for the course's own bundle that the build compiles) and optionally
-# expected_exit.txt (default 0). --update rewrites expected.txt from the run.
+# expected_stderr.txt (standard error, empty when absent: a content warning fails the case
+# unless it is expected) and expected_exit.txt (default 0). --update rewrites expected.txt
+# and expected_stderr.txt (only kept when there is something on standard error) from the run.
 set -uo pipefail
 course=$(realpath "$1") case_dir=$(realpath "$2") fixtures=$(realpath "$3") update=${4:-}
 
@@ -27,21 +29,29 @@ code=$?
 
 if [ "$update" = "--update" ]; then
   cp "$work/stdout" "$case_dir/expected.txt"
-  echo "updated $case_dir/expected.txt (exit $code)"
+  if [ -s "$work/stderr" ]; then
+    cp "$work/stderr" "$case_dir/expected_stderr.txt"
+  else
+    rm -f "$case_dir/expected_stderr.txt"
+  fi
+  echo "updated $case_dir/expected.txt and its standard error (exit $code)"
   exit 0
 fi
+
+expected_stderr="$case_dir/expected_stderr.txt"
+[ -f "$expected_stderr" ] || expected_stderr=/dev/null
 
 status=0
 if ! diff -u "$case_dir/expected.txt" "$work/stdout"; then
   echo "FAIL: standard output differs from $case_dir/expected.txt"
   status=1
 fi
+if ! diff -u --label expected_stderr.txt --label stderr "$expected_stderr" "$work/stderr"; then
+  echo "FAIL: standard error differs from $case_dir/expected_stderr.txt (empty when absent)"
+  status=1
+fi
 if [ "$code" != "$expected_exit" ]; then
   echo "FAIL: exit code $code, expected $expected_exit"
   status=1
-fi
-if [ $status -ne 0 ]; then
-  echo "--- standard error:"
-  cat "$work/stderr"
 fi
 exit $status

@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "conversation/pause_labels.h"
 #include "course_source.h"
 #include "track_layout.h"
 
 namespace coursec {
 
-// Pause clock: where the four pause labels sit before their fixed end frames 25, 97, 215 and
-// 385. Each run lasts end - label frames.
-struct PauseLabel {
-  const char* name;
-  int frame;
-  int end;
-};
-inline constexpr PauseLabel kPauseLabels[] = {
-    {"t1", 2, 25}, {"t2", 26, 97}, {"t3", 98, 215}, {"t4", 216, 385}};
+// Pause clock: the four pause labels and their end frames.
+using conversation::kPauseLabels;
 
 struct ConversationArt {
   std::map<std::string, std::string> portraits;    // speaker label -> image path in the bundle

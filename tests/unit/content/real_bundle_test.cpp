@@ -11,7 +11,7 @@
 #include "audio/decoder.h"
 #include "bundle/loader.h"
 #include "conversation/lesson_map.h"
-#include "conversation/pause_clock.h"
+#include "conversation/pause_labels.h"
 #include "render/png_image.h"
 
 namespace {
@@ -142,7 +142,7 @@ TEST(CourseBundle, PauseSelectorAndPauseClock) {
   int previous_end = 1;
   for (int i = 0; i < 4; ++i) {
     const int label = clock.frame_of("t" + std::to_string(i + 1));
-    const int end = conversation::PauseClock::kEndFrames[i];
+    const int end = conversation::kPauseLabels[i].end;
     EXPECT_GT(label, previous_end);  // on a frame without an action, before its own end frame
     EXPECT_LT(label, end);
     previous_end = end;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "conversation/conversation_controls.h"
 #include "mini_course.h"
+#include "scene/clip_script.h"
 
 namespace conversation::testing {
 namespace {
@@ -41,22 +44,128 @@ TEST(Conversation, PauseResetDuringAPauseCancelsTheAdvance) {
 
 TEST(Conversation, ASecondCueDuringAPauseRestartsItAndTheTextAdvancesOnce) {
   MiniCourse c;
-  c.scene().dispatch(c.at("lessons/lesson3"), scene::Event::Click);
-  c.at("txtcon").goto_and_stop(89);  // mysound plays s89
+  c.ticks(kSpeech);  // mysound's cue: the pause starts
   c.ticks(3);
-  c.at("txtcon").next_frame();  // line 90 starts mysound2; mysound plays on
-  EXPECT_TRUE(c.at("mysound").playing());
-  EXPECT_EQ(c.at("lessontitel").current_frame(), 3);  // line 90 is no title line
-  c.ticks(kSpeech - 3);                               // mysound's cue: the pause starts
-  EXPECT_EQ(*c.at("timerr/delaytime").current_label(), "t1");
-  c.ticks(3);  // mysound2's cue, three frames into the pause: it starts again
+  // A second track that reaches a cue three frames into the pause starts the clock again.
+  c.at("mysound2").goto_and_play(kSegmentFrames);  // the frame before its first cue
+  c.ticks(1);
   EXPECT_EQ(*c.at("timerr/delaytime").current_label(), "t1");
   c.ticks(kShortPause);
-  EXPECT_EQ(c.line(), 90);  // the first run never reached its end frame
+  EXPECT_EQ(c.line(), 1);  // the first run never reached its end frame
   c.ticks(1);
-  EXPECT_EQ(c.line(), 91);
+  EXPECT_EQ(c.line(), 2);
   c.ticks(2);
-  EXPECT_EQ(c.line(), 91);
+  EXPECT_EQ(c.line(), 2);
+}
+
+int playing_tracks(MiniCourse& c) {
+  int playing = 0;
+  for (const auto& track : kTracks) playing += c.at(track.name).playing();
+  return playing;
+}
+
+// A line on another track holds the track that was speaking where it stands, so that only
+// the new line is heard and the old track's cue never starts a pause.
+TEST(Conversation, ALineOnAnotherTrackHoldsTheOldTrackWhereItStands) {
+  struct Move {
+    const char* what;
+    int from;
+    std::function<void(MiniCourse&)> move;
+    int to;
+    const char* old_track;
+  };
+  auto step = [](MiniCourse& c) { c.at("txtcon").next_frame(); };
+  auto back = [](MiniCourse& c) { c.at("txtcon").prev_frame(); };
+  auto lesson = [](int n) {
+    return [n](MiniCourse& c) {
+      c.scene().dispatch(c.at("lessons/lesson" + std::to_string(n)), scene::Event::Click);
+    };
+  };
+  for (const Move& m :
+       {Move{"89 to 90", 89, step, 90, "mysound"}, Move{"90 back to 89", 90, back, 89, "mysound2"},
+        Move{"192 to 193", 192, step, 193, "mysound2"},
+        Move{"295 to 296", 295, step, 296, "mysound3"},
+        // The chooser's own list for lesson 4 holds mysound only.
+        Move{"lesson 4 from line 200", 200, lesson(4), 98, "mysound3"},
+        Move{"lesson 9 from line 100", 100, lesson(9), 309, "mysound2"}}) {
+    MiniCourse c;
+    c.at("txtcon").goto_and_stop(m.from);
+    c.ticks(3);  // the old line's speech under way
+    scene::Clip& old_track = c.at(m.old_track);
+    const int held = old_track.current_frame();
+    m.move(c);
+    EXPECT_EQ(c.line(), m.to) << m.what;
+    EXPECT_FALSE(old_track.playing()) << m.what;
+    EXPECT_EQ(old_track.current_frame(), held) << m.what;
+    EXPECT_EQ(playing_tracks(c), 1) << m.what;
+    // The new line's whole segment and pause, then exactly one line on.
+    c.ticks(kSpeech + kShortPause);
+    EXPECT_EQ(c.line(), m.to) << m.what;
+    EXPECT_EQ(old_track.current_frame(), held) << m.what;
+    c.ticks(1);
+    EXPECT_EQ(c.line(), m.to + 1) << m.what;
+  }
+}
+
+TEST(Conversation, AtMostOneTrackSpeaksAlongTheRing) {
+  MiniCourse c;
+  c.scene().dispatch(c.at("lessons/lesson3"), scene::Event::Click);
+  for (int tick = 0; tick < 40 * (kSpeech + kShortPause + 1); ++tick) {
+    c.ticks(1);
+    ASSERT_LE(playing_tracks(c), 1) << "line " << c.line();
+  }
+  EXPECT_GT(c.line(), 90);
+}
+
+// Play, as the play button does it: the speech of the line shown goes on, then the pause
+// reset. Wherever the line's speech is not under way, its segment plays again from its label;
+// held inside the segment, it resumes where it stands.
+TEST(Conversation, PlayGoesOnWithTheSpeechOfTheLineShown) {
+  struct Case {
+    const char* what;
+    int line;
+    std::function<void(MiniCourse&)> before;
+    int resumed_at;  // ticks into the segment where the speech goes on
+  };
+  auto stop_all = [](MiniCourse& c) {
+    for (const auto& track : kTracks) c.at(track.name).goto_and_stop(1);
+  };
+  auto into_pause = [](MiniCourse& c) { c.ticks(kSpeech + 5); };
+  auto held_after = [](int ticks) {
+    return [ticks](MiniCourse& c) {
+      c.ticks(ticks);
+      halt_conversation(c.scene());
+    };
+  };
+  for (const Case& k :
+       {Case{"after stop", 2, stop_all, 0}, Case{"after stop, second track", 100, stop_all, 0},
+        Case{"after stop on a track's first line", 90, stop_all, 0},
+        Case{"during the pause", 2, into_pause, 0},
+        Case{"after the cue, no pause chosen", 2,
+             [](MiniCourse& c) {
+               c.at("timerr").goto_and_stop(5);
+               c.ticks(kSpeech + 5);
+             },
+             0},
+        Case{"held mid-segment", 2, held_after(4), 4},
+        Case{"held on its label", 100, held_after(0), 0},
+        Case{"still speaking", 2, [](MiniCourse& c) { c.ticks(4); }, 4}}) {
+    MiniCourse c(5);
+    c.at("txtcon").goto_and_stop(k.line);
+    k.before(c);
+    play_shown_line(c.scene());
+    pause_reset(c.scene());
+    scene::Clip& track = c.at(track_of_line(k.line));
+    const int label = track.symbol().frame_of(segment_label(k.line));
+    EXPECT_EQ(track.current_frame(), label + k.resumed_at) << k.what;
+    EXPECT_TRUE(track.playing()) << k.what;
+    EXPECT_EQ(c.at("timerr/delaytime").current_frame(), 1) << k.what;
+    EXPECT_EQ(playing_tracks(c), 1) << k.what;
+    c.ticks(kSpeech - k.resumed_at);  // the rest of the line's segment, up to its own cue
+    EXPECT_EQ(track.current_frame(), label + kSpeech) << k.what;
+    EXPECT_FALSE(track.playing()) << k.what;
+    EXPECT_EQ(c.line(), k.line) << k.what;
+  }
 }
 
 TEST(Conversation, ACueOnAnUnlabelledSelectorFrameStartsNoPause) {
@@ -79,6 +188,12 @@ TEST(Conversation, EachPauseLengthEndsOnItsOwnEndFrame) {
     c.ticks(1);
     EXPECT_EQ(c.line(), 2) << frame;
   }
+}
+
+TEST(Conversation, ThePauseClockEndsRunsOnItsFixedEndFrames) {
+  MiniCourse c;
+  EXPECT_EQ(c.at("timerr/delaytime").script()->action_frames(),
+            (std::vector<int>{1, 25, 97, 215, 385}));
 }
 
 // Title lines set the lesson title; other lines leave it.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "conversation/lesson_map.h"
+#include "conversation/pause_labels.h"
 #include "conversation/register.h"
 #include "scene/library.h"
 #include "scene/scene.h"
@@ -47,7 +48,9 @@ class MiniCourse {
       }
       track.data["cues"].push_back(std::to_string(track.frame_count));
     }
-    add("delaytime", 385, true, {{"t1", 2}, {"t2", 26}, {"t3", 98}, {"t4", 216}}, "delaytime_7");
+    std::vector<scene::Label> clock_labels;
+    for (const PauseLabel& pause : kPauseLabels) clock_labels.push_back({pause.name, pause.frame});
+    add("delaytime", kPauseLabels.back().end, true, clock_labels, "delaytime_7");
     std::vector<scene::Label> pauses = {{"t1", 1}, {"t2", 2}, {"t3", 3}, {"t4", 4}};
     scene::SymbolDef& selector = add("timerr", selector_frames, false, pauses);
     selector.items.push_back(place("delaytime"));
