@@ -21,6 +21,7 @@
 #include "background_music.h"
 #include "bundle/loader.h"
 #include "conversation_symbols.h"
+#include "grammar_symbols.h"
 #include "course_plan.h"
 #include "course_source.h"
 #include "portraits/portrait.h"
@@ -268,6 +269,12 @@ int main(int argc, char** argv) {
                    vocabulary_symbols(options->content, page_problems));
   write_if_changed(options->out / "generated" / "quiz.yaml",
                    quiz_symbols(options->content, page_problems));
+  const std::size_t before_grammar = page_problems.size();
+  const auto topics = read_grammar_topics(options->content, page_problems);
+  std::map<std::string, std::string> narration_audio;
+  if (page_problems.size() == before_grammar)
+    write_if_changed(options->out / "generated" / "grammar.yaml",
+                     grammar_symbols(topics, narration_audio));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
   if (!write_background_music(options->out, music_error)) {
