@@ -124,6 +124,14 @@ GObjectPtr<PangoLayout> TextLayouts::make(const scene::TextStyle& style, std::st
   return layout;
 }
 
+TextLayouts::Size TextLayouts::measure(const scene::TextStyle& style, std::string_view text,
+                                       double wrap_width) const {
+  const auto layout = make(style, text, wrap_width);
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
+  return {static_cast<double>(logical.width), static_cast<double>(logical.height)};
+}
+
 PangoLayout* TextLayouts::static_text(const scene::Visual& visual) const {
   auto& slot = m_static[&visual];
   if (!slot) slot = make(visual.style, visual.text, visual.style.width);

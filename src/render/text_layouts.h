@@ -26,6 +26,13 @@ class TextLayouts {
   GObjectPtr<PangoLayout> make(const scene::TextStyle& style, std::string_view text,
                                double wrap_width) const;
 
+  // The size in pixels that `text` takes in `style`, wrapped at `wrap_width` (0: no wrap);
+  // for tools that lay content out as the app will draw it.
+  struct Size {
+    double width = 0, height = 0;
+  };
+  Size measure(const scene::TextStyle& style, std::string_view text, double wrap_width) const;
+
   // A static text drawing's layout, made once: the library never changes.
   PangoLayout* static_text(const scene::Visual& visual) const;
 

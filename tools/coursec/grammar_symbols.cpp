@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grammar/grammar_plan.h"
+#include "render/text_layouts.h"
 
 namespace coursec {
 
@@ -97,6 +98,16 @@ YAML::Node text_item(int first, int last, double x, double y, const Text& t) {
   text.SetStyle(YAML::EmitterStyle::Flow);
   item["text"] = text;
   return item;
+}
+
+// The size a text takes as the app draws it.
+render::TextLayouts::Size measure(const Text& t) {
+  static const render::TextLayouts layouts;
+  scene::TextStyle style;
+  style.size = t.size;
+  style.bold = t.bold;
+  if (t.highlight) style.highlight = scene::Color{0, 0, 0, 255};
+  return layouts.measure(style, t.string, t.width);
 }
 
 struct Box {
@@ -286,15 +297,19 @@ void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
     const std::string number = std::to_string(topic.number);
     items.push_back(shape_item("ellipse", 1, last, 12, 13, {36, 36, 0, "#ffffff", kPurple, 2}));
     items.push_back(text_item(1, last, 12, 20, {number, 18, kPurple, true, 36, "center"}));
-    // The title takes one or two lines beside the number.
-    const double top = topic.title.size() > 21 ? 11 : 21;
-    YAML::Node dark = text_item(1, last, 60, top, {topic.title, 16, "#2d2340", true, 190});
+    // The title takes one or two lines beside the number, in the largest type that fits
+    // beside the close button too.
+    Text title{topic.title, 16, "#2d2340", true, 156};
+    while (title.size > 12 && measure(title).height > 2.6 * title.size) title.size -= 1;
+    const double top = (62 - measure(title).height) / 2;
+    YAML::Node dark = text_item(1, last, 60, top, title);
     dark["keys"] = keys_of(collapsed);
     items.push_back(dark);
-    YAML::Node light = text_item(1, last, 60, top, {topic.title, 16, "#ffffff", true, 148});
+    title.color = "#ffffff";
+    YAML::Node light = text_item(1, last, 60, top, title);
     light["keys"] = keys_of(expanded);
     items.push_back(light);
-    YAML::Node close = clip_item(e.inner_button, "grammar_close", 1, last, 214, 13);
+    YAML::Node close = clip_item(e.inner_button, "grammar_close", 1, last, 218, 13);
     close["keys"] = keys_of({{1, 0},
                              {kEntryExpanded - 3, 0},
                              {kEntryExpanded - 1, 1},
@@ -306,7 +321,7 @@ void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
   }
 }
 
-YAML::Node slide_set(const GrammarTopic& topic) {
+YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& problems) {
   const int t = topic.number;
   const int slides = static_cast<int>(topic.slides.size());
   const int last = slides + 1;
@@ -320,23 +335,43 @@ YAML::Node slide_set(const GrammarTopic& topic) {
   items.push_back(text_item(1, 1, 36, 124, {topic.subtitle, 22, "#5a4d70", false, 570}));
   items.push_back(text_item(1, 1, 36, 180, {topic.intro, 20, kInk, false, 570}));
   items.push_back(clip_item("startg", "grammar_start", 1, 1, 36, 300));
-  // The slides.
+  // The slides: heading, rule and examples down the card, measured as they will be drawn;
+  // a slide with more than fits takes smaller type, and one that still does not fit is a
+  // problem of the content.
+  constexpr double kBottom = 384;  // the slide buttons lie below
   for (int s = 1; s <= slides; ++s) {
     const GrammarSlide& slide = topic.slides[s - 1];
     const int f = s + 1;
-    items.push_back(text_item(f, f, 36, 26,
-                              {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
-                               "#6b6478", false, 568, "right"}));
-    items.push_back(text_item(f, f, 36, 26, {slide.heading, 26, "#2d2340", true, 470}));
-    items.push_back(shape_item("rect", f, f, 36, 80, {568, 4, 2, "#d9cdee", "", 0}));
-    items.push_back(text_item(f, f, 36, 100, {slide.rule, 22, kInk, false, 568, "left", true}));
-    const double examples_top = 100 + (slide.rule.size() > 52 ? 80 : 48);
-    for (std::size_t x = 0; x < slide.examples.size(); ++x) {
-      const double y = examples_top + 46 * static_cast<double>(x);
-      items.push_back(shape_item("ellipse", f, f, 44, y + 10, {10, 10, 0, kPurple, "", 0}));
-      items.push_back(
-          text_item(f, f, 66, y, {slide.examples[x], 23, "#1f2a30", false, 530, "left", true}));
+    for (const double shrink : {0.0, 2.0, 4.0}) {
+      std::vector<YAML::Node> drawn;
+      Text heading{slide.heading, 24 - shrink / 2, "#2d2340", true, 568};
+      drawn.push_back(text_item(f, f, 36, 24, heading));
+      double y = 24 + measure(heading).height + 10;
+      drawn.push_back(shape_item("rect", f, f, 36, y, {568, 4, 2, "#d9cdee", "", 0}));
+      y += 18;
+      Text rule{slide.rule, 21 - shrink / 2, kInk, false, 568, "left", true};
+      drawn.push_back(text_item(f, f, 36, y, rule));
+      y += measure(rule).height + 20;
+      for (const std::string& example : slide.examples) {
+        Text line{example, 22 - shrink, "#1f2a30", false, 530, "left", true};
+        const double h = measure(line).height;
+        drawn.push_back(
+            shape_item("ellipse", f, f, 44, y + h / 2 - 5, {10, 10, 0, kPurple, "", 0}));
+        drawn.push_back(text_item(f, f, 66, y, line));
+        y += h + 12 - shrink;
+      }
+      if (y - 12 <= kBottom || shrink == 4.0) {
+        if (y - 12 > kBottom)
+          problems.push_back(topic.file + ":" + std::to_string(slide.source_line) +
+                             ": the slide holds more than its card shows; shorten its rule or "
+                             "examples");
+        for (auto& node : drawn) items.push_back(node);
+        break;
+      }
     }
+    items.push_back(text_item(f, f, 36, 412,
+                              {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
+                               "#6b6478", false, 568, "center"}));
   }
   // One pair of slide buttons for all slides, so that their handlers stay. Previous is not
   // on slide 1, where it would leave the narration playing over the start screen; in topic 2
@@ -358,12 +393,13 @@ YAML::Node slide_set(const GrammarTopic& topic) {
   return set;
 }
 
-void add_stages(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
+void add_stages(YAML::Node& symbols, const std::vector<GrammarTopic>& topics,
+                std::vector<std::string>& problems) {
   YAML::Node holder;
   YAML::Node holder_items(YAML::NodeType::Sequence);
   for (const GrammarTopic& topic : topics) {
     const TopicPlan& plan = kTopics[topic.number - 1];
-    symbols[std::string(plan.slides) + "_slides"] = slide_set(topic);
+    symbols[std::string(plan.slides) + "_slides"] = slide_set(topic, problems);
     YAML::Node stage;
     stage["class"] = plan.stage_class;
     stage["frames"] = 20;
@@ -566,12 +602,13 @@ std::vector<NarrationSegment> narration_segments(const std::vector<GrammarTopic>
 }
 
 std::string grammar_symbols(const std::vector<GrammarTopic>& topics,
-                            const std::map<std::string, std::string>& track_audio) {
+                            const std::map<std::string, std::string>& track_audio,
+                            std::vector<std::string>& problems) {
   YAML::Node symbols;
   add_buttons(symbols);
   add_highlights(symbols);
   add_entries(symbols, topics);
-  add_stages(symbols, topics);
+  add_stages(symbols, topics, problems);
   add_tracks(symbols, track_audio);
   add_menu(symbols);
   YAML::Node root;

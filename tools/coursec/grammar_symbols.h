@@ -46,8 +46,10 @@ std::vector<NarrationSegment> narration_segments(const std::vector<GrammarTopic>
 int narration_track_frames(const std::string& track);
 
 // The YAML text of the section's symbols; `track_audio` maps a track's name to its recording
-// in the bundle (a track without one is silent).
+// in the bundle (a track without one is silent). A slide that does not fit its card is a
+// problem ("file:line: what").
 std::string grammar_symbols(const std::vector<GrammarTopic>& topics,
-                            const std::map<std::string, std::string>& track_audio);
+                            const std::map<std::string, std::string>& track_audio,
+                            std::vector<std::string>& problems);
 
 }  // namespace coursec

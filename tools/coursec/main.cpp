@@ -21,9 +21,9 @@
 #include "background_music.h"
 #include "bundle/loader.h"
 #include "conversation_symbols.h"
-#include "grammar_symbols.h"
 #include "course_plan.h"
 #include "course_source.h"
+#include "grammar_symbols.h"
 #include "portraits/portrait.h"
 #include "quiz_symbols.h"
 #include "render/png_image.h"
@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> narration_audio;
   if (page_problems.size() == before_grammar)
     write_if_changed(options->out / "generated" / "grammar.yaml",
-                     grammar_symbols(topics, narration_audio));
+                     grammar_symbols(topics, narration_audio, page_problems));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
   if (!write_background_music(options->out, music_error)) {
