@@ -31,9 +31,12 @@ std::vector<bundle::Problem> contract_problems(const scene::Library& library,
   return problems.take();
 }
 
-std::optional<scene::Library> load_content(const std::filesystem::path& folder, std::ostream& err) {
+std::optional<scene::Library> load_content(const std::filesystem::path& folder, std::ostream& err,
+                                           SoundCheck sounds) {
   auto result = bundle::load_bundle(
-      folder, {.check_sound = audio::check_sound, .check_image = render::check_png});
+      folder,
+      {.check_sound = sounds == SoundCheck::Whole ? audio::check_sound : audio::check_sound_format,
+       .check_image = render::check_png});
   if (result.ok()) result.problems = check_contracts(*result.library);
   if (!result.problems.empty()) {
     err << "course: the content in '" << folder.string() << "' has problems:\n"

@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
   const auto options = parse(argc, argv);
   if (!options) return 2;
 
-  auto library = app::load_content(options->content, std::cerr);
+  auto library =
+      app::load_content(options->content, std::cerr,
+                        options->check ? app::SoundCheck::Whole : app::SoundCheck::Quick);
   if (!library) return 1;
   if (options->check) {
     std::cout << "course: " << options->content << " is valid (" << library->symbols.size()

@@ -131,7 +131,9 @@ bool Decoder::damaged() const {
   return m_source && m_source->damaged();
 }
 
-base::DecodeCheck check_sound(const base::AssetRef& asset) {
+namespace {
+
+base::DecodeCheck check_sound(const base::AssetRef& asset, bool whole) {
   const std::string& path = asset->name();
   const auto fail = [&](std::string why) { return base::DecodeCheck{std::move(why), 0, 0}; };
   Decoder decoder;
@@ -145,9 +147,9 @@ base::DecodeCheck check_sound(const base::AssetRef& asset) {
                 " channels; the mixer plays mono and stereo");
   }
   // A damaged stream can open and still fail anywhere later, so every sample is decoded.
-  const std::int64_t length = decoder.length();
+  const std::int64_t length = whole ? decoder.length() : 0;
   const std::int64_t parts =
-      std::clamp<std::int64_t>(length / kPartFrames, 1, std::int64_t{kMostParts});
+      whole ? std::clamp<std::int64_t>(length / kPartFrames, 1, std::int64_t{kMostParts}) : 0;
   std::vector<std::optional<std::string>> problems(static_cast<std::size_t>(parts));
   base::run_in_parallel(problems.size(), kMostParts, [&](std::size_t part) {
     const auto i = static_cast<std::int64_t>(part);
@@ -163,6 +165,16 @@ base::DecodeCheck check_sound(const base::AssetRef& asset) {
     return fail("sound file '" + path +
                 "' is cut short: it does not end with the Ogg page that closes its stream");
   return {std::nullopt, decoder.length(), decoder.rate()};
+}
+
+}  // namespace
+
+base::DecodeCheck check_sound(const base::AssetRef& asset) {
+  return check_sound(asset, true);
+}
+
+base::DecodeCheck check_sound_format(const base::AssetRef& asset) {
+  return check_sound(asset, false);
 }
 
 }  // namespace audio

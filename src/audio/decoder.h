@@ -61,5 +61,8 @@ class Decoder {
 // be opened, it does not decode to its end, an Ogg stream is cut short, its rate is not
 // kOutputRate, or it has more than two channels), or its length when it can.
 base::DecodeCheck check_sound(const base::AssetRef& asset);
+// The same checks but the decoding of every sample, which takes seconds for the whole course:
+// for the app's own start-up, leaving that to `course --check` and the content compiler.
+base::DecodeCheck check_sound_format(const base::AssetRef& asset);
 
 }  // namespace audio

@@ -6,6 +6,18 @@
 #include <cctype>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes of its configuration while parsing it, once per process, when
+// pango first loads fonts. The leak checker of sanitizer builds would fail every program that
+// draws text, so it is told to overlook leaks from inside fontconfig (its frames are all the
+// checker sees of that stack). Every program that draws or measures text links this file; a program
+// may hold only one such hook, so further entries belong here too: libdbus, which SDL's video and
+// input backends use on Linux, keeps a few buffers until the process ends in the same way.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+#endif
+
 namespace render {
 
 namespace {

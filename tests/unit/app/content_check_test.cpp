@@ -103,8 +103,9 @@ std::string sound_use(const std::string& file, int frames) {
 
 class ContentCheck : public ::testing::TestWithParam<ContentCase> {};
 
-TEST_P(ContentCheck, DecodesEveryFileWhole) {
-  const ContentCase& c = GetParam();
+// Loads a bundle of one file used by one symbol; the problems go to `err`.
+std::optional<scene::Library> load_case(const ContentCase& c, std::ostream& err,
+                                        SoundCheck sounds = SoundCheck::Whole) {
   const fs::path dir = fs::path(::testing::TempDir()) / ("content_check_" + std::string(c.name));
   fs::remove_all(dir);
   fs::create_directories((dir / c.file).parent_path());
@@ -112,9 +113,15 @@ TEST_P(ContentCheck, DecodesEveryFileWhole) {
   std::ofstream(dir / "bundle.yaml")
       << "stage: {width: 320, height: 240, fps: 25}\nroot: main\nsymbols:\n"
       << c.use;
-  std::ostringstream err;
-  const auto library = load_content(dir, err);
+  auto library = load_content(dir, err, sounds);
   fs::remove_all(dir);
+  return library;
+}
+
+TEST_P(ContentCheck, DecodesEveryFileWhole) {
+  const ContentCase& c = GetParam();
+  std::ostringstream err;
+  const auto library = load_case(c, err);
   if (c.fragment.empty()) {
     EXPECT_TRUE(library) << err.str();
     return;
@@ -146,6 +153,27 @@ INSTANTIATE_TEST_SUITE_P(
                     sound_use("audio/a.ogg", 250), "cannot be played"},
         ContentCase{"wav", "audio/a.wav", wav(), sound_use("audio/a.wav", 3), ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Starting the app checks each sound's format, length and end without decoding every sample:
+// a stream cut short is still refused, a damaged stretch inside it is left to the full check.
+TEST(ContentCheckAtStart, ChecksFormatLengthAndEndOnly) {
+  const struct {
+    ContentCase file;
+    bool refused;
+  } cases[] = {
+      {{"start_cut_short", "audio/a.ogg", cut(vorbis(), 0.7), sound_use("audio/a.ogg", 250), ""},
+       true},
+      {{"start_too_long", "audio/a.ogg", vorbis(), sound_use("audio/a.ogg", 249), ""}, true},
+      {{"start_spoiled", "audio/a.ogg", spoiled(vorbis(), 0.6, 300), sound_use("audio/a.ogg", 250),
+        ""},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.name);
+    std::ostringstream err;
+    EXPECT_EQ(!load_case(c.file, err, SoundCheck::Quick), c.refused) << err.str();
+  }
+}
 
 }  // namespace
 }  // namespace app
