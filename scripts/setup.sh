@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git file
   libgtest-dev libgmock-dev libbenchmark-dev
   libyaml-cpp-dev libsndfile1-dev libvorbis-dev
   clang libclang-rt-14-dev clang-format

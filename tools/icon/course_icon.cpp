@@ -1,0 +1,100 @@
+// course_icon: draws the course's application icon, a speech bubble with the level's number on
+// a rounded tile, as PNGs of the sizes a desktop asks for and as an SVG.
+//
+//   course_icon OUT_DIR          writes OUT_DIR/<size>.png for each size and OUT_DIR/icon.svg
+
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kSizes[] = {48, 64, 128, 256};
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -1.5708, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, 1.5708);
+  cairo_arc(cr, x + r, y + h - r, r, 1.5708, 3.1416);
+  cairo_arc(cr, x + r, y + r, r, 3.1416, 4.7124);
+  cairo_close_path(cr);
+}
+
+// Draws the icon in a 256 x 256 box.
+void draw(cairo_t* cr) {
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 256);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.42, 0.55);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.10, 0.27, 0.38);
+  rounded_rect(cr, 8, 8, 240, 240, 48);
+  cairo_set_source(cr, sky);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sky);
+
+  // The speech bubble, with its tail to the lower left.
+  rounded_rect(cr, 40, 52, 176, 124, 36);
+  cairo_move_to(cr, 72, 170);
+  cairo_line_to(cr, 58, 214);
+  cairo_line_to(cr, 112, 172);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+
+  // The level's number, drawn as a shape so that the icon needs no font.
+  cairo_move_to(cr, 90, 72);
+  cairo_line_to(cr, 168, 72);
+  cairo_line_to(cr, 168, 92);
+  cairo_line_to(cr, 130, 158);
+  cairo_line_to(cr, 106, 158);
+  cairo_line_to(cr, 142, 94);
+  cairo_line_to(cr, 90, 94);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.85, 0.42, 0.16);
+  cairo_fill(cr);
+}
+
+bool write_png(const std::filesystem::path& path, int size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, size / 256.0, size / 256.0);
+  draw(cr);
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+bool write_svg(const std::filesystem::path& path) {
+  cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), 256, 256);
+  cairo_t* cr = cairo_create(surface);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: course_icon OUT_DIR\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::filesystem::create_directories(out);
+  for (int size : kSizes) {
+    if (!write_png(out / (std::to_string(size) + ".png"), size)) {
+      std::fprintf(stderr, "course_icon: cannot write %d.png\n", size);
+      return 1;
+    }
+  }
+  if (!write_svg(out / "icon.svg")) {
+    std::fprintf(stderr, "course_icon: cannot write icon.svg\n");
+    return 1;
+  }
+  return 0;
+}
