@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/handler_list.h"
 #include "audio/sample_fed_sound.h"
+#include "base/handler_list.h"
 
 namespace audio {
 

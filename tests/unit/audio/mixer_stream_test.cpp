@@ -200,7 +200,8 @@ TEST_F(MixerStreamTest, SkippedPeriodsLeaveVoicesOnTheExactSample) {
       for (; request.written_frames() < request.max_frames() && run->asked < 20000; ++run->asked)
         request.write(0.1f, 0.1f);
     });
-    sound->play()->on_sound_complete(base::key_of(run->owner, "end"), [run, &period] { run->ended_in = period; });
+    sound->play()->on_sound_complete(base::key_of(run->owner, "end"),
+                                     [run, &period] { run->ended_in = period; });
   }
   std::int64_t jump = 0;
   for (; period < 60; ++period) {
