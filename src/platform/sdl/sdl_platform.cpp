@@ -1,7 +1,10 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/sdl/url_opener.h"
+
 #include <SDL.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -30,8 +33,11 @@ void SdlPlatform::set_scale_mode(ScaleMode mode) {
 }
 
 void SdlPlatform::open_url(std::string_view address) {
-  // A link the system cannot open does nothing.
-  SDL_OpenURL(std::string(address).c_str());
+  // A link the system cannot open does nothing for the learner; stderr gets one line.
+  open_in_browser(address, [](std::optional<std::string> problem) {
+    // stdio locks the stream: the notice comes on a thread of its own.
+    if (problem) std::fprintf(stderr, "%s\n", problem->c_str());
+  });
 }
 
 void SdlPlatform::exit(int code) {
