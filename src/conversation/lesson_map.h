@@ -34,17 +34,24 @@ constexpr bool is_title_line(int line) {
 
 struct TrackRange {
   const char* name;
+  const char* class_name;
   int first_line;
   int last_line;
 };
 
 // The tracks split the lines by number, not by lesson.
 inline constexpr std::array<TrackRange, 4> kTracks = {{
-    {"mysound", 1, 89},
-    {"mysound2", 90, 192},
-    {"mysound3", 193, 295},
-    {"mysound4", 296, 384},
+    {"mysound", "mysound_216", 1, 89},
+    {"mysound2", "mysound2_217", 90, 192},
+    {"mysound3", "mysound3_218", 193, 295},
+    {"mysound4", "mysound4_219", 296, 384},
 }};
+
+// The classes of the conversation's other clips, as the content names them.
+inline constexpr const char* kLineScriptClass = "txtcon_3";
+inline constexpr const char* kPauseClockClass = "delaytime_7";
+inline constexpr const char* kLessonChooserClass = "Symbol187_42";
+inline constexpr const char* kLessonTitleClass = "lessontitel_263";
 
 // The track that carries line 1..384.
 constexpr const char* track_of_line(int line) {

@@ -11,6 +11,8 @@
 namespace grammar {
 
 inline constexpr const char* kMenuPath = "grammar/grammer";
+inline constexpr const char* kMenuClass = "Symbol131_96";
+inline constexpr const char* kExitHolderClass = "sprite71_166";
 inline constexpr const char* kNarrationHolderPath = "grammar/Gsoundg";
 inline constexpr const char* kBackgroundPath = "grammar/grammarbackground";
 inline constexpr int kMenuOpenFrame = 365;

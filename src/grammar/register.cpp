@@ -9,8 +9,8 @@
 namespace grammar {
 
 void register_classes(scene::ScriptRegistry& registry) {
-  registry.add<GrammarMenu>("Symbol131_96");
-  registry.add<GrammarExitHolder>("sprite71_166");
+  registry.add<GrammarMenu>(kMenuClass);
+  registry.add<GrammarExitHolder>(kExitHolderClass);
   for (int k = 1; k <= kEntryCount; ++k) {
     const EntryPlan& entry = kEntries[k - 1];
     registry.add(entry.class_name,

@@ -19,6 +19,7 @@ namespace quiz {
 // Drives: quizehome/levelqiz/ansewer and the page's children.
 class FillInExercise : public scene::ClipScript {
  public:
+  static constexpr const char* kClassName = "Symbol1copy11_235";
   static constexpr int kPages = 26;
   static constexpr int kDividerPage = 11;
   static constexpr const char* kVerdictPath = "quizehome/levelqiz/ansewer";

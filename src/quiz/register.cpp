@@ -7,7 +7,7 @@ namespace quiz {
 
 void register_classes(scene::ScriptRegistry& registry) {
   registry.add<QuizPanel>("Symbol148copy3_233");
-  registry.add<FillInExercise>("Symbol1copy11_235");
+  registry.add<FillInExercise>(FillInExercise::kClassName);
 }
 
 }  // namespace quiz

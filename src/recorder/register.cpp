@@ -5,7 +5,7 @@
 namespace recorder {
 
 void register_classes(scene::ScriptRegistry& registry, platform::Platform& platform) {
-  registry.add("Symbol148_198", [&platform](scene::Clip& clip) {
+  registry.add(VoiceRecorder::kClassName, [&platform](scene::Clip& clip) {
     return std::make_unique<VoiceRecorder>(clip, platform);
   });
 }

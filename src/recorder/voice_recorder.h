@@ -28,6 +28,7 @@ namespace recorder {
 // mic_note, rec_len, wave1..
 class VoiceRecorder : public scene::PanelScript {
  public:
+  static constexpr const char* kClassName = "Symbol148_198";
   static constexpr int kClosedFrame = 1;
   static constexpr int kOpenFrame = 18;
   static constexpr int kRecordRate = 44100;

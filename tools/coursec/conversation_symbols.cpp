@@ -51,7 +51,7 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   // txtcon: one frame per line, the speaker's name over the line's text.
   const auto lines = text.lines();
   y << YAML::Key << "txtcon" << YAML::Value << YAML::BeginMap;
-  y << YAML::Key << "class" << YAML::Value << "txtcon_3";
+  y << YAML::Key << "class" << YAML::Value << conversation::kLineScriptClass;
   y << YAML::Key << "frames" << YAML::Value << kLines;
   std::vector<std::pair<std::string, int>> lesson_labels;
   for (int l = 2; l <= kLessons; ++l)
@@ -90,7 +90,7 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
 
   // lessontitel: frame n shows lesson n's title.
   y << YAML::Key << "lessontitel" << YAML::Value << YAML::BeginMap;
-  y << YAML::Key << "class" << YAML::Value << "lessontitel_263";
+  y << YAML::Key << "class" << YAML::Value << conversation::kLessonTitleClass;
   y << YAML::Key << "frames" << YAML::Value << kLessons;
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
   for (const auto& lesson : text.lessons)
@@ -133,7 +133,7 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   // The pause clock and the selector that holds it: one pause label per selector frame, from
   // the shortest pause to the longest, so that stepping forward lengthens the pause.
   y << YAML::Key << "delaytime" << YAML::Value << YAML::BeginMap;
-  y << YAML::Key << "class" << YAML::Value << "delaytime_7";
+  y << YAML::Key << "class" << YAML::Value << conversation::kPauseClockClass;
   y << YAML::Key << "frames" << YAML::Value << kPauseLabels[3].end;
   std::vector<std::pair<std::string, int>> pause_labels;
   for (const auto& p : kPauseLabels) pause_labels.push_back({p.name, p.frame});

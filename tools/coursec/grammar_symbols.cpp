@@ -462,7 +462,7 @@ void add_tracks(YAML::Node& symbols, const std::map<std::string, std::string>& t
 
 void add_menu(YAML::Node& symbols) {
   YAML::Node menu;
-  menu["class"] = "Symbol131_96";
+  menu["class"] = kMenuClass;
   menu["frames"] = kMenuOpenFrame;
   YAML::Node items(YAML::NodeType::Sequence);
   const std::vector<Key> fade_in = {{2, 0}, {14, 1}};

@@ -8,20 +8,16 @@
 namespace coursec {
 
 const std::vector<TrackSpec>& speech_tracks() {
-  // The classes and the fixed first and last cue of each track; its lines are the logic's.
+  // The fixed first and last cue of each track; its lines and class are the logic's.
   struct Fixed {
-    const char* class_name;
     int first_cue, last_cue;
   };
-  static const Fixed fixed[] = {{"mysound_216", 564, 19902},
-                                {"mysound2_217", 148, 20108},
-                                {"mysound3_218", 162, 19888},
-                                {"mysound4_219", 193, 19354}};
+  static const Fixed fixed[] = {{564, 19902}, {148, 20108}, {162, 19888}, {193, 19354}};
   static const std::vector<TrackSpec> tracks = [] {
     std::vector<TrackSpec> t;
     for (std::size_t i = 0; i < conversation::kTracks.size(); ++i) {
       const auto& range = conversation::kTracks[i];
-      t.push_back({range.name, fixed[i].class_name, range.first_line, range.last_line,
+      t.push_back({range.name, range.class_name, range.first_line, range.last_line,
                    fixed[i].first_cue, fixed[i].last_cue});
     }
     return t;

@@ -53,7 +53,7 @@ TEST(CourseBundle, LoadsAtTwentyFiveFramesPerSecond) {
 TEST(CourseBundle, LinesLessonsAndSpeakers) {
   const auto& txtcon = symbol("txtcon");
   EXPECT_EQ(txtcon.frame_count, 384);
-  EXPECT_EQ(txtcon.class_name, "txtcon_3");
+  EXPECT_EQ(txtcon.class_name, conversation::kLineScriptClass);
   for (int l = 2; l <= 10; ++l)
     EXPECT_EQ(txtcon.frame_of("l" + std::to_string(l)), kLessonFirstLines[l - 1]);
   const auto& speakers = txtcon.data.at("speaker");
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Course, SpeechTrack,
 
 TEST(CourseBundle, PauseSelectorAndPauseClock) {
   const auto& clock = symbol("delaytime");
-  EXPECT_EQ(clock.class_name, "delaytime_7");
+  EXPECT_EQ(clock.class_name, conversation::kPauseClockClass);
   EXPECT_EQ(clock.frame_count, 385);
   int previous_end = 1;
   for (int i = 0; i < 4; ++i) {

@@ -23,7 +23,7 @@ class MiniCourse {
   explicit MiniCourse(int selector_frames = 4) {
     m_library.symbols.reserve(64);  // add() hands out references into the list
     add("persons", 2, false, {{"nophoto", 1}, {"speaker", 2}});
-    scene::SymbolDef& lines = add("txtcon", kLineCount, true, {}, "txtcon_3");
+    scene::SymbolDef& lines = add("txtcon", kLineCount, true, {}, kLineScriptClass);
     for (int l = 2; l <= kLessonCount; ++l)
       lines.labels.push_back({"l" + std::to_string(l), kLessonFirstLines[l - 1]});
     auto& speakers = lines.data["speaker"];
@@ -32,16 +32,16 @@ class MiniCourse {
       for (int f : kLessonFirstLines) first = first || f == line;
       speakers.push_back(first ? "nophoto" : "speaker");
     }
-    add("lessontitel", kLessonCount, true, {}, "lessontitel_263");
+    add("lessontitel", kLessonCount, true, {}, kLessonTitleClass);
     std::vector<scene::Label> lesson_labels;
     for (int l = 1; l <= kLessonCount; ++l)
       lesson_labels.push_back({(l <= 6 ? "L" : "l") + std::to_string(l), l});
     add("conver1", kLessonCount, false, lesson_labels);
-    static const char* classes[] = {"mysound_216", "mysound2_217", "mysound3_218", "mysound4_219"};
     for (std::size_t t = 0; t < kTracks.size(); ++t) {
       const auto& range = kTracks[t];
       const int n = range.last_line - range.first_line + 1;
-      scene::SymbolDef& track = add(range.name, 1 + (n + 1) * kSegmentFrames, true, {}, classes[t]);
+      scene::SymbolDef& track =
+          add(range.name, 1 + (n + 1) * kSegmentFrames, true, {}, range.class_name);
       for (int i = 0; i < n; ++i) {
         track.labels.push_back({segment_label(range.first_line + i), 2 + i * kSegmentFrames});
         track.data["cues"].push_back(std::to_string(1 + (i + 1) * kSegmentFrames));
@@ -50,7 +50,7 @@ class MiniCourse {
     }
     std::vector<scene::Label> clock_labels;
     for (const PauseLabel& pause : kPauseLabels) clock_labels.push_back({pause.name, pause.frame});
-    add("delaytime", kPauseLabels.back().end, true, clock_labels, "delaytime_7");
+    add("delaytime", kPauseLabels.back().end, true, clock_labels, kPauseClockClass);
     std::vector<scene::Label> pauses = {{"t1", 1}, {"t2", 2}, {"t3", 3}, {"t4", 4}};
     scene::SymbolDef& selector = add("timerr", selector_frames, false, pauses);
     selector.items.push_back(place("delaytime"));
@@ -58,7 +58,7 @@ class MiniCourse {
     for (int k = 1; k <= kLessonCount; ++k) pages.push_back({"textls" + std::to_string(k), k * 10});
     add("voc", 110, false, pages);
     add("button", 1, true);
-    scene::SymbolDef& chooser = add("chooser", 1, true, {}, "Symbol187_42");
+    scene::SymbolDef& chooser = add("chooser", 1, true, {}, kLessonChooserClass);
     for (int k = 1; k <= kLessonCount; ++k)
       chooser.items.push_back(place("button", "lesson" + std::to_string(k)));
     scene::SymbolDef& root = add("main", 1, true);

@@ -64,10 +64,10 @@ class MiniGrammar {
 
     scene::SymbolDef& exitg = add("exitg", 10, false);
     (void)exitg;
-    scene::SymbolDef& exit_holder = add("exit_holder", 52, true, "sprite71_166");
+    scene::SymbolDef& exit_holder = add("exit_holder", 52, true, kExitHolderClass);
     exit_holder.items.push_back(place("exitg", "exitg"));
 
-    scene::SymbolDef& menu = add("grammer", kMenuOpenFrame, true, "Symbol131_96");
+    scene::SymbolDef& menu = add("grammer", kMenuOpenFrame, true, kMenuClass);
     for (int k = 1; k <= kEntryCount; ++k) {
       const EntryPlan& e = kEntries[k - 1];
       const std::string tag = std::to_string(k);

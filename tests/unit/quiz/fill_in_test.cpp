@@ -42,7 +42,7 @@ scene::Library exercise_library() {
   b.symbol("main", 1, false).child("quizehome", "quizehome", 1, 1);
   scene::Library library = b.build("main");
   scene::SymbolDef& exercise = library.symbols[static_cast<std::size_t>(library.find("levelqiz"))];
-  exercise.class_name = "Symbol1copy11_235";
+  exercise.class_name = FillInExercise::kClassName;
   for (int item : FillInExercise::items())
     exercise.data[FillInExercise::answer_key(item)] = {answer_of(item)};
   return library;

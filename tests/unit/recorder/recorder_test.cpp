@@ -43,7 +43,8 @@ scene::Library recorder_library() {
                                .symbol("main", 1, false)
                                .child("Recordd", "panel", 1, 1)
                                .build("main");
-  library.symbols[static_cast<std::size_t>(library.find("panel"))].class_name = "Symbol148_198";
+  library.symbols[static_cast<std::size_t>(library.find("panel"))].class_name =
+      VoiceRecorder::kClassName;
   return library;
 }
 
