@@ -4,8 +4,15 @@
 // copies the authored layout, then loads the result as the app would to prove it sound.
 //
 //   coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]
+//           [--listen [--engine-voices] [--warn-above PERCENT]] [--pitches]
+//
+// --listen runs the intelligibility check on the built bundle, --pitches prints each
+// speaker's median pitch per lesson; both cache per line, beside the speech. The number of
+// workers is --jobs, else COURSE_JOBS, else the processors this process may run on.
 
+#include <sched.h>
 #include <sndfile.h>
+#include <yaml-cpp/yaml.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +30,7 @@
 #include "conversation_symbols.h"
 #include "course_plan.h"
 #include "course_source.h"
+#include "intelligibility.h"
 #include "portraits/portrait.h"
 #include "speech.h"
 #include "track_audio.h"
@@ -35,10 +43,9 @@ using namespace coursec;
 
 namespace {
 
-constexpr int kPortraitSize = 200;
+constexpr int kPortraitSize = 200;  // pixels a side, as the photo frame shows them
 // Part of every track's key: bump it when the layout or the encoding changes.
-constexpr const char* kTrackAudioVersion =
-    "tracks-1\n";  // pixels a side, as the photo frame shows them
+constexpr const char* kTrackAudioVersion = "tracks-1\n";
 
 struct Options {
   fs::path content = "content";
@@ -46,7 +53,41 @@ struct Options {
   fs::path cache;
   int jobs = 0;
   bool check = false;
+  bool listen = false;
+  bool engine_voices = false;
+  bool pitches = false;
+  double warn_above = 0.5;
 };
+
+// Processors this process may run on (taskset and container limits included).
+int usable_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int jobs_from_environment() {
+  const char* v = std::getenv("COURSE_JOBS");
+  return v ? std::atoi(v) : 0;
+}
+
+// The user's cache folder for speech shared by all build folders, or nothing without a home.
+fs::path user_speech_cache() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+    return fs::path(xdg) / "course-level7" / "speech";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".cache" / "course-level7" / "speech";
+  return {};
+}
+
+// What coursec keeps between runs (track keys, the check's reports) lives beside the bundle:
+// build/bundle keeps it in build/bundle.coursec-state.
+fs::path state_folder(const fs::path& out) {
+  fs::path bundle = fs::absolute(out).lexically_normal();
+  if (bundle.filename().empty()) bundle = bundle.parent_path();
+  return bundle.parent_path() / (bundle.filename().string() + ".coursec-state");
+}
 
 std::optional<Options> parse(int argc, char** argv) {
   Options o;
@@ -59,21 +100,33 @@ std::optional<Options> parse(int argc, char** argv) {
     };
     if (a == "--check") {
       o.check = true;
-    } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--jobs") {
+    } else if (a == "--listen") {
+      o.listen = true;
+    } else if (a == "--engine-voices") {
+      o.engine_voices = true;
+    } else if (a == "--pitches") {
+      o.pitches = true;
+    } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--jobs" ||
+               a == "--warn-above") {
       auto v = value();
       if (!v) return std::nullopt;
       if (a == "--content") o.content = *v;
       if (a == "--out") o.out = *v;
       if (a == "--cache") o.cache = *v;
       if (a == "--jobs") o.jobs = std::atoi(v->c_str());
+      if (a == "--warn-above") o.warn_above = std::atof(v->c_str()) / 100.0;
     } else {
       std::cerr << "coursec: unknown argument '" << a << "'\n"
-                << "usage: coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]\n";
+                << "usage: coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]\n"
+                << "               [--listen [--engine-voices] [--warn-above PERCENT]] "
+                   "[--pitches]\n";
       return std::nullopt;
     }
   }
-  if (o.cache.empty()) o.cache = o.out.parent_path() / "speech-cache";
-  if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (o.cache.empty()) o.cache = user_speech_cache();
+  if (o.cache.empty()) o.cache = state_folder(o.out) / "speech";
+  if (o.jobs <= 0) o.jobs = jobs_from_environment();
+  if (o.jobs <= 0) o.jobs = usable_processors();
   return o;
 }
 
@@ -114,6 +167,20 @@ std::string read_file(const fs::path& path) {
   return s.str();
 }
 
+// The stage's frame rate from the authored bundle file: it turns frames into samples.
+std::optional<int> stage_fps(const fs::path& content, std::vector<std::string>& problems) {
+  try {
+    const YAML::Node fps = YAML::LoadFile((content / "bundle.yaml").string())["stage"]["fps"];
+    const int value = fps ? fps.as<int>() : 0;
+    if (value > 0 && kSpeechRate % value == 0) return value;
+    problems.push_back("bundle.yaml:1: the stage's fps must divide the speech rate " +
+                       std::to_string(kSpeechRate) + " Hz");
+  } catch (const YAML::Exception& e) {
+    problems.push_back("bundle.yaml:" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+  }
+  return std::nullopt;
+}
+
 // Copies the authored bundle files (bundle.yaml, scene/, images/) into the bundle.
 void copy_authored(const fs::path& content, const fs::path& out) {
   write_if_changed(out / "bundle.yaml", read_file(content / "bundle.yaml"));
@@ -136,8 +203,11 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> problems;
   const CourseText text = read_course_text(options->content, problems);
+  std::optional<int> fps;
   if (!fs::exists(options->content / "bundle.yaml"))
     problems.push_back("bundle.yaml:1: the authored bundle file is missing");
+  else
+    fps = stage_fps(options->content, problems);
   if (!problems.empty()) {
     for (const auto& p : problems) std::cerr << "content/" << p << '\n';
     std::cerr << "coursec: " << problems.size() << " problem(s) in " << options->content << '\n';
@@ -150,6 +220,10 @@ int main(int argc, char** argv) {
 
   // Speech, in parallel.
   const VoiceCast cast(text, EngineSet::detect());
+  if (!cast.problems().empty()) {
+    for (const auto& p : cast.problems()) std::cerr << "coursec: " << p << '\n';
+    return 1;
+  }
   const SpeechMaker maker(options->cache);
   const auto lines = text.lines();
   std::vector<std::optional<SpeechFiles>> speech(lines.size());
@@ -196,6 +270,9 @@ int main(int argc, char** argv) {
   }
 
   // Track layout and audio.
+  Timing timing;
+  timing.samples_per_frame = kSpeechRate / *fps;
+  const fs::path state = state_folder(options->out);
   fs::create_directories(options->out / "audio");
   std::vector<TrackLayout> layouts;
   ConversationArt art;
@@ -212,7 +289,7 @@ int main(int argc, char** argv) {
       speech_samples += lengths.back().normal_samples;
       key += s.normal.filename().string() + " " + s.slow.filename().string() + "\n";
     }
-    const LayoutResult result = lay_out_track(track, lengths);
+    const LayoutResult result = lay_out_track(track, lengths, timing);
     if (!result.layout) {
       std::cerr << "coursec: " << result.error << '\n';
       for (const auto* line : lines)
@@ -220,7 +297,7 @@ int main(int argc, char** argv) {
           std::cerr << "content/" << line->file << ":" << line->source_line << ": here\n";
       return 1;
     }
-    const auto layout_problems = check_track_layout(track, *result.layout, lengths);
+    const auto layout_problems = check_track_layout(track, *result.layout, lengths, timing);
     if (!layout_problems.empty()) {
       for (const auto& p : layout_problems) std::cerr << "coursec: " << p << '\n';
       return 1;
@@ -228,11 +305,11 @@ int main(int argc, char** argv) {
     const std::string file = "audio/" + track.name + ".ogg";
     const fs::path path = options->out / file;
     // The key of what a track was written from lives beside the bundle, not in it.
-    const fs::path stamp = options->out.parent_path() / "coursec-state" / (track.name + ".key");
+    const fs::path stamp = state / (track.name + ".key");
     if (!fs::exists(path) || read_file(stamp) != key) {
       std::cout << "[track] " << track.name << ": writing " << file << '\n' << std::flush;
       std::string error;
-      if (!write_track_audio(path, *result.layout, readings, 1764, error)) {
+      if (!write_track_audio(path, *result.layout, readings, timing.samples_per_frame, error)) {
         std::cerr << "coursec: " << error << '\n';
         return 1;
       }
@@ -260,13 +337,13 @@ int main(int argc, char** argv) {
   }
 
   write_if_changed(options->out / "generated" / "conversation.yaml",
-                   conversation_symbols(text, speech_tracks(), layouts, art, 25));
+                   conversation_symbols(text, speech_tracks(), layouts, art, *fps));
   std::vector<std::string> page_problems;
   write_if_changed(options->out / "generated" / "vocabulary.yaml",
                    vocabulary_symbols(options->content, page_problems));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
-  if (!write_background_music(options->out, music_error)) {
+  if (!write_background_music(options->out, state, timing.samples_per_frame, music_error)) {
     std::cerr << "coursec: " << music_error << '\n';
     return 1;
   }
@@ -279,6 +356,61 @@ int main(int argc, char** argv) {
     std::cerr << "coursec: the bundle written to " << options->out.string() << " does not load:\n"
               << bundle::format_problems(loaded.problems);
     return 1;
+  }
+
+  if (options->listen || options->pitches) {
+    std::vector<LineInBundle> in_bundle;
+    for (std::size_t t = 0; t < speech_tracks().size(); ++t) {
+      const TrackSpec& track = speech_tracks()[t];
+      const scene::SymbolDef& symbol =
+          loaded.library->symbols[static_cast<std::size_t>(loaded.library->find(track.name))];
+      std::vector<int> cues;
+      for (const auto& c : symbol.data.at("cues")) cues.push_back(std::stoi(c));
+      for (const SegmentLayout& seg : layouts[t].segments) {
+        const DialogueLine& line = *lines[static_cast<std::size_t>(seg.line - 1)];
+        const SpeechFiles& files = *speech[static_cast<std::size_t>(seg.line - 1)];
+        const int label = symbol.frame_of("s" + std::to_string(seg.line));
+        const int cue = *std::upper_bound(cues.begin(), cues.end(), label);
+        LineInBundle l;
+        l.line = &line;
+        l.track_audio = options->out / symbol.sound->asset;
+        l.segment_begin = static_cast<long long>(label - 1) * timing.samples_per_frame;
+        l.segment_end = static_cast<long long>(cue - 1) * timing.samples_per_frame;
+        l.slow_begin = seg.slow_start;
+        const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
+        l.second_said = line.number == first_line_of(lesson.number) && !lesson.intro.empty()
+                            ? lesson.intro
+                            : line.say;
+        l.source_key = std::string(kTrackAudioVersion) + files.normal.filename().string() + " " +
+                       files.slow.filename().string() + " " +
+                       std::to_string(l.segment_end - l.segment_begin) + " " +
+                       std::to_string(l.slow_begin - l.segment_begin);
+        const Voice& voice = cast.voice(line.who);
+        l.voice = to_string(voice.engine) + "/" + voice.name;
+        if (options->engine_voices && !recording_for(options->content, line.number)) {
+          std::string error;
+          const auto plain = maker.synthesize(line.say, {voice.engine, voice.name, 0, 1.0}, error);
+          if (plain) l.engine_voice = plain->normal;
+        }
+        in_bundle.push_back(l);
+      }
+    }
+    std::sort(in_bundle.begin(), in_bundle.end(), [](const LineInBundle& a, const LineInBundle& b) {
+      return a.line->number < b.line->number;
+    });
+    const ListenOptions listen{options->cache / "heard", options->jobs, options->warn_above};
+    std::string error;
+    const auto heard = listen_to_lines(in_bundle, listen, error);
+    if (!heard) {
+      std::cerr << "coursec: " << error << '\n';
+      return 1;
+    }
+    if (options->listen) {
+      print_intelligibility(std::cout, std::cerr, text, *heard, listen);
+      write_if_changed(state / "intelligibility.tsv", intelligibility_table(*heard));
+      std::cout << "Every line: " << (state / "intelligibility.tsv").string() << '\n';
+    }
+    if (options->pitches) print_pitch_table(std::cout, text, *heard);
   }
 
   std::uintmax_t bytes = 0;
