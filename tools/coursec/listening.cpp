@@ -99,6 +99,9 @@ std::vector<std::string> spoken_words(const std::string& text) {
     while (!w.empty() && w.back() == '\'') w.pop_back();
   }
   std::erase_if(words, [](const std::string& w) { return w.empty(); });
+  // The recogniser's dictionary spells it out.
+  for (auto& w : words)
+    if (w == "ok") w = "okay";
   return words;
 }
 

@@ -34,7 +34,7 @@ class Recogniser {
 inline constexpr const char* kRecogniserVersion = "pocketsphinx-en-us-1";
 
 // The words of a written line as a recogniser would spell them: lower case, punctuation gone,
-// numbers as they are written ("twelve").
+// numbers as they are written ("twelve"), "OK" as "okay".
 std::vector<std::string> spoken_words(const std::string& text);
 
 struct WordErrors {

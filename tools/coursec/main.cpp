@@ -194,6 +194,57 @@ void copy_authored(const fs::path& content, const fs::path& out) {
   }
 }
 
+// Where each line's speech sits in the built bundle: its segment from its label to the cue
+// after it, as the app plays it, with the speech it was made of for the check's cache.
+std::vector<LineInBundle> lines_in_bundle(const scene::Library& library,
+                                          const std::vector<TrackLayout>& layouts,
+                                          const Timing& timing, const CourseText& text,
+                                          const std::vector<std::optional<SpeechFiles>>& speech,
+                                          const VoiceCast& cast, const SpeechMaker& maker,
+                                          const Options& options) {
+  const auto lines = text.lines();
+  std::vector<LineInBundle> in_bundle;
+  for (std::size_t t = 0; t < speech_tracks().size(); ++t) {
+    const TrackSpec& track = speech_tracks()[t];
+    const scene::SymbolDef& symbol =
+        library.symbols[static_cast<std::size_t>(library.find(track.name))];
+    std::vector<int> cues;
+    for (const auto& c : symbol.data.at("cues")) cues.push_back(std::stoi(c));
+    for (const SegmentLayout& seg : layouts[t].segments) {
+      const DialogueLine& line = *lines[static_cast<std::size_t>(seg.line - 1)];
+      const SpeechFiles& files = *speech[static_cast<std::size_t>(seg.line - 1)];
+      const int label = symbol.frame_of("s" + std::to_string(seg.line));
+      const int cue = *std::upper_bound(cues.begin(), cues.end(), label);
+      LineInBundle l;
+      l.line = &line;
+      l.track_audio = options.out / symbol.sound->asset;
+      l.segment_begin = static_cast<long long>(label - 1) * timing.samples_per_frame;
+      l.segment_end = static_cast<long long>(cue - 1) * timing.samples_per_frame;
+      l.slow_begin = seg.slow_start;
+      const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
+      l.second_said = line.number == first_line_of(lesson.number) && !lesson.intro.empty()
+                          ? lesson.intro
+                          : line.say;
+      l.source_key = std::string(kTrackAudioVersion) + files.normal.filename().string() + " " +
+                     files.slow.filename().string() + " " +
+                     std::to_string(l.segment_end - l.segment_begin) + " " +
+                     std::to_string(l.slow_begin - l.segment_begin);
+      const Voice& voice = cast.voice(line.who);
+      l.voice = to_string(voice.engine) + "/" + voice.name;
+      if (options.engine_voices && !recording_for(options.content, line.number)) {
+        std::string error;
+        const auto plain = maker.synthesize(line.say, {voice.engine, voice.name, 0, 1.0}, error);
+        if (plain) l.engine_voice = plain->normal;
+      }
+      in_bundle.push_back(l);
+    }
+  }
+  std::sort(in_bundle.begin(), in_bundle.end(), [](const LineInBundle& a, const LineInBundle& b) {
+    return a.line->number < b.line->number;
+  });
+  return in_bundle;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,17 +264,17 @@ int main(int argc, char** argv) {
     std::cerr << "coursec: " << problems.size() << " problem(s) in " << options->content << '\n';
     return 1;
   }
+  const VoiceCast cast(text, EngineSet::detect());
+  if (!cast.problems().empty()) {
+    for (const auto& p : cast.problems()) std::cerr << "coursec: " << p << '\n';
+    return 1;
+  }
   if (options->check) {
     std::cout << "coursec: the lessons in " << options->content.string() << " are valid\n";
     return 0;
   }
 
   // Speech, in parallel.
-  const VoiceCast cast(text, EngineSet::detect());
-  if (!cast.problems().empty()) {
-    for (const auto& p : cast.problems()) std::cerr << "coursec: " << p << '\n';
-    return 1;
-  }
   const SpeechMaker maker(options->cache);
   const auto lines = text.lines();
   std::vector<std::optional<SpeechFiles>> speech(lines.size());
@@ -359,45 +410,8 @@ int main(int argc, char** argv) {
   }
 
   if (options->listen || options->pitches) {
-    std::vector<LineInBundle> in_bundle;
-    for (std::size_t t = 0; t < speech_tracks().size(); ++t) {
-      const TrackSpec& track = speech_tracks()[t];
-      const scene::SymbolDef& symbol =
-          loaded.library->symbols[static_cast<std::size_t>(loaded.library->find(track.name))];
-      std::vector<int> cues;
-      for (const auto& c : symbol.data.at("cues")) cues.push_back(std::stoi(c));
-      for (const SegmentLayout& seg : layouts[t].segments) {
-        const DialogueLine& line = *lines[static_cast<std::size_t>(seg.line - 1)];
-        const SpeechFiles& files = *speech[static_cast<std::size_t>(seg.line - 1)];
-        const int label = symbol.frame_of("s" + std::to_string(seg.line));
-        const int cue = *std::upper_bound(cues.begin(), cues.end(), label);
-        LineInBundle l;
-        l.line = &line;
-        l.track_audio = options->out / symbol.sound->asset;
-        l.segment_begin = static_cast<long long>(label - 1) * timing.samples_per_frame;
-        l.segment_end = static_cast<long long>(cue - 1) * timing.samples_per_frame;
-        l.slow_begin = seg.slow_start;
-        const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
-        l.second_said = line.number == first_line_of(lesson.number) && !lesson.intro.empty()
-                            ? lesson.intro
-                            : line.say;
-        l.source_key = std::string(kTrackAudioVersion) + files.normal.filename().string() + " " +
-                       files.slow.filename().string() + " " +
-                       std::to_string(l.segment_end - l.segment_begin) + " " +
-                       std::to_string(l.slow_begin - l.segment_begin);
-        const Voice& voice = cast.voice(line.who);
-        l.voice = to_string(voice.engine) + "/" + voice.name;
-        if (options->engine_voices && !recording_for(options->content, line.number)) {
-          std::string error;
-          const auto plain = maker.synthesize(line.say, {voice.engine, voice.name, 0, 1.0}, error);
-          if (plain) l.engine_voice = plain->normal;
-        }
-        in_bundle.push_back(l);
-      }
-    }
-    std::sort(in_bundle.begin(), in_bundle.end(), [](const LineInBundle& a, const LineInBundle& b) {
-      return a.line->number < b.line->number;
-    });
+    const auto in_bundle =
+        lines_in_bundle(*loaded.library, layouts, timing, text, speech, cast, maker, *options);
     const ListenOptions listen{options->cache / "heard", options->jobs, options->warn_above};
     std::string error;
     const auto heard = listen_to_lines(in_bundle, listen, error);

@@ -137,7 +137,7 @@ std::optional<SpeechFiles> SpeechMaker::synthesize(const std::string& text, cons
   // pitch is moved afterwards.
   bool ok = true;
   for (const bool slow : {false, true}) {
-    const double stretch = 1.0 / (voice.tempo * (slow ? kSlowTempo : 1.0));
+    const double stretch = 1.0 / (voice.tempo * (slow ? voice.slow_tempo : 1.0));
     const auto raw = temp_path(m_cache, key, ".raw.wav");
     ok = run_engine(text, voice, stretch, raw, error);
     std::optional<std::vector<float>> samples;
@@ -201,7 +201,7 @@ std::optional<SpeechFiles> SpeechMaker::from_recording(const std::filesystem::pa
   // the formants kept.
   auto samples = prepare(recording, temp_path(m_cache, key, ".prep.wav"), error);
   const bool ok = samples && store(*samples, 0, 1.0, files.normal, error) &&
-                  store(*samples, 0, 1.0 / kSlowTempo, files.slow, error);
+                  store(*samples, 0, 1.0 / kRecordingSlowTempo, files.slow, error);
   if (!ok) {
     error = "cannot use recording " + recording.string() + ": " + error;
     return std::nullopt;

@@ -15,8 +15,8 @@
 namespace coursec {
 
 inline constexpr int kSpeechRate = 44100;
-inline constexpr double kSlowTempo = 0.85;    // the second, slower reading
-inline constexpr double kSpeechPeakDb = 3.0;  // below full scale
+inline constexpr double kRecordingSlowTempo = 0.85;  // a recording's second, slower reading
+inline constexpr double kSpeechPeakDb = 3.0;         // below full scale
 
 struct SpeechFiles {
   std::filesystem::path normal;

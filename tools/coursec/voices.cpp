@@ -25,7 +25,8 @@ std::string to_string(Engine engine) {
 
 std::string Voice::key() const {
   return to_string(engine) + "/" + name + "/" + std::to_string(pitch_cents) + "/" +
-         std::to_string(static_cast<int>(tempo * 1000 + 0.5));
+         std::to_string(static_cast<int>(tempo * 1000 + 0.5)) + "/" +
+         std::to_string(static_cast<int>(slow_tempo * 1000 + 0.5));
 }
 
 namespace {
@@ -70,8 +71,9 @@ Voice VoiceCast::fallback(Voice v) const {
 namespace {
 
 // A place on a sex's ladder of voices: an engine voice and a pitch shift. Neighbouring places
-// alternate between two engine voices and lie 8 % apart in median pitch, so any two places of
-// the same engine voice are more than 15 % apart.
+// alternate between two engine voices and lie about 9 % (150 cents) apart in median pitch, so
+// any two places of the same engine voice are 17 % or more apart: more than 15 % even where a
+// speaker's few lines sit high or low in the voice's range.
 struct Place {
   Engine engine;
   const char* name;
@@ -79,12 +81,13 @@ struct Place {
 };
 
 constexpr const char* kHts = "cmu_us_slt_arctic_hts";
-// Women, highest first: 216, 200, 185, 172, 159, 147, 136 and 126 Hz, from the engines' own
-// median pitch of about 173 Hz (festival HTS) and 172 Hz (flite slt).
-constexpr Place kWomen[] = {{Engine::Festival, kHts, 385},  {Engine::Flite, "slt", 260},
-                            {Engine::Festival, kHts, 115},  {Engine::Flite, "slt", 0},
-                            {Engine::Festival, kHts, -145}, {Engine::Flite, "slt", -270},
-                            {Engine::Festival, kHts, -415}, {Engine::Flite, "slt", -540}};
+// Women, highest first: about 206, 189, 173, 159, 144, 133, 122 and 112 Hz, from the engines'
+// own median pitch of about 173 Hz (festival HTS, the clearer of the two, left unshifted where
+// most young women sit) and 172 Hz (flite slt).
+constexpr Place kWomen[] = {{Engine::Festival, kHts, 300},  {Engine::Flite, "slt", 150},
+                            {Engine::Festival, kHts, 0},    {Engine::Flite, "slt", -150},
+                            {Engine::Festival, kHts, -320}, {Engine::Flite, "slt", -450},
+                            {Engine::Festival, kHts, -600}, {Engine::Flite, "slt", -750}};
 // Men, highest first: 130, 103, 113 and 89 Hz. Scottish awb and American rms differ enough to
 // be left at their own pitch until age lowers them.
 constexpr Place kMen[] = {{Engine::Flite, "awb", 0},
@@ -107,6 +110,12 @@ int first_place(bool woman, int rank, int young_in_lesson) {
   return rank <= 2 ? 0 : 3;
 }
 
+// Festival's HTS voice reads slower as clearly as at its own speed; flite's voices lose some
+// clarity when slowed, so their second reading is only a little slower.
+double slow_tempo(Engine engine) {
+  return engine == Engine::Flite ? 0.93 : 0.85;
+}
+
 double age_tempo(int rank) {
   return rank <= 1 ? 1.0 : rank == 2 ? 0.97 : 0.9;
 }
@@ -115,7 +124,8 @@ double age_tempo(int rank) {
 
 VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engines(engines) {
   // The narrator has an engine voice that no speaker uses, so it never sounds like one.
-  m_voices.push_back({kNoPhoto, fallback({Engine::Flite, "kal16", 0, 0.95})});
+  m_voices.push_back(
+      {kNoPhoto, fallback({Engine::Flite, "kal16", 0, 0.95, slow_tempo(Engine::Flite)})});
   for (const auto& lesson : text.lessons) {
     // Each sex of the lesson, youngest first, takes the next free place on its ladder, never
     // higher than its age allows.
@@ -141,7 +151,8 @@ VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engin
         }
         next = place + 1;
         const Place& p = ladder[static_cast<std::size_t>(place)];
-        m_voices.push_back({s->label, fallback({p.engine, p.name, p.cents, age_tempo(rank)})});
+        m_voices.push_back({s->label, fallback({p.engine, p.name, p.cents, age_tempo(rank),
+                                                slow_tempo(p.engine)})});
       }
     }
   }

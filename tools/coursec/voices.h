@@ -20,6 +20,9 @@ struct Voice {
   std::string name;     // engine voice: cmu_us_slt_arctic_hts, kal16, rms, awb, en-us...
   int pitch_cents = 0;  // applied after synthesis, keeping the tempo and the formants
   double tempo = 1.0;   // 1 is the engine's own speed; the engine itself speaks faster or slower
+  // The second reading's tempo against the first: slower where the engine slows down without
+  // losing clarity.
+  double slow_tempo = 0.85;
   // Identifies everything that shapes the sound, for the speech cache.
   std::string key() const;
 };

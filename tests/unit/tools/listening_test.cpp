@@ -29,7 +29,8 @@ TEST(WordErrors, CountSubstitutionsInsertionsAndDeletions) {
       {"Here you are. Ten euros.", "here you are ten", 1, 5},            // deletion
       {"Hi, Grandma!", "", 2, 2},                                        // nothing heard
       {"Row fifteen, seats A and B.", "row fifteen seats a and b", 0, 6},
-      {"The check-in desk", "the check in desk", 0, 4},  // a hyphen splits words
+      {"The check-in desk", "the check in desk", 0, 4},            // a hyphen splits words
+      {"OK. I'll drink it now.", "okay i'll drink it now", 0, 5},  // as the dictionary spells it
       {"", "something", 1, 0},
   };
   for (const auto& c : cases) {
