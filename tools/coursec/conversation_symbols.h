@@ -8,20 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "conversation/pause_clock.h"
 #include "course_source.h"
 #include "track_layout.h"
 
 namespace coursec {
 
-// Pause clock: where the four pause labels sit before their fixed end frames 25, 97, 215 and
-// 385. Each run lasts end - label frames.
+// Pause clock: each pause label sits on the frame after the previous run's end frame (the
+// first on frame 2, after the rest frame); each run lasts end - label frames.
 struct PauseLabel {
   const char* name;
   int frame;
   int end;
 };
-inline constexpr PauseLabel kPauseLabels[] = {
-    {"t1", 2, 25}, {"t2", 26, 97}, {"t3", 98, 215}, {"t4", 216, 385}};
+inline constexpr const auto& kPauseEnds = conversation::PauseClock::kEndFrames;
+inline constexpr PauseLabel kPauseLabels[] = {{"t1", 2, kPauseEnds[0]},
+                                              {"t2", kPauseEnds[0] + 1, kPauseEnds[1]},
+                                              {"t3", kPauseEnds[1] + 1, kPauseEnds[2]},
+                                              {"t4", kPauseEnds[2] + 1, kPauseEnds[3]}};
 
 struct ConversationArt {
   std::map<std::string, std::string> portraits;    // speaker label -> image path in the bundle
