@@ -13,6 +13,7 @@
 
 #include "audio/decoder.h"
 #include "course_plan.h"
+#include "parallel.h"
 #include "speech.h"
 
 namespace coursec {
@@ -147,16 +148,16 @@ std::optional<std::vector<HeardLine>> listen_to_lines(const std::vector<LineInBu
     }
   }
   std::vector<HeardLine> heard(lines.size());
-  std::atomic<std::size_t> next{0};
-  auto worker = [&] {
-    Recogniser ears;
-    std::map<fs::path, audio::Decoder> decoders;
-    for (std::size_t i = next++; i < lines.size(); i = next++)
-      listen_to(lines[i], heard[i], ears, decoders[lines[i].track_audio], options.cache);
-  };
-  std::vector<std::thread> pool;
-  for (int j = 0; j < std::max(1, options.jobs); ++j) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+  // One recogniser, and one decoder per track, for each worker: both keep state while working.
+  const int jobs = std::max(1, options.jobs);
+  std::vector<std::unique_ptr<Recogniser>> ears(static_cast<std::size_t>(jobs));
+  std::vector<std::map<fs::path, audio::Decoder>> decoders(static_cast<std::size_t>(jobs));
+  for_each_in_parallel(lines.size(), jobs, [&](std::size_t i, int worker) {
+    auto& mine = ears[static_cast<std::size_t>(worker)];
+    if (!mine) mine = std::make_unique<Recogniser>();
+    listen_to(lines[i], heard[i], *mine,
+              decoders[static_cast<std::size_t>(worker)][lines[i].track_audio], options.cache);
+  });
   return heard;
 }
 
@@ -224,9 +225,8 @@ void print_intelligibility(std::ostream& out, std::ostream& warnings, const Cour
     if (rate_of(h.first) <= options.warn_above) continue;
     ++over;
     warnings << "content/" << h.line->file << ":" << h.line->source_line << ": warning: line "
-             << h.line->number << " is hard to understand ("
-             << percent(h.first.errors, h.first.words) << " word errors): heard \"" << h.heard_first
-             << "\"\n";
+             << h.line->number << " is hard to understand (" << std::lround(100 * rate_of(h.first))
+             << " % word errors): heard \"" << h.heard_first << "\"\n";
   }
   out << over << " line(s) over " << static_cast<int>(options.warn_above * 100)
       << " % word errors\n";

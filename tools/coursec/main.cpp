@@ -31,6 +31,7 @@
 #include "course_plan.h"
 #include "course_source.h"
 #include "intelligibility.h"
+#include "parallel.h"
 #include "portraits/portrait.h"
 #include "speech.h"
 #include "track_audio.h"
@@ -231,17 +232,23 @@ std::vector<LineInBundle> lines_in_bundle(const scene::Library& library,
                      std::to_string(l.slow_begin - l.segment_begin);
       const Voice& voice = cast.voice(line.who);
       l.voice = to_string(voice.engine) + "/" + voice.name;
-      if (options.engine_voices && !recording_for(options.content, line.number)) {
-        std::string error;
-        const auto plain = maker.synthesize(line.say, {voice.engine, voice.name, 0, 1.0}, error);
-        if (plain) l.engine_voice = plain->normal;
-      }
       in_bundle.push_back(l);
     }
   }
   std::sort(in_bundle.begin(), in_bundle.end(), [](const LineInBundle& a, const LineInBundle& b) {
     return a.line->number < b.line->number;
   });
+  if (options.engine_voices) {
+    // The same words in the engine's voice alone, unshifted and at its own speed.
+    for_each_in_parallel(in_bundle.size(), options.jobs, [&](std::size_t i, int) {
+      LineInBundle& l = in_bundle[i];
+      if (recording_for(options.content, l.line->number)) return;
+      const Voice& voice = cast.voice(l.line->who);
+      std::string error;
+      const auto plain = maker.synthesize(l.line->say, {voice.engine, voice.name, 0, 1.0}, error);
+      if (plain) l.engine_voice = plain->normal;
+    });
+  }
   return in_bundle;
 }
 
@@ -279,39 +286,33 @@ int main(int argc, char** argv) {
   const auto lines = text.lines();
   std::vector<std::optional<SpeechFiles>> speech(lines.size());
   std::vector<std::string> errors(lines.size());
-  std::atomic<std::size_t> next{0};
   std::atomic<int> made{0}, recorded{0};
   std::mutex print;
-  auto worker = [&] {
-    for (std::size_t i = next++; i < lines.size(); i = next++) {
-      const DialogueLine& line = *lines[i];
-      if (auto rec = recording_for(options->content, line.number)) {
-        speech[i] = maker.from_recording(*rec, errors[i]);
-        ++recorded;
-        continue;
-      }
-      const Voice& voice = cast.voice(line.who);
-      const bool fresh = !maker.cached(line.say, voice);
-      speech[i] = maker.synthesize(line.say, voice, errors[i]);
-      const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
-      if (speech[i] && !lesson.intro.empty() && line.number == first_line_of(lesson.number)) {
-        auto intro = maker.synthesize(lesson.intro, voice, errors[i]);
-        if (intro)
-          speech[i]->slow = intro->normal;
-        else
-          speech[i].reset();
-      }
-      if (fresh) {
-        const int n = ++made;
-        std::lock_guard lock(print);
-        std::cout << "[" << n << "] s" << line.number << " " << line.who << ": " << line.say << '\n'
-                  << std::flush;
-      }
+  for_each_in_parallel(lines.size(), options->jobs, [&](std::size_t i, int) {
+    const DialogueLine& line = *lines[i];
+    if (auto rec = recording_for(options->content, line.number)) {
+      speech[i] = maker.from_recording(*rec, errors[i]);
+      ++recorded;
+      return;
     }
-  };
-  std::vector<std::thread> pool;
-  for (int j = 0; j < options->jobs; ++j) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+    const Voice& voice = cast.voice(line.who);
+    const bool fresh = !maker.cached(line.say, voice);
+    speech[i] = maker.synthesize(line.say, voice, errors[i]);
+    const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
+    if (speech[i] && !lesson.intro.empty() && line.number == first_line_of(lesson.number)) {
+      auto intro = maker.synthesize(lesson.intro, voice, errors[i]);
+      if (intro)
+        speech[i]->slow = intro->normal;
+      else
+        speech[i].reset();
+    }
+    if (fresh) {
+      const int n = ++made;
+      std::lock_guard lock(print);
+      std::cout << "[" << n << "] s" << line.number << " " << line.who << ": " << line.say << '\n'
+                << std::flush;
+    }
+  });
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!speech[i]) {
       std::cerr << "content/" << lines[i]->file << ":" << lines[i]->source_line << ": line "
