@@ -10,7 +10,6 @@
 // speaker's median pitch per lesson; both cache per line, beside the speech. The number of
 // workers is --jobs, else COURSE_JOBS, else the processors this process may run on.
 
-#include <sched.h>
 #include <sndfile.h>
 #include <yaml-cpp/yaml.h>
 
@@ -26,6 +25,7 @@
 
 #include "audio/decoder.h"
 #include "background_music.h"
+#include "build_settings.h"
 #include "bundle/loader.h"
 #include "conversation_symbols.h"
 #include "course_plan.h"
@@ -59,36 +59,6 @@ struct Options {
   bool pitches = false;
   double warn_above = 0.5;
 };
-
-// Processors this process may run on (taskset and container limits included).
-int usable_processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-int jobs_from_environment() {
-  const char* v = std::getenv("COURSE_JOBS");
-  return v ? std::atoi(v) : 0;
-}
-
-// The user's cache folder for speech shared by all build folders, or nothing without a home.
-fs::path user_speech_cache() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-    return fs::path(xdg) / "course-level7" / "speech";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".cache" / "course-level7" / "speech";
-  return {};
-}
-
-// What coursec keeps between runs (track keys, the check's reports) lives beside the bundle:
-// build/bundle keeps it in build/bundle.coursec-state.
-fs::path state_folder(const fs::path& out) {
-  fs::path bundle = fs::absolute(out).lexically_normal();
-  if (bundle.filename().empty()) bundle = bundle.parent_path();
-  return bundle.parent_path() / (bundle.filename().string() + ".coursec-state");
-}
 
 std::optional<Options> parse(int argc, char** argv) {
   Options o;
@@ -124,10 +94,8 @@ std::optional<Options> parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (o.cache.empty()) o.cache = user_speech_cache();
-  if (o.cache.empty()) o.cache = state_folder(o.out) / "speech";
-  if (o.jobs <= 0) o.jobs = jobs_from_environment();
-  if (o.jobs <= 0) o.jobs = usable_processors();
+  if (o.cache.empty()) o.cache = default_speech_cache(o.out, std::getenv);
+  if (o.jobs <= 0) o.jobs = worker_count(std::getenv);
   return o;
 }
 
