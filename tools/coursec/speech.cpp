@@ -15,7 +15,7 @@ namespace coursec {
 namespace {
 
 // Bump when the processing below changes, so that cached speech is made again.
-constexpr const char* kPipelineVersion = "speech-5";
+constexpr const char* kPipelineVersion = "speech-6";
 
 std::string scheme_string(const std::string& s) {
   std::string out = "\"";
@@ -39,7 +39,9 @@ bool write_speech(const std::filesystem::path& path, const std::vector<float>& s
   SF_INFO info{};
   info.samplerate = kSpeechRate;
   info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  // Lossless and a quarter the size of float WAV; 24 bits keep the speech far above the
+  // Vorbis tracks' own noise.
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!f) {
     error = "cannot write " + path.string() + ": " + sf_strerror(nullptr);
@@ -71,10 +73,14 @@ std::string SpeechMaker::cache_key(const std::string& what) const {
   return content_hash(std::string(kPipelineVersion) + "\n" + what);
 }
 
+SpeechFiles SpeechMaker::files_for(const std::string& key) const {
+  return {m_cache / (key + ".flac"), m_cache / (key + "-slow.flac")};
+}
+
 bool SpeechMaker::cached(const std::string& text, const Voice& voice) const {
   const std::string key = cache_key(voice.key() + "\n" + text);
-  return std::filesystem::exists(m_cache / (key + ".wav")) &&
-         std::filesystem::exists(m_cache / (key + "-slow.wav"));
+  const SpeechFiles files = files_for(key);
+  return std::filesystem::exists(files.normal) && std::filesystem::exists(files.slow);
 }
 
 std::optional<std::vector<float>> SpeechMaker::prepare(const std::filesystem::path& raw,
@@ -117,7 +123,7 @@ bool SpeechMaker::store(std::vector<float> samples, int pitch_cents, double stre
                         const std::filesystem::path& target, std::string& error) const {
   samples = shift_voice(samples, kSpeechRate, pitch_cents, stretch);
   level_peak(samples, kSpeechPeakDb);
-  const auto tmp = temp_path(m_cache, target.stem().string(), ".tmp.wav");
+  const auto tmp = temp_path(m_cache, target.stem().string(), ".tmp.flac");
   bool ok = write_speech(tmp, samples, error);
   std::error_code ec;
   if (ok) std::filesystem::rename(tmp, target, ec);
@@ -129,7 +135,7 @@ bool SpeechMaker::store(std::vector<float> samples, int pitch_cents, double stre
 std::optional<SpeechFiles> SpeechMaker::synthesize(const std::string& text, const Voice& voice,
                                                    std::string& error) const {
   const std::string key = cache_key(voice.key() + "\n" + text);
-  const SpeechFiles files{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
+  const SpeechFiles files = files_for(key);
   if (cached(text, voice)) return files;
 
   // Both readings come from the engine itself at their own speed: an engine that times its
@@ -195,7 +201,7 @@ std::optional<SpeechFiles> SpeechMaker::from_recording(const std::filesystem::pa
   const std::string key =
       cache_key("recording\n" + std::filesystem::absolute(recording).string() + "\n" +
                 std::to_string(size) + "\n" + std::to_string(stamp.time_since_epoch().count()));
-  const SpeechFiles files{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
+  const SpeechFiles files = files_for(key);
   if (std::filesystem::exists(files.normal) && std::filesystem::exists(files.slow)) return files;
   // A recording has no engine to read it again slowly: the slow reading is stretched, with
   // the formants kept.

@@ -38,6 +38,7 @@ class SpeechMaker {
 
  private:
   std::string cache_key(const std::string& what) const;
+  SpeechFiles files_for(const std::string& key) const;
   bool run_engine(const std::string& text, const Voice& voice, double stretch,
                   const std::filesystem::path& raw, std::string& error) const;
   std::optional<std::vector<float>> prepare(const std::filesystem::path& raw,
@@ -51,7 +52,7 @@ class SpeechMaker {
 // A short hexadecimal digest of `s`, for names of cached files.
 std::string content_hash(const std::string& s);
 
-// Reads a mono float WAV made by SpeechMaker.
+// Reads a speech file made by SpeechMaker.
 std::optional<std::vector<float>> read_speech(const std::filesystem::path& path,
                                               std::string& error);
 
