@@ -39,7 +39,7 @@ bool write_speech(const std::filesystem::path& path, const std::vector<float>& s
   SF_INFO info{};
   info.samplerate = kSpeechRate;
   info.channels = 1;
-  // Lossless and a quarter the size of float WAV; 24 bits keep the speech far above the
+  // Lossless and a third of the size of float WAV; 24 bits keep the speech far above the
   // Vorbis tracks' own noise.
   info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
