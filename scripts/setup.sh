@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-dejavu-extra
   festival festvox-us-slt-hts flite sox espeak-ng
+  librubberband-dev libsamplerate0-dev libaubio-dev
+  pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libsdl2-dev xvfb xauth xdotool
   pulseaudio pulseaudio-utils python3
 )

@@ -8,9 +8,11 @@
 
 namespace coursec {
 
-inline constexpr int kMusicFrames = 200;  // 8 s at 25 fps: the music clips' frame count
+inline constexpr int kMusicFrames = 200;  // the music clips' frame count: 8 s at 25 fps
 
-// Writes audio/music_down.ogg and audio/music_up.ogg under `out` unless they are up to date.
-bool write_background_music(const std::filesystem::path& out, std::string& error);
+// Writes audio/music_down.ogg and audio/music_up.ogg under `out` unless the key kept in
+// `state` says they are up to date.
+bool write_background_music(const std::filesystem::path& out, const std::filesystem::path& state,
+                            int samples_per_frame, std::string& error);
 
 }  // namespace coursec

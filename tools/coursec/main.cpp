@@ -4,8 +4,14 @@
 // copies the authored layout, then loads the result as the app would to prove it sound.
 //
 //   coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]
+//           [--listen [--engine-voices] [--warn-above PERCENT]] [--pitches]
+//
+// --listen runs the intelligibility check on the built bundle, --pitches prints each
+// speaker's median pitch per lesson; both cache per line, beside the speech. The number of
+// workers is --jobs, else COURSE_JOBS, else the processors this process may run on.
 
 #include <sndfile.h>
+#include <yaml-cpp/yaml.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,11 +25,14 @@
 
 #include "audio/decoder.h"
 #include "background_music.h"
+#include "build_settings.h"
 #include "bundle/loader.h"
 #include "conversation_symbols.h"
 #include "course_plan.h"
 #include "course_source.h"
 #include "grammar_symbols.h"
+#include "intelligibility.h"
+#include "parallel.h"
 #include "portraits/portrait.h"
 #include "quiz_symbols.h"
 #include "render/png_image.h"
@@ -38,10 +47,9 @@ using namespace coursec;
 
 namespace {
 
-constexpr int kPortraitSize = 200;
+constexpr int kPortraitSize = 200;  // pixels a side, as the photo frame shows them
 // Part of every track's key: bump it when the layout or the encoding changes.
-constexpr const char* kTrackAudioVersion =
-    "tracks-1\n";  // pixels a side, as the photo frame shows them
+constexpr const char* kTrackAudioVersion = "tracks-1\n";
 
 struct Options {
   fs::path content = "content";
@@ -49,6 +57,10 @@ struct Options {
   fs::path cache;
   int jobs = 0;
   bool check = false;
+  bool listen = false;
+  bool engine_voices = false;
+  bool pitches = false;
+  double warn_above = 0.5;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -62,21 +74,31 @@ std::optional<Options> parse(int argc, char** argv) {
     };
     if (a == "--check") {
       o.check = true;
-    } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--jobs") {
+    } else if (a == "--listen") {
+      o.listen = true;
+    } else if (a == "--engine-voices") {
+      o.engine_voices = true;
+    } else if (a == "--pitches") {
+      o.pitches = true;
+    } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--jobs" ||
+               a == "--warn-above") {
       auto v = value();
       if (!v) return std::nullopt;
       if (a == "--content") o.content = *v;
       if (a == "--out") o.out = *v;
       if (a == "--cache") o.cache = *v;
       if (a == "--jobs") o.jobs = std::atoi(v->c_str());
+      if (a == "--warn-above") o.warn_above = std::atof(v->c_str()) / 100.0;
     } else {
       std::cerr << "coursec: unknown argument '" << a << "'\n"
-                << "usage: coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]\n";
+                << "usage: coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]\n"
+                << "               [--listen [--engine-voices] [--warn-above PERCENT]] "
+                   "[--pitches]\n";
       return std::nullopt;
     }
   }
-  if (o.cache.empty()) o.cache = o.out.parent_path() / "speech-cache";
-  if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (o.cache.empty()) o.cache = default_speech_cache(o.out, std::getenv);
+  if (o.jobs <= 0) o.jobs = worker_count(std::getenv);
   return o;
 }
 
@@ -117,6 +139,20 @@ std::string read_file(const fs::path& path) {
   return s.str();
 }
 
+// The stage's frame rate from the authored bundle file: it turns frames into samples.
+std::optional<int> stage_fps(const fs::path& content, std::vector<std::string>& problems) {
+  try {
+    const YAML::Node fps = YAML::LoadFile((content / "bundle.yaml").string())["stage"]["fps"];
+    const int value = fps ? fps.as<int>() : 0;
+    if (value > 0 && kSpeechRate % value == 0) return value;
+    problems.push_back("bundle.yaml:1: the stage's fps must divide the speech rate " +
+                       std::to_string(kSpeechRate) + " Hz");
+  } catch (const YAML::Exception& e) {
+    problems.push_back("bundle.yaml:" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+  }
+  return std::nullopt;
+}
+
 // Copies the authored bundle files (bundle.yaml, scene/, images/) into the bundle.
 void copy_authored(const fs::path& content, const fs::path& out) {
   write_if_changed(out / "bundle.yaml", read_file(content / "bundle.yaml"));
@@ -130,6 +166,63 @@ void copy_authored(const fs::path& content, const fs::path& out) {
   }
 }
 
+// Where each line's speech sits in the built bundle: its segment from its label to the cue
+// after it, as the app plays it, with the speech it was made of for the check's cache.
+std::vector<LineInBundle> lines_in_bundle(const scene::Library& library,
+                                          const std::vector<TrackLayout>& layouts,
+                                          const Timing& timing, const CourseText& text,
+                                          const std::vector<std::optional<SpeechFiles>>& speech,
+                                          const VoiceCast& cast, const SpeechMaker& maker,
+                                          const Options& options) {
+  const auto lines = text.lines();
+  std::vector<LineInBundle> in_bundle;
+  for (std::size_t t = 0; t < speech_tracks().size(); ++t) {
+    const TrackSpec& track = speech_tracks()[t];
+    const scene::SymbolDef& symbol =
+        library.symbols[static_cast<std::size_t>(library.find(track.name))];
+    std::vector<int> cues;
+    for (const auto& c : symbol.data.at("cues")) cues.push_back(std::stoi(c));
+    for (const SegmentLayout& seg : layouts[t].segments) {
+      const DialogueLine& line = *lines[static_cast<std::size_t>(seg.line - 1)];
+      const SpeechFiles& files = *speech[static_cast<std::size_t>(seg.line - 1)];
+      const int label = symbol.frame_of("s" + std::to_string(seg.line));
+      const int cue = *std::upper_bound(cues.begin(), cues.end(), label);
+      LineInBundle l;
+      l.line = &line;
+      l.track_audio = options.out / symbol.sound->asset;
+      l.segment_begin = static_cast<long long>(label - 1) * timing.samples_per_frame;
+      l.segment_end = static_cast<long long>(cue - 1) * timing.samples_per_frame;
+      l.slow_begin = seg.slow_start;
+      const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
+      l.second_said = line.number == first_line_of(lesson.number) && !lesson.intro.empty()
+                          ? lesson.intro
+                          : line.say;
+      l.source_key = std::string(kTrackAudioVersion) + files.normal.filename().string() + " " +
+                     files.slow.filename().string() + " " +
+                     std::to_string(l.segment_end - l.segment_begin) + " " +
+                     std::to_string(l.slow_begin - l.segment_begin);
+      const Voice& voice = cast.voice(line.who);
+      l.voice = to_string(voice.engine) + "/" + voice.name;
+      in_bundle.push_back(l);
+    }
+  }
+  std::sort(in_bundle.begin(), in_bundle.end(), [](const LineInBundle& a, const LineInBundle& b) {
+    return a.line->number < b.line->number;
+  });
+  if (options.engine_voices) {
+    // The same words in the engine's voice alone, unshifted and at its own speed.
+    for_each_in_parallel(in_bundle.size(), options.jobs, [&](std::size_t i, int) {
+      LineInBundle& l = in_bundle[i];
+      if (recording_for(options.content, l.line->number)) return;
+      const Voice& voice = cast.voice(l.line->who);
+      std::string error;
+      const auto plain = maker.synthesize(l.line->say, {voice.engine, voice.name, 0, 1.0}, error);
+      if (plain) l.engine_voice = plain->normal;
+    });
+  }
+  return in_bundle;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,11 +232,19 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> problems;
   const CourseText text = read_course_text(options->content, problems);
+  std::optional<int> fps;
   if (!fs::exists(options->content / "bundle.yaml"))
     problems.push_back("bundle.yaml:1: the authored bundle file is missing");
+  else
+    fps = stage_fps(options->content, problems);
   if (!problems.empty()) {
     for (const auto& p : problems) std::cerr << "content/" << p << '\n';
     std::cerr << "coursec: " << problems.size() << " problem(s) in " << options->content << '\n';
+    return 1;
+  }
+  const VoiceCast cast(text, EngineSet::detect());
+  if (!cast.problems().empty()) {
+    for (const auto& p : cast.problems()) std::cerr << "coursec: " << p << '\n';
     return 1;
   }
   if (options->check) {
@@ -152,44 +253,37 @@ int main(int argc, char** argv) {
   }
 
   // Speech, in parallel.
-  const VoiceCast cast(text, EngineSet::detect());
   const SpeechMaker maker(options->cache);
   const auto lines = text.lines();
   std::vector<std::optional<SpeechFiles>> speech(lines.size());
   std::vector<std::string> errors(lines.size());
-  std::atomic<std::size_t> next{0};
   std::atomic<int> made{0}, recorded{0};
   std::mutex print;
-  auto worker = [&] {
-    for (std::size_t i = next++; i < lines.size(); i = next++) {
-      const DialogueLine& line = *lines[i];
-      if (auto rec = recording_for(options->content, line.number)) {
-        speech[i] = maker.from_recording(*rec, errors[i]);
-        ++recorded;
-        continue;
-      }
-      const Voice& voice = cast.voice(line.who);
-      const bool fresh = !maker.cached(line.say, voice);
-      speech[i] = maker.synthesize(line.say, voice, errors[i]);
-      const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
-      if (speech[i] && !lesson.intro.empty() && line.number == first_line_of(lesson.number)) {
-        auto intro = maker.synthesize(lesson.intro, voice, errors[i]);
-        if (intro)
-          speech[i]->slow = intro->normal;
-        else
-          speech[i].reset();
-      }
-      if (fresh) {
-        const int n = ++made;
-        std::lock_guard lock(print);
-        std::cout << "[" << n << "] s" << line.number << " " << line.who << ": " << line.say << '\n'
-                  << std::flush;
-      }
+  for_each_in_parallel(lines.size(), options->jobs, [&](std::size_t i, int) {
+    const DialogueLine& line = *lines[i];
+    if (auto rec = recording_for(options->content, line.number)) {
+      speech[i] = maker.from_recording(*rec, errors[i]);
+      ++recorded;
+      return;
     }
-  };
-  std::vector<std::thread> pool;
-  for (int j = 0; j < options->jobs; ++j) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+    const Voice& voice = cast.voice(line.who);
+    const bool fresh = !maker.cached(line.say, voice);
+    speech[i] = maker.synthesize(line.say, voice, errors[i]);
+    const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
+    if (speech[i] && !lesson.intro.empty() && line.number == first_line_of(lesson.number)) {
+      auto intro = maker.synthesize(lesson.intro, voice, errors[i]);
+      if (intro)
+        speech[i]->slow = intro->normal;
+      else
+        speech[i].reset();
+    }
+    if (fresh) {
+      const int n = ++made;
+      std::lock_guard lock(print);
+      std::cout << "[" << n << "] s" << line.number << " " << line.who << ": " << line.say << '\n'
+                << std::flush;
+    }
+  });
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!speech[i]) {
       std::cerr << "content/" << lines[i]->file << ":" << lines[i]->source_line << ": line "
@@ -199,6 +293,9 @@ int main(int argc, char** argv) {
   }
 
   // Track layout and audio.
+  Timing timing;
+  timing.samples_per_frame = kSpeechRate / *fps;
+  const fs::path state = state_folder(options->out);
   fs::create_directories(options->out / "audio");
   std::vector<TrackLayout> layouts;
   ConversationArt art;
@@ -215,7 +312,7 @@ int main(int argc, char** argv) {
       speech_samples += lengths.back().normal_samples;
       key += s.normal.filename().string() + " " + s.slow.filename().string() + "\n";
     }
-    const LayoutResult result = lay_out_track(track, lengths);
+    const LayoutResult result = lay_out_track(track, lengths, timing);
     if (!result.layout) {
       std::cerr << "coursec: " << result.error << '\n';
       for (const auto* line : lines)
@@ -223,7 +320,7 @@ int main(int argc, char** argv) {
           std::cerr << "content/" << line->file << ":" << line->source_line << ": here\n";
       return 1;
     }
-    const auto layout_problems = check_track_layout(track, *result.layout, lengths);
+    const auto layout_problems = check_track_layout(track, *result.layout, lengths, timing);
     if (!layout_problems.empty()) {
       for (const auto& p : layout_problems) std::cerr << "coursec: " << p << '\n';
       return 1;
@@ -231,11 +328,11 @@ int main(int argc, char** argv) {
     const std::string file = "audio/" + track.name + ".ogg";
     const fs::path path = options->out / file;
     // The key of what a track was written from lives beside the bundle, not in it.
-    const fs::path stamp = options->out.parent_path() / "coursec-state" / (track.name + ".key");
+    const fs::path stamp = state / (track.name + ".key");
     if (!fs::exists(path) || read_file(stamp) != key) {
       std::cout << "[track] " << track.name << ": writing " << file << '\n' << std::flush;
       std::string error;
-      if (!write_track_audio(path, *result.layout, readings, 1764, error)) {
+      if (!write_track_audio(path, *result.layout, readings, timing.samples_per_frame, error)) {
         std::cerr << "coursec: " << error << '\n';
         return 1;
       }
@@ -263,7 +360,7 @@ int main(int argc, char** argv) {
   }
 
   write_if_changed(options->out / "generated" / "conversation.yaml",
-                   conversation_symbols(text, speech_tracks(), layouts, art, 25));
+                   conversation_symbols(text, speech_tracks(), layouts, art, *fps));
   std::vector<std::string> page_problems;
   write_if_changed(options->out / "generated" / "vocabulary.yaml",
                    vocabulary_symbols(options->content, page_problems));
@@ -277,7 +374,7 @@ int main(int argc, char** argv) {
                      grammar_symbols(topics, narration_audio, page_problems));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
-  if (!write_background_music(options->out, music_error)) {
+  if (!write_background_music(options->out, state, timing.samples_per_frame, music_error)) {
     std::cerr << "coursec: " << music_error << '\n';
     return 1;
   }
@@ -291,6 +388,24 @@ int main(int argc, char** argv) {
     std::cerr << "coursec: the bundle written to " << options->out.string() << " does not load:\n"
               << bundle::format_problems(loaded.problems);
     return 1;
+  }
+
+  if (options->listen || options->pitches) {
+    const auto in_bundle =
+        lines_in_bundle(*loaded.library, layouts, timing, text, speech, cast, maker, *options);
+    const ListenOptions listen{options->cache / "heard", options->jobs, options->warn_above};
+    std::string error;
+    const auto heard = listen_to_lines(in_bundle, listen, error);
+    if (!heard) {
+      std::cerr << "coursec: " << error << '\n';
+      return 1;
+    }
+    if (options->listen) {
+      print_intelligibility(std::cout, std::cerr, text, *heard, listen);
+      write_if_changed(state / "intelligibility.tsv", intelligibility_table(*heard));
+      std::cout << "Every line: " << (state / "intelligibility.tsv").string() << '\n';
+    }
+    if (options->pitches) print_pitch_table(std::cout, text, *heard);
   }
 
   std::uintmax_t bytes = 0;

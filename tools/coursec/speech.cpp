@@ -3,28 +3,19 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 
 #include "process.h"
+#include "voice_shift.h"
 
 namespace coursec {
 
 namespace {
 
 // Bump when the processing below changes, so that cached speech is made again.
-constexpr const char* kPipelineVersion = "speech-3";
-
-std::string hex_hash(const std::string& s) {
-  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-  return buf;
-}
+constexpr const char* kPipelineVersion = "speech-6";
 
 std::string scheme_string(const std::string& s) {
   std::string out = "\"";
@@ -35,91 +26,167 @@ std::string scheme_string(const std::string& s) {
   return out + "\"";
 }
 
+// Unique per process and call: two workers may make the same line (the same words said twice
+// by one speaker), and several builds may share the cache.
 std::filesystem::path temp_path(const std::filesystem::path& dir, const std::string& stem,
                                 const char* ext) {
-  return dir / (stem + "." + std::to_string(::getpid()) + ext);
+  static std::atomic<unsigned> counter{0};
+  return dir / (stem + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ext);
+}
+
+bool write_speech(const std::filesystem::path& path, const std::vector<float>& samples,
+                  std::string& error) {
+  SF_INFO info{};
+  info.samplerate = kSpeechRate;
+  info.channels = 1;
+  // Lossless and a third of the size of float WAV; 24 bits keep the speech far above the
+  // Vorbis tracks' own noise.
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) {
+    error = "cannot write " + path.string() + ": " + sf_strerror(nullptr);
+    return false;
+  }
+  const auto n = static_cast<sf_count_t>(samples.size());
+  const bool ok = sf_writef_float(f, samples.data(), n) == n;
+  return sf_close(f) == 0 && ok;
 }
 
 }  // namespace
+
+std::string content_hash(const std::string& s) {
+  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
 
 SpeechMaker::SpeechMaker(std::filesystem::path cache_dir) : m_cache(std::move(cache_dir)) {
   std::filesystem::create_directories(m_cache);
 }
 
 std::string SpeechMaker::cache_key(const std::string& what) const {
-  return hex_hash(std::string(kPipelineVersion) + "\n" + what);
+  return content_hash(std::string(kPipelineVersion) + "\n" + what);
+}
+
+SpeechFiles SpeechMaker::files_for(const std::string& key) const {
+  return {m_cache / (key + ".flac"), m_cache / (key + "-slow.flac")};
 }
 
 bool SpeechMaker::cached(const std::string& text, const Voice& voice) const {
   const std::string key = cache_key(voice.key() + "\n" + text);
-  return std::filesystem::exists(m_cache / (key + ".wav")) &&
-         std::filesystem::exists(m_cache / (key + "-slow.wav"));
+  const SpeechFiles files = files_for(key);
+  return std::filesystem::exists(files.normal) && std::filesystem::exists(files.slow);
 }
 
-std::optional<SpeechFiles> SpeechMaker::finish(const std::filesystem::path& raw,
-                                               const std::string& key, int pitch_cents,
-                                               double tempo, std::string& error) const {
-  const SpeechFiles files{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
-  const auto normal_tmp = temp_path(m_cache, key, ".tmp.wav");
-  const auto slow_tmp = temp_path(m_cache, key, "-slow.tmp.wav");
-  // Mono, trimmed of silence at both ends, pitch and tempo of the voice, the course's rate,
-  // levelled to -3 dB peak, 32-bit float.
-  auto sox = [&](const std::filesystem::path& out, double t) {
-    std::vector<std::string> argv = {
-        "sox",        raw.string(), "-b",     "32",       "-e",      "floating-point",
-        out.string(), "remix",      "-",      "highpass", "70",      "silence",
-        "1",          "0.02",       "0.3%",   "reverse",  "silence", "1",
-        "0.02",       "0.3%",       "reverse"};
-    if (pitch_cents != 0) argv.insert(argv.end(), {"pitch", std::to_string(pitch_cents)});
-    if (t != 1.0) argv.insert(argv.end(), {"tempo", "-s", std::to_string(t)});
-    argv.insert(argv.end(), {"rate", "-v", std::to_string(kSpeechRate), "gain", "-n", "-3"});
-    return run_program(argv, error);
-  };
-  const bool ok = sox(normal_tmp, tempo) && sox(slow_tmp, tempo * kSlowTempo);
+std::optional<std::vector<float>> SpeechMaker::prepare(const std::filesystem::path& raw,
+                                                       const std::filesystem::path& scratch,
+                                                       std::string& error) const {
+  // Mono, a gentle high-pass against rumble, trimmed of silence at both ends, the course's
+  // rate, 32-bit float. Pitch, tempo and level are set afterwards.
+  const bool ok = run_program({"sox",
+                               raw.string(),
+                               "-b",
+                               "32",
+                               "-e",
+                               "floating-point",
+                               scratch.string(),
+                               "remix",
+                               "-",
+                               "highpass",
+                               "70",
+                               "silence",
+                               "1",
+                               "0.02",
+                               "0.3%",
+                               "reverse",
+                               "silence",
+                               "1",
+                               "0.02",
+                               "0.3%",
+                               "reverse",
+                               "rate",
+                               "-v",
+                               std::to_string(kSpeechRate)},
+                              error);
+  std::optional<std::vector<float>> samples;
+  if (ok) samples = read_speech(scratch, error);
+  std::filesystem::remove(scratch);
+  return samples;
+}
+
+bool SpeechMaker::store(std::vector<float> samples, int pitch_cents, double stretch,
+                        const std::filesystem::path& target, std::string& error) const {
+  samples = shift_voice(samples, kSpeechRate, pitch_cents, stretch);
+  level_peak(samples, kSpeechPeakDb);
+  const auto tmp = temp_path(m_cache, target.stem().string(), ".tmp.flac");
+  bool ok = write_speech(tmp, samples, error);
   std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(normal_tmp, files.normal, ec);
-    if (!ec) std::filesystem::rename(slow_tmp, files.slow, ec);
-  }
-  std::filesystem::remove(normal_tmp);
-  std::filesystem::remove(slow_tmp);
-  if (!ok) return std::nullopt;
-  if (ec) {
-    error = "cannot store speech in " + m_cache.string() + ": " + ec.message();
-    return std::nullopt;
-  }
-  return files;
+  if (ok) std::filesystem::rename(tmp, target, ec);
+  std::filesystem::remove(tmp);
+  if (ok && ec) error = "cannot store speech in " + m_cache.string() + ": " + ec.message();
+  return ok && !ec;
 }
 
 std::optional<SpeechFiles> SpeechMaker::synthesize(const std::string& text, const Voice& voice,
                                                    std::string& error) const {
   const std::string key = cache_key(voice.key() + "\n" + text);
-  if (cached(text, voice))
-    return SpeechFiles{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
+  const SpeechFiles files = files_for(key);
+  if (cached(text, voice)) return files;
 
-  const auto raw = temp_path(m_cache, key, ".raw.wav");
-  const auto input = temp_path(m_cache, key, ".txt");
+  // Both readings come from the engine itself at their own speed: an engine that times its
+  // own phones keeps them natural, where stretching the finished sound smears them. Only the
+  // pitch is moved afterwards.
+  bool ok = true;
+  for (const bool slow : {false, true}) {
+    const double stretch = 1.0 / (voice.tempo * (slow ? voice.slow_tempo : 1.0));
+    const auto raw = temp_path(m_cache, key, ".raw.wav");
+    ok = run_engine(text, voice, stretch, raw, error);
+    std::optional<std::vector<float>> samples;
+    if (ok) samples = prepare(raw, temp_path(m_cache, key, ".prep.wav"), error);
+    std::filesystem::remove(raw);
+    ok = samples && store(std::move(*samples), voice.pitch_cents, 1.0,
+                          slow ? files.slow : files.normal, error);
+    if (!ok) break;
+  }
+  if (!ok) {
+    error = "cannot synthesize \"" + text + "\" with " + voice.key() + ": " + error;
+    return std::nullopt;
+  }
+  return files;
+}
+
+bool SpeechMaker::run_engine(const std::string& text, const Voice& voice, double stretch,
+                             const std::filesystem::path& raw, std::string& error) const {
+  const auto input = temp_path(m_cache, raw.stem().string(), ".txt");
+  char stretch_text[32];
+  std::snprintf(stretch_text, sizeof stretch_text, "%.3f", stretch);
   bool ok = false;
   if (voice.engine == Engine::Festival) {
-    std::ofstream(input) << "(voice_" << voice.name << ")\n(set! u (Utterance Text "
-                         << scheme_string(text) << "))\n(utt.synth u)\n(utt.save.wave u "
-                         << scheme_string(raw.string()) << " 'riff)\n";
+    std::ofstream(input) << "(voice_" << voice.name << ")\n(Parameter.set 'Duration_Stretch "
+                         << stretch_text << ")\n(set! u (Utterance Text " << scheme_string(text)
+                         << "))\n(utt.synth u)\n(utt.save.wave u " << scheme_string(raw.string())
+                         << " 'riff)\n";
     ok = run_program({"festival", "-b", input.string()}, error);
   } else if (voice.engine == Engine::Flite) {
     std::ofstream(input) << text << '\n';
-    ok = run_program({"flite", "-voice", voice.name, "-f", input.string(), "-o", raw.string()},
-                     error);
+    ok = run_program(
+        {"flite", "-voice", voice.name, "--setf", std::string("duration_stretch=") + stretch_text,
+         "-f", input.string(), "-o", raw.string()},
+        error);
   } else {
     std::ofstream(input) << text << '\n';
-    ok = run_program({"espeak-ng", "-v", voice.name, "-f", input.string(), "-w", raw.string()},
+    const int words_per_minute = static_cast<int>(175 / stretch + 0.5);
+    ok = run_program({"espeak-ng", "-v", voice.name, "-s", std::to_string(words_per_minute), "-f",
+                      input.string(), "-w", raw.string()},
                      error);
   }
-  std::optional<SpeechFiles> files;
-  if (ok) files = finish(raw, key, voice.pitch_cents, voice.tempo, error);
-  std::filesystem::remove(raw);
   std::filesystem::remove(input);
-  if (!files) error = "cannot synthesize \"" + text + "\" with " + voice.key() + ": " + error;
-  return files;
+  return ok;
 }
 
 std::optional<SpeechFiles> SpeechMaker::from_recording(const std::filesystem::path& recording,
@@ -134,11 +201,18 @@ std::optional<SpeechFiles> SpeechMaker::from_recording(const std::filesystem::pa
   const std::string key =
       cache_key("recording\n" + std::filesystem::absolute(recording).string() + "\n" +
                 std::to_string(size) + "\n" + std::to_string(stamp.time_since_epoch().count()));
-  const SpeechFiles files{m_cache / (key + ".wav"), m_cache / (key + "-slow.wav")};
+  const SpeechFiles files = files_for(key);
   if (std::filesystem::exists(files.normal) && std::filesystem::exists(files.slow)) return files;
-  auto made = finish(recording, key, 0, 1.0, error);
-  if (!made) error = "cannot use recording " + recording.string() + ": " + error;
-  return made;
+  // A recording has no engine to read it again slowly: the slow reading is stretched, with
+  // the formants kept.
+  auto samples = prepare(recording, temp_path(m_cache, key, ".prep.wav"), error);
+  const bool ok = samples && store(*samples, 0, 1.0, files.normal, error) &&
+                  store(*samples, 0, 1.0 / kRecordingSlowTempo, files.slow, error);
+  if (!ok) {
+    error = "cannot use recording " + recording.string() + ": " + error;
+    return std::nullopt;
+  }
+  return files;
 }
 
 std::optional<std::vector<float>> read_speech(const std::filesystem::path& path,

@@ -15,7 +15,8 @@
 namespace coursec {
 
 inline constexpr int kSpeechRate = 44100;
-inline constexpr double kSlowTempo = 0.8;  // the second, slower reading
+inline constexpr double kRecordingSlowTempo = 0.85;  // a recording's second, slower reading
+inline constexpr double kSpeechPeakDb = 3.0;         // below full scale
 
 struct SpeechFiles {
   std::filesystem::path normal;
@@ -37,12 +38,21 @@ class SpeechMaker {
 
  private:
   std::string cache_key(const std::string& what) const;
-  std::optional<SpeechFiles> finish(const std::filesystem::path& raw, const std::string& key,
-                                    int pitch_cents, double tempo, std::string& error) const;
+  SpeechFiles files_for(const std::string& key) const;
+  bool run_engine(const std::string& text, const Voice& voice, double stretch,
+                  const std::filesystem::path& raw, std::string& error) const;
+  std::optional<std::vector<float>> prepare(const std::filesystem::path& raw,
+                                            const std::filesystem::path& scratch,
+                                            std::string& error) const;
+  bool store(std::vector<float> samples, int pitch_cents, double stretch,
+             const std::filesystem::path& target, std::string& error) const;
   std::filesystem::path m_cache;
 };
 
-// Reads a mono float WAV made by SpeechMaker.
+// A short hexadecimal digest of `s`, for names of cached files.
+std::string content_hash(const std::string& s);
+
+// Reads a speech file made by SpeechMaker.
 std::optional<std::vector<float>> read_speech(const std::filesystem::path& path,
                                               std::string& error);
 

@@ -1,8 +1,13 @@
 #include "voices.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
+
+#include "course_plan.h"
 
 namespace coursec {
 
@@ -20,7 +25,8 @@ std::string to_string(Engine engine) {
 
 std::string Voice::key() const {
   return to_string(engine) + "/" + name + "/" + std::to_string(pitch_cents) + "/" +
-         std::to_string(static_cast<int>(tempo * 1000 + 0.5));
+         std::to_string(static_cast<int>(tempo * 1000 + 0.5)) + "/" +
+         std::to_string(static_cast<int>(slow_tempo * 1000 + 0.5));
 }
 
 namespace {
@@ -62,39 +68,104 @@ Voice VoiceCast::fallback(Voice v) const {
   return v;
 }
 
-VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engines(engines) {
-  // Pitch steps for the women of one lesson, in cents: spread so that up to seven women in
-  // one conversation stay apart; age moves the whole voice up or down.
-  static const int kWomanPitch[] = {0, 250, -150, 400, 120, -260, 330};
-  static const double kWomanTempo[] = {1.0, 1.05, 0.95, 1.02, 0.97, 0.93, 1.06};
-  static const char* kMaleVoices[] = {"kal16", "rms", "awb"};
-  static const int kManPitch[] = {0, -120, 150};
-  auto age_shift = [](const std::string& age) {
-    return age == "child" ? 450 : age == "young" ? 80 : age == "older" ? -180 : 0;
-  };
-  auto age_tempo = [](const std::string& age) { return age == "older" ? 0.94 : 1.0; };
+namespace {
 
-  m_voices.push_back({"nophoto", fallback({Engine::Flite, "rms", -60, 0.95})});
-  int course_men = 0;
-  for (const auto& lesson : text.lessons) {
-    int women = 0, men = 0;
-    for (const auto& s : lesson.speakers) {
-      Voice v;
-      if (s.label.find("woman") != std::string::npos) {
-        v = {Engine::Festival, "cmu_us_slt_arctic_hts", kWomanPitch[women % 7] + age_shift(s.age),
-             kWomanTempo[women % 7] * age_tempo(s.age)};
-        ++women;
-      } else {
-        // Men of one lesson get different engine voices; across lessons the voices rotate.
-        v = {Engine::Flite, kMaleVoices[(course_men + men) % 3],
-             kManPitch[(men + course_men / 3) % 3] + age_shift(s.age) / 2,
-             (men % 2 ? 0.96 : 1.03) * age_tempo(s.age)};
-        ++men;
-      }
-      m_voices.push_back({s.label, fallback(v)});
-    }
-    course_men += men;
+// A place on a sex's ladder of voices: an engine voice and a pitch shift. Neighbouring places
+// alternate between two engine voices and lie about 9 % (150 cents) apart in median pitch, so
+// any two places of the same engine voice are 17 % or more apart: more than 15 % even where a
+// speaker's few lines sit high or low in the voice's range.
+struct Place {
+  Engine engine;
+  const char* name;
+  int cents;
+};
+
+constexpr const char* kHts = "cmu_us_slt_arctic_hts";
+// Women, highest first: about 206, 189, 173, 159, 144, 133, 122 and 112 Hz, from the engines'
+// own median pitch of about 173 Hz (festival HTS, the clearer of the two, left unshifted where
+// most young women sit) and 172 Hz (flite slt).
+constexpr Place kWomen[] = {{Engine::Festival, kHts, 300},  {Engine::Flite, "slt", 150},
+                            {Engine::Festival, kHts, 0},    {Engine::Flite, "slt", -150},
+                            {Engine::Festival, kHts, -320}, {Engine::Flite, "slt", -450},
+                            {Engine::Festival, kHts, -600}, {Engine::Flite, "slt", -750}};
+// Men, highest first: 130, 103, 113 and 89 Hz. Scottish awb and American rms differ enough to
+// be left at their own pitch until age lowers them.
+constexpr Place kMen[] = {{Engine::Flite, "awb", 0},
+                          {Engine::Flite, "rms", 0},
+                          {Engine::Flite, "awb", -250},
+                          {Engine::Flite, "rms", -250}};
+
+int age_rank(const std::string& age) {
+  return age == "child" ? 0 : age == "young" ? 1 : age == "adult" ? 2 : 3;
+}
+
+// The highest place a speaker of this age may take: older speakers sit lower on the ladder.
+int first_place(bool woman, int rank, int young_in_lesson) {
+  if (woman) {
+    // Young women start at the engines' own pitch, or higher up when more than two of them
+    // share the lesson, so that the adults and older women below still fit.
+    if (rank <= 1) return std::max(0, 2 - std::max(0, young_in_lesson - 2));
+    return rank == 2 ? 4 : 5;
   }
+  return rank <= 2 ? 0 : 3;
+}
+
+// Festival's HTS voice reads slower as clearly as at its own speed; flite's voices lose some
+// clarity when slowed, so their second reading is only a little slower.
+double slow_tempo(Engine engine) {
+  return engine == Engine::Flite ? 0.93 : 0.85;
+}
+
+double age_tempo(int rank) {
+  return rank <= 1 ? 1.0 : rank == 2 ? 0.97 : 0.9;
+}
+
+}  // namespace
+
+VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engines(engines) {
+  // The narrator has an engine voice that no speaker uses, so it never sounds like one.
+  m_voices.push_back(
+      {kNoPhoto, fallback({Engine::Flite, "kal16", 0, 0.95, slow_tempo(Engine::Flite)})});
+  for (const auto& lesson : text.lessons) {
+    // Each sex of the lesson, youngest first, takes the next free place on its ladder, never
+    // higher than its age allows.
+    for (const bool woman : {true, false}) {
+      std::vector<const Speaker*> cast;
+      for (const auto& s : lesson.speakers)
+        if ((s.label.find("woman") != std::string::npos) == woman) cast.push_back(&s);
+      std::stable_sort(cast.begin(), cast.end(), [](const Speaker* a, const Speaker* b) {
+        return age_rank(a->age) < age_rank(b->age);
+      });
+      const int young = static_cast<int>(std::count_if(
+          cast.begin(), cast.end(), [](const Speaker* s) { return age_rank(s->age) <= 1; }));
+      const std::span<const Place> ladder = woman ? std::span<const Place>(kWomen) : kMen;
+      int next = 0;
+      for (const Speaker* s : cast) {
+        const int rank = age_rank(s->age);
+        int place = std::max(next, first_place(woman, rank, young));
+        if (place >= static_cast<int>(ladder.size())) {
+          m_problems.push_back("lesson " + std::to_string(lesson.number) + ": " + s->label +
+                               " finds no voice of its own: a lesson has distinct voices for " +
+                               std::to_string(ladder.size()) + (woman ? " women" : " men"));
+          place = static_cast<int>(ladder.size()) - 1;
+        }
+        next = place + 1;
+        const Place& p = ladder[static_cast<std::size_t>(place)];
+        m_voices.push_back({s->label, fallback({p.engine, p.name, p.cents, age_tempo(rank),
+                                                slow_tempo(p.engine)})});
+      }
+    }
+  }
+}
+
+double expected_pitch(const Voice& voice) {
+  // Median pitch of each engine voice as it speaks the course, unshifted.
+  static const std::pair<const char*, double> kOwnPitch[] = {
+      {kHts, 173}, {"slt", 172}, {"awb", 130}, {"rms", 103}, {"kal16", 100}};
+  double own = 0;
+  for (const auto& [name, hz] : kOwnPitch)
+    if (voice.name == name) own = hz;
+  return own * std::pow(2.0, voice.pitch_cents / 1200.0);
 }
 
 const Voice& VoiceCast::voice(const std::string& who) const {

@@ -1,8 +1,10 @@
 #pragma once
 
-// One consistent, distinct voice per speaker: an engine voice plus a pitch shift and a tempo.
-// Women speak with the festival HTS voice, men with flite's kal16, rms and awb; speakers who
-// share a lesson differ in voice or pitch so the learner can tell them apart.
+// One consistent, distinct voice per speaker: an engine voice, a pitch shift that keeps the
+// formants, and a tempo the engine speaks at. The casting rules (docs/content.md): within a
+// lesson every speaker differs from every other in engine voice or by at least 15 % in median
+// pitch; older speakers are lower and slower than younger ones of the same sex; the narrator
+// has an engine voice of its own.
 
 #include <string>
 #include <vector>
@@ -16,8 +18,11 @@ enum class Engine { Festival, Flite, Espeak };
 struct Voice {
   Engine engine = Engine::Flite;
   std::string name;     // engine voice: cmu_us_slt_arctic_hts, kal16, rms, awb, en-us...
-  int pitch_cents = 0;  // applied after synthesis, keeping the tempo
-  double tempo = 1.0;   // 1 is the engine's own speed
+  int pitch_cents = 0;  // applied after synthesis, keeping the tempo and the formants
+  double tempo = 1.0;   // 1 is the engine's own speed; the engine itself speaks faster or slower
+  // The second reading's tempo against the first: slower where the engine slows down without
+  // losing clarity.
+  double slow_tempo = 0.85;
   // Identifies everything that shapes the sound, for the speech cache.
   std::string key() const;
 };
@@ -33,13 +38,20 @@ class VoiceCast {
  public:
   VoiceCast(const CourseText& text, const EngineSet& engines);
   const Voice& voice(const std::string& who) const;
+  // Lessons with more speakers of one sex than the casting has distinct voices for.
+  const std::vector<std::string>& problems() const { return m_problems; }
   std::vector<std::pair<std::string, Voice>> all() const { return m_voices; }
 
  private:
   Voice fallback(Voice v) const;
   EngineSet m_engines;
   std::vector<std::pair<std::string, Voice>> m_voices;
+  std::vector<std::string> m_problems;
 };
+
+// The median pitch that `voice` has in the built course, in Hz, from its engine voice's own
+// median pitch (measured) and its shift.
+double expected_pitch(const Voice& voice);
 
 std::string to_string(Engine engine);
 
