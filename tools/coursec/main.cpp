@@ -25,6 +25,7 @@
 
 #include "audio/decoder.h"
 #include "background_music.h"
+#include "build_files.h"
 #include "build_settings.h"
 #include "bundle/loader.h"
 #include "conversation_symbols.h"
@@ -32,6 +33,7 @@
 #include "course_source.h"
 #include "grammar_symbols.h"
 #include "intelligibility.h"
+#include "narration_audio.h"
 #include "parallel.h"
 #include "portraits/portrait.h"
 #include "quiz_symbols.h"
@@ -106,37 +108,7 @@ std::optional<Options> parse(int argc, char** argv) {
 std::optional<fs::path> recording_for(const fs::path& content, int line) {
   char stem[32];
   std::snprintf(stem, sizeof stem, "line%03d", line);
-  for (const char* ext : {".wav", ".flac", ".ogg"}) {
-    const fs::path p = content / "recordings" / (std::string(stem) + ext);
-    if (fs::exists(p)) return p;
-  }
-  return std::nullopt;
-}
-
-long long frames_of(const fs::path& wav) {
-  SF_INFO info{};
-  SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
-  if (!f) return -1;
-  sf_close(f);
-  return info.frames;
-}
-
-bool write_if_changed(const fs::path& path, const std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream old;
-  old << in.rdbuf();
-  if (in && old.str() == text) return true;
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return find_recording(content, stem);
 }
 
 // The stage's frame rate from the authored bundle file: it turns frames into samples.
@@ -307,7 +279,7 @@ int main(int argc, char** argv) {
     std::string key = kTrackAudioVersion;
     for (int n = track.first_line; n <= track.last_line; ++n) {
       const SpeechFiles& s = *speech[n - 1];
-      lengths.push_back({n, frames_of(s.normal), frames_of(s.slow)});
+      lengths.push_back({n, sound_frames(s.normal), sound_frames(s.slow)});
       readings.push_back({s.normal, s.slow});
       speech_samples += lengths.back().normal_samples;
       key += s.normal.filename().string() + " " + s.slow.filename().string() + "\n";
@@ -366,12 +338,18 @@ int main(int argc, char** argv) {
                    vocabulary_symbols(options->content, page_problems));
   write_if_changed(options->out / "generated" / "quiz.yaml",
                    quiz_symbols(options->content, page_problems));
+  // The grammar section and its narration, spoken by the teacher's voice.
   const std::size_t before_grammar = page_problems.size();
   const auto topics = read_grammar_topics(options->content, page_problems);
-  std::map<std::string, std::string> narration_audio;
+  NarrationBuild narration;
+  if (page_problems.size() == before_grammar) {
+    narration = build_narration(topics, options->content, maker, cast.teacher(), options->out,
+                                state, timing.samples_per_frame, options->jobs);
+    page_problems.insert(page_problems.end(), narration.problems.begin(), narration.problems.end());
+  }
   if (page_problems.size() == before_grammar)
     write_if_changed(options->out / "generated" / "grammar.yaml",
-                     grammar_symbols(topics, narration_audio, page_problems));
+                     grammar_symbols(topics, narration.track_audio, page_problems));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
   if (!write_background_music(options->out, state, timing.samples_per_frame, music_error)) {
@@ -415,8 +393,10 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
       "coursec: %zu lines (%d synthesized, %zu from cache, %d recorded), %d of 4 tracks written, "
-      "speech %.1f min, bundle %.1f MB, %.1f s\n",
+      "speech %.1f min; grammar narration %.1f min (%d segments synthesized, %d of 8 tracks "
+      "written); bundle %.1f MB, %.1f s\n",
       lines.size(), made.load(), lines.size() - made.load() - recorded.load(), recorded.load(),
-      tracks_written, speech_samples / 44100.0 / 60.0, bytes / 1e6, seconds);
+      tracks_written, speech_samples / 44100.0 / 60.0, narration.seconds_spoken / 60.0,
+      narration.synthesized, narration.tracks_written, bytes / 1e6, seconds);
   return 0;
 }

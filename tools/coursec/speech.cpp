@@ -15,7 +15,7 @@ namespace coursec {
 namespace {
 
 // Bump when the processing below changes, so that cached speech is made again.
-constexpr const char* kPipelineVersion = "speech-6";
+constexpr const char* kPipelineVersion = "speech-7";
 
 std::string scheme_string(const std::string& s) {
   std::string out = "\"";
@@ -83,6 +83,10 @@ bool SpeechMaker::cached(const std::string& text, const Voice& voice) const {
   return std::filesystem::exists(files.normal) && std::filesystem::exists(files.slow);
 }
 
+bool SpeechMaker::cached_once(const std::string& text, const Voice& voice) const {
+  return std::filesystem::exists(files_for(cache_key(voice.key() + "\n" + text)).normal);
+}
+
 std::optional<std::vector<float>> SpeechMaker::prepare(const std::filesystem::path& raw,
                                                        const std::filesystem::path& scratch,
                                                        std::string& error) const {
@@ -137,27 +141,39 @@ std::optional<SpeechFiles> SpeechMaker::synthesize(const std::string& text, cons
   const std::string key = cache_key(voice.key() + "\n" + text);
   const SpeechFiles files = files_for(key);
   if (cached(text, voice)) return files;
-
   // Both readings come from the engine itself at their own speed: an engine that times its
   // own phones keeps them natural, where stretching the finished sound smears them. Only the
   // pitch is moved afterwards.
-  bool ok = true;
   for (const bool slow : {false, true}) {
-    const double stretch = 1.0 / (voice.tempo * (slow ? voice.slow_tempo : 1.0));
-    const auto raw = temp_path(m_cache, key, ".raw.wav");
-    ok = run_engine(text, voice, stretch, raw, error);
-    std::optional<std::vector<float>> samples;
-    if (ok) samples = prepare(raw, temp_path(m_cache, key, ".prep.wav"), error);
-    std::filesystem::remove(raw);
-    ok = samples && store(std::move(*samples), voice.pitch_cents, 1.0,
-                          slow ? files.slow : files.normal, error);
-    if (!ok) break;
-  }
-  if (!ok) {
-    error = "cannot synthesize \"" + text + "\" with " + voice.key() + ": " + error;
-    return std::nullopt;
+    const std::filesystem::path& target = slow ? files.slow : files.normal;
+    if (!std::filesystem::exists(target) && !make_reading(text, voice, key, slow, target, error))
+      return std::nullopt;
   }
   return files;
+}
+
+std::optional<std::filesystem::path> SpeechMaker::synthesize_once(const std::string& text,
+                                                                  const Voice& voice,
+                                                                  std::string& error) const {
+  const std::string key = cache_key(voice.key() + "\n" + text);
+  const std::filesystem::path normal = files_for(key).normal;
+  if (!std::filesystem::exists(normal) && !make_reading(text, voice, key, false, normal, error))
+    return std::nullopt;
+  return normal;
+}
+
+bool SpeechMaker::make_reading(const std::string& text, const Voice& voice, const std::string& key,
+                               bool slow, const std::filesystem::path& target,
+                               std::string& error) const {
+  const double stretch = 1.0 / (voice.tempo * (slow ? voice.slow_tempo : 1.0));
+  const auto raw = temp_path(m_cache, key, ".raw.wav");
+  bool ok = run_engine(text, voice, stretch, raw, error);
+  std::optional<std::vector<float>> samples;
+  if (ok) samples = prepare(raw, temp_path(m_cache, key, ".prep.wav"), error);
+  std::filesystem::remove(raw);
+  ok = samples && store(std::move(*samples), voice.pitch_cents, 1.0, target, error);
+  if (!ok) error = "cannot synthesize \"" + text + "\" with " + voice.key() + ": " + error;
+  return ok;
 }
 
 bool SpeechMaker::run_engine(const std::string& text, const Voice& voice, double stretch,
@@ -167,8 +183,14 @@ bool SpeechMaker::run_engine(const std::string& text, const Voice& voice, double
   std::snprintf(stretch_text, sizeof stretch_text, "%.3f", stretch);
   bool ok = false;
   if (voice.engine == Engine::Festival) {
+    // Festival's HTS voices take their speed from the HTS engine's rate ("-r", above 1 is
+    // faster) and pass over Duration_Stretch, which the other voices follow; both are set.
+    char rate_text[32];
+    std::snprintf(rate_text, sizeof rate_text, "%.3f", 1.0 / stretch);
     std::ofstream(input) << "(voice_" << voice.name << ")\n(Parameter.set 'Duration_Stretch "
-                         << stretch_text << ")\n(set! u (Utterance Text " << scheme_string(text)
+                         << stretch_text << ")\n(if (boundp 'hts_engine_params) (set! "
+                         << "hts_engine_params (append hts_engine_params (list (list \"-r\" "
+                         << rate_text << ")))))\n(set! u (Utterance Text " << scheme_string(text)
                          << "))\n(utt.synth u)\n(utt.save.wave u " << scheme_string(raw.string())
                          << " 'riff)\n";
     ok = run_program({"festival", "-b", input.string()}, error);

@@ -30,15 +30,22 @@ class SpeechMaker {
   // Synthesized speech for `text`; nothing on failure, with `error` saying why.
   std::optional<SpeechFiles> synthesize(const std::string& text, const Voice& voice,
                                         std::string& error) const;
+  // One reading only, at the voice's own tempo: the grammar narration has no second reading.
+  std::optional<std::filesystem::path> synthesize_once(const std::string& text, const Voice& voice,
+                                                       std::string& error) const;
   // A course maker's recording, in any format the audio library reads.
   std::optional<SpeechFiles> from_recording(const std::filesystem::path& recording,
                                             std::string& error) const;
-  // Whether the cache already holds this line's speech.
+  // Whether the cache already holds this line's speech (both readings, or the one reading of
+  // synthesize_once).
   bool cached(const std::string& text, const Voice& voice) const;
+  bool cached_once(const std::string& text, const Voice& voice) const;
 
  private:
   std::string cache_key(const std::string& what) const;
   SpeechFiles files_for(const std::string& key) const;
+  bool make_reading(const std::string& text, const Voice& voice, const std::string& key, bool slow,
+                    const std::filesystem::path& target, std::string& error) const;
   bool run_engine(const std::string& text, const Voice& voice, double stretch,
                   const std::filesystem::path& raw, std::string& error) const;
   std::optional<std::vector<float>> prepare(const std::filesystem::path& raw,

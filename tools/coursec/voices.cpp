@@ -56,6 +56,10 @@ EngineSet EngineSet::detect() {
   return e;
 }
 
+Voice VoiceCast::teacher() const {
+  return fallback({Engine::Festival, "cmu_us_slt_arctic_hts", 0, 1.0, 1.0});
+}
+
 Voice VoiceCast::fallback(Voice v) const {
   if (v.engine == Engine::Festival && !m_engines.festival) {
     v.engine = Engine::Flite;

@@ -38,6 +38,9 @@ class VoiceCast {
  public:
   VoiceCast(const CourseText& text, const EngineSet& engines);
   const Voice& voice(const std::string& who) const;
+  // The grammar teacher: festival's HTS voice at its own pitch, the clearest of the engine
+  // voices when it speaks slowly; the narration takes its pace from its slots.
+  Voice teacher() const;
   // Lessons with more speakers of one sex than the casting has distinct voices for.
   const std::vector<std::string>& problems() const { return m_problems; }
   std::vector<std::pair<std::string, Voice>> all() const { return m_voices; }

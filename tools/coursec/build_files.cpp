@@ -1,0 +1,46 @@
+#include "build_files.h"
+
+#include <sndfile.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace coursec {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> find_recording(const fs::path& content, const std::string& stem) {
+  for (const char* ext : {".wav", ".flac", ".ogg"}) {
+    const fs::path p = content / "recordings" / (stem + ext);
+    if (fs::exists(p)) return p;
+  }
+  return std::nullopt;
+}
+
+long long sound_frames(const fs::path& file) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+  if (!f) return -1;
+  sf_close(f);
+  return info.frames;
+}
+
+bool write_if_changed(const fs::path& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream old;
+  old << in.rdbuf();
+  if (in && old.str() == text) return true;
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace coursec
