@@ -14,6 +14,7 @@
 
 #include "app/course_app.h"
 #include "app/script_driver.h"
+#include "grammar/grammar_plan.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
@@ -98,6 +99,39 @@ TEST_F(SoundSync, UnheardFramesKeepTheRecordingInStep) {
   m_platform->set_capture(true);
   EXPECT_EQ(frame(), 256 * 1764);
   EXPECT_EQ(frame(), 257 * 1764);
+}
+
+// The longest narration track, topic 4's part 3, played through the real mixer from frame 2 to
+// its stop frame: at every slide cue the sample heard is the one the recording has there.
+TEST(NarrationSync, TheLongestTrackIsOnItsCueSamplesToItsStopFrame) {
+  const auto& part3 = grammar::kTracks[5];
+  ASSERT_EQ(std::string(part3.name), "l4p3");
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("course-narration-sync-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const int frames = part3.stop + 25;
+  write_index_recording(dir / "track.wav", frames * 1764);
+  platform::headless::HeadlessPlatform platform([](const std::string&) {});
+  CourseApp app(one_track_library(frames, dir / "track.wav"), dir, platform);
+  app.start();
+  std::ostringstream out;
+  ScriptDriver driver(app, platform, out, out);
+  scene::Clip& track = *app.scene().find("track");
+  track.goto_and_play(2);
+  std::vector<int> checked;
+  for (int cue : part3.cues) {
+    platform.set_capture(false);
+    while (track.current_frame() < cue) driver.step();
+    platform.set_capture(true);
+    const std::size_t before = platform.captured().size() / 2;
+    driver.step();  // the period of the cue frame
+    ASSERT_EQ(index_at(platform.captured(), static_cast<std::int64_t>(before)),
+              static_cast<long>(cue - 1) * 1764)
+        << "at cue " << cue;
+    checked.push_back(cue);
+  }
+  EXPECT_EQ(checked.size(), part3.cues.size());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FrameClock, PeriodsAddUpExactlyAndFramesStartAtTheirSample) {
