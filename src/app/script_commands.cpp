@@ -15,6 +15,7 @@ bool is_blank(char c) {
 
 Words split_words(std::string_view text) {
   Words out;
+  out.reserve(4);
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && is_blank(text[i])) ++i;
@@ -35,86 +36,77 @@ bool parse_double(const std::string& s, double& value) {
   return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(value);
 }
 
-Args no_args(const Words&, std::string_view) {
+std::string no_args(const Words&, std::string_view, Args&) {
   return {};
 }
 
-Args first_word(const Words& w, std::string_view) {
-  Args a;
+std::string first_word(const Words& w, std::string_view, Args& a) {
   a.path = w[0];
-  return a;
+  return {};
 }
 
-Args key_name(const Words& w, std::string_view) {
-  Args a;
+std::string key_name(const Words& w, std::string_view, Args& a) {
   a.text = w[0];
-  return a;
+  return {};
 }
 
-Args tick_count(const Words& w, std::string_view) {
-  Args a;
+std::string tick_count(const Words& w, std::string_view, Args& a) {
   if (!w.empty() && (!parse_int(w[0], a.count) || a.count < 0))
-    throw Malformed{"tick count must be a whole number >= 0, not '" + w[0] + "'"};
-  return a;
+    return "tick count must be a whole number >= 0, not '" + w[0] + "'";
+  return {};
 }
 
-Args until_condition(const Words& w, std::string_view) {
-  Args a;
+std::string until_condition(const Words& w, std::string_view, Args& a) {
   a.path = w[0];
   a.text = w[1];
   const bool by_frame = a.text.rfind("frame=", 0) == 0;
   if (!by_frame && a.text.rfind("label=", 0) != 0)
-    throw Malformed{"until waits for frame=N or label=L, not '" + a.text + "'"};
+    return "until waits for frame=N or label=L, not '" + a.text + "'";
   a.count = 0;
   const std::string want = a.text.substr(6);
   if (by_frame && (!parse_int(want, a.count) || a.count < 1))
-    throw Malformed{"frame must be a whole number >= 1, not '" + want + "'"};
+    return "frame must be a whole number >= 1, not '" + want + "'";
   a.most = 100000;
   if (w.size() == 3 && (!parse_int(w[2], a.most) || a.most < 0))
-    throw Malformed{"the most ticks to wait must be a whole number >= 0, not '" + w[2] + "'"};
-  return a;
+    return "the most ticks to wait must be a whole number >= 0, not '" + w[2] + "'";
+  return {};
 }
 
-Args stage_point(const Words& w, std::string_view) {
-  Args a;
+std::string stage_point(const Words& w, std::string_view, Args& a) {
   if (!parse_double(w[0], a.x) || !parse_double(w[1], a.y))
-    throw Malformed{"tap needs a stage point, not '" + w[0] + " " + w[1] + "'"};
-  return a;
+    return "tap needs a stage point, not '" + w[0] + " " + w[1] + "'";
+  return {};
 }
 
 // `type` keeps the rest of its line exactly, comment marks and spaces included.
-Args typed_text(const Words&, std::string_view rest) {
-  Args a;
+std::string typed_text(const Words&, std::string_view rest, Args& a) {
   const auto space = rest.find(' ');
   a.path = std::string(rest.substr(0, space));
   if (space != std::string_view::npos) a.text = std::string(rest.substr(space + 1));
-  if (a.path.empty()) throw Malformed{"type needs a PATH"};
-  return a;
+  if (a.path.empty()) return "type needs a PATH";
+  return {};
 }
 
-Args slider_value(const Words& w, std::string_view) {
-  Args a;
+std::string slider_value(const Words& w, std::string_view, Args& a) {
   a.path = w[0];
-  if (!parse_double(w[1], a.value)) throw Malformed{"'" + w[1] + "' is not a number"};
-  return a;
+  if (!parse_double(w[1], a.value)) return "'" + w[1] + "' is not a number";
+  return {};
 }
 
-Args permission_answer(const Words& w, std::string_view) {
+std::string permission_answer(const Words& w, std::string_view, Args& a) {
   if (w[0] != "granted" && w[0] != "denied" && w[0] != "undetermined")
-    throw Malformed{"usage: mic permission granted|denied|undetermined"};
-  Args a;
+    return "usage: mic permission granted|denied|undetermined";
   a.text = w[0];
-  return a;
+  return {};
 }
 
-Args sine_feed(const Words& w, std::string_view) {
-  Args a;
+std::string sine_feed(const Words& w, std::string_view, Args& a) {
   if (!parse_int(w[0], a.count) || a.count < 0 || a.count > 100'000'000)
-    throw Malformed{"sample count must be a whole number from 0 to 100000000"};
+    return "sample count must be a whole number from 0 to 100000000";
   a.value = 440;
   if (w.size() == 2 && (!parse_double(w[1], a.value) || a.value <= 0))
-    throw Malformed{"frequency must be a positive number"};
-  return a;
+    return "frequency must be a positive number";
+  return {};
 }
 
 constexpr int kAny = 1 << 20;
@@ -156,6 +148,15 @@ const Command* row(std::string_view name) {
   return nullptr;
 }
 
+// The row of a two-word name (`mic feed`), or null.
+const Command* row(std::string_view first, std::string_view second) {
+  for (const Command& c : kCommands)
+    if (c.name.size() == first.size() + 1 + second.size() && c.name.starts_with(first) &&
+        c.name[first.size()] == ' ' && c.name.ends_with(second))
+      return &c;
+  return nullptr;
+}
+
 const Command& type_row() {
   static const Command* const type = row("type");
   return *type;
@@ -168,26 +169,35 @@ std::span<const Command> commands() {
 }
 
 ParsedLine parse_line(std::string_view line) {
-  if (line.rfind("type ", 0) == 0 || line == "type") {
-    const std::string_view rest = line.size() > 5 ? line.substr(5) : "";
-    return {&type_row(), type_row().parse({}, rest)};
-  }
+  auto parsed = [](const Command& command, const Words& words, std::string_view rest) {
+    ParsedLine out;
+    out.error = command.parse(words, rest, out.args);
+    if (out.error.empty()) out.command = &command;
+    return out;
+  };
+  auto malformed = [](std::string message) {
+    ParsedLine out;
+    out.error = std::move(message);
+    return out;
+  };
+  if (line.rfind("type ", 0) == 0 || line == "type")
+    return parsed(type_row(), {}, line.size() > 5 ? line.substr(5) : "");
   Words w = split_words(line.substr(0, line.find('#')));
   if (w.empty()) return {};
-  const Command* command = w.size() >= 2 ? row(w[0] + " " + w[1]) : nullptr;
+  const Command* command = w.size() >= 2 ? row(w[0], w[1]) : nullptr;
   std::size_t named = 2;
   if (!command) {
     command = row(w[0]);
     named = 1;
   }
   // `type` is only read from the start of its line, where its text is kept exactly.
-  if (!command || command == &type_row()) throw Malformed{"unknown command '" + w[0] + "'"};
-  if (!command->run) throw Malformed{"usage: " + std::string(command->usage)};
+  if (!command || command == &type_row()) return malformed("unknown command '" + w[0] + "'");
+  if (!command->run) return malformed("usage: " + std::string(command->usage));
   w.erase(w.begin(), w.begin() + static_cast<long>(named));
   const auto given = static_cast<long long>(w.size());
   if (given < command->min_words || given > command->max_words)
-    throw Malformed{"usage: " + std::string(command->usage)};
-  return {command, command->parse(w, {})};
+    return malformed("usage: " + std::string(command->usage));
+  return parsed(*command, w, {});
 }
 
 }  // namespace app::script

@@ -60,16 +60,11 @@ struct Command {
   std::string_view name;  // one word, or two for a subcommand (`mic feed`)
   std::string_view usage;
   int min_words, max_words;  // after the name
-  // Reads the words after the name into Args; throws Malformed. For `type`, `rest` is the
-  // line after "type ", exactly.
-  Args (*parse)(const Words& words, std::string_view rest);
+  // Reads the words after the name into `args`; returns what is wrong with them, or nothing
+  // (an empty text). For `type`, `rest` is the line after "type ", exactly.
+  std::string (*parse)(const Words& words, std::string_view rest, Args& args);
   // Null for a group's row (`mic`), whose usage names its subcommands.
   void (Handlers::*run)(const Args&);
-};
-
-// A line the parser cannot read: `message` says why.
-struct Malformed {
-  std::string message;
 };
 
 // A file a command was to write could not be written.
@@ -80,12 +75,13 @@ struct WriteFailed {
 std::span<const Command> commands();
 
 struct ParsedLine {
-  const Command* command = nullptr;  // null for a blank or comment-only line
+  const Command* command = nullptr;  // null for a blank or comment-only line, or an error
   Args args;
+  std::string error;  // why the line is malformed; empty when it is not
 };
 
 // One script line (without its line end): `#` starts a comment, except in the text of a line
-// that starts with "type". Throws Malformed.
+// that starts with "type".
 ParsedLine parse_line(std::string_view line);
 
 }  // namespace app::script

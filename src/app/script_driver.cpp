@@ -61,11 +61,10 @@ std::optional<int> ScriptDriver::run_line(std::string_view line, int number) {
     m_err << "line " << number << ": " << message << '\n';
     return code;
   };
+  const script::ParsedLine parsed = script::parse_line(line);
+  if (!parsed.error.empty()) return fail(parsed.error, kMalformed);
   try {
-    const script::ParsedLine parsed = script::parse_line(line);
     if (parsed.command) (static_cast<script::Handlers&>(*this).*parsed.command->run)(parsed.args);
-  } catch (const script::Malformed& e) {
-    return fail(e.message, kMalformed);
   } catch (const script::WriteFailed& e) {
     return fail(e.message, kCannotWrite);
   }
