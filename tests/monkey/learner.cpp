@@ -27,11 +27,10 @@ void walk(scene::Clip& clip, const cairo_matrix_t& matrix, std::vector<Reachable
   }
 }
 
-bool answers_pointer(const scene::Clip& clip) {
-  using scene::Event;
-  for (Event e : {Event::Click, Event::RollOver, Event::RollOut, Event::MouseOver, Event::MouseOut})
-    if (clip.handler_count(e) > 0) return true;
-  return clip.is_button();
+// What looks like it takes the pointer: buttons, clips that show the hand cursor, and clips
+// with an instance name, which are the ones the course's logic names.
+bool looks_pointable(const scene::Clip& clip) {
+  return clip.is_button() || clip.hand_cursor() || !clip.name().empty();
 }
 
 // Pieces of typed text: plain words, marks the script treats specially elsewhere, and letters
@@ -78,10 +77,10 @@ std::string Learner::ticks() {
 
 std::string Learner::pointer(const std::vector<Reachable>& clips, const scene::Scene& scene) {
   if (clips.empty()) return ticks();
-  // Mostly what answers the pointer, now and then anything shown (a click then bubbles).
+  // Mostly what looks pointable, now and then anything shown (a click then bubbles).
   std::vector<const Reachable*> answering;
   for (const Reachable& r : clips)
-    if (answers_pointer(*r.clip)) answering.push_back(&r);
+    if (looks_pointable(*r.clip)) answering.push_back(&r);
   const Reachable& target = !answering.empty() && chance(85) ? *answering[below(answering.size())]
                                                              : clips[below(clips.size())];
   const std::string path = scene.path_of(*target.clip);

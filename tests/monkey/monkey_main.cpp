@@ -44,6 +44,7 @@
 namespace {
 
 constexpr unsigned kStepSeconds = 120;  // a step that takes longer has hung
+constexpr long long kProgressSteps = 100000;
 
 struct Options {
   std::uint64_t seed = 1;
@@ -237,6 +238,9 @@ int main(int argc, char** argv) {
 
   for (long long step = 1; step <= options->steps; ++step) {
     g_progress.step = step;
+    if (step % kProgressSteps == 0)
+      std::cout << "monkey: seed " << options->seed << ": step " << step << ", " << failures
+                << " failures so far" << std::endl;
     alarm(kStepSeconds);
     if (!episode || episode->exited() || step - episode_start > options->episode) {
       if (episode) ticks += episode->ticks();
