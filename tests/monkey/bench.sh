@@ -31,7 +31,7 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 total=0 failures=0 crashes=0
 for ((n = 1; n <= jobs; ++n)); do
   seed=$(( ${SEED_BASE:-0} + n ))
-  summary=$(grep '^monkey: seed' "$logs/seed$seed.out")
+  summary=$(grep -E '^monkey: seed [0-9]+: [0-9]+ steps' "$logs/seed$seed.out")
   echo "${summary:-monkey: seed $seed: no summary (crashed)}"
   done_steps=$(sed -n 's/^monkey: seed [0-9]*: \([0-9]*\) steps.*/\1/p' <<<"$summary")
   total=$(( total + ${done_steps:-0} ))
