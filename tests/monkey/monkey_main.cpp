@@ -170,10 +170,10 @@ class Episode {
   }
 
   const scene::Scene& scene() { return m_app.scene(); }
-  // Runs one command; true while the app goes on.
-  bool run(const std::string& command, int number) {
+  // Runs one command, line `number` of the episode's script; a malformed one shows as trouble.
+  void run(const std::string& command, int number) {
     m_commands.push_back(command);
-    return !m_driver->run_line(command, number) && !m_platform.exit_code();
+    m_driver->run_line(command, number);
   }
   bool exited() const { return m_platform.exit_code().has_value(); }
 
