@@ -234,12 +234,16 @@ void ScriptDriver::find(const script::Args& a) {
 void ScriptDriver::info(const script::Args& a) {
   const scene::Clip* c = clip_or_absent(a.path);
   if (!c) return;
+  // Lists grow by appending, never by concatenating onto a literal: GCC 12 at -O3 reports a
+  // false -Wrestrict for `"," + std::string`.
+  auto append = [](std::string& list, const std::string& item) {
+    if (!list.empty()) list += ',';
+    list += item;
+  };
   std::string labels, actions;
-  for (const auto& l : c->symbol().labels)
-    labels += (labels.empty() ? "" : ",") + l.name + "@" + std::to_string(l.frame);
+  for (const auto& l : c->symbol().labels) append(labels, l.name + "@" + std::to_string(l.frame));
   if (c->script())
-    for (int f : c->script()->action_frames())
-      actions += (actions.empty() ? "" : ",") + std::to_string(f);
+    for (int f : c->script()->action_frames()) append(actions, std::to_string(f));
   const std::string& cls = c->symbol().class_name;
   print(a.path + " class=" + (cls.empty() ? "-" : cls) + " frames=" +
         std::to_string(c->total_frames()) + " labels=" + labels + " actions=" + actions);
