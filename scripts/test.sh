@@ -2,7 +2,7 @@
 # Sets up, builds and runs every test twice: under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), and in a plain optimised build (build-opt/),
 # where faults that the sanitizers hide (a freed address handed out again, say) show up. Then
-# the fuzzers run for a bounded time.
+# the fuzzers (the bundle loader's and the script parser's) run for a bounded time each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

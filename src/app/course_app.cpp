@@ -22,6 +22,12 @@ void CourseApp::start() {
   m_scene->start();
 }
 
+void CourseApp::run_frame(const FrameOutput& output, const std::function<bool()>& exiting) {
+  output(stream_requests(), period_frames());
+  m_platform.mixer().dispatch_notices();
+  if (!exiting()) m_scene->tick();
+}
+
 std::vector<audio::StreamRequest> CourseApp::stream_requests() const {
   std::vector<audio::StreamRequest> requests;
   for (const scene::Clip* clip : m_scene->sounding_clips()) {

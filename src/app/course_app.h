@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/frame_clock.h"
@@ -16,10 +17,15 @@ namespace app {
 
 // The course as one object: the loaded content, the classes that hold its actions, the scene
 // built from them, and the sound that follows the scene's playheads. Whoever owns the main
-// loop (the headless driver or the SDL loop) calls, per frame: mix the period of
-// stream_requests(), dispatch the mixer's notices, then tick().
+// loop (the headless driver or the window loop) runs it by run_frame(), between events.
 class CourseApp {
  public:
+  // Puts out the frame shown: mixes its period of sound, `frames` stereo frames of `streams`
+  // (sample-fed outputs ask for their samples meanwhile), and sends it to the output. The
+  // window also draws the frame here, while the scene still stands on it.
+  using FrameOutput =
+      std::function<void(std::span<const audio::StreamRequest> streams, int frames)>;
+
   // `more_classes` may register classes beside the subsystems' own (tests use it).
   CourseApp(scene::Library library, std::filesystem::path bundle_dir, platform::Platform& platform,
             const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
@@ -27,8 +33,16 @@ class CourseApp {
 
   // Builds the scene and runs the root clip's frame 1.
   void start();
-  void tick() { m_scene->tick(); }
+  // One frame, in the order written at the top of scene/scene.h; `output` puts out the frame
+  // shown, and `exiting()` says whether the app has asked to exit.
+  void run_frame(const FrameOutput& output, const std::function<bool()>& exiting);
 
+  scene::Scene& scene() { return *m_scene; }
+  const scene::Library& library() const { return m_library; }
+  const std::filesystem::path& bundle_dir() const { return m_bundle_dir; }
+  const FrameClock& clock() const { return m_clock; }
+
+ private:
   // The stream sounds of the clips as they stand: one per playing clip whose frame lies in its
   // sound, starting at that frame's exact sample.
   std::vector<audio::StreamRequest> stream_requests() const;
@@ -37,12 +51,6 @@ class CourseApp {
     return m_clock.period_frames(static_cast<std::int64_t>(m_scene->ticks()));
   }
 
-  scene::Scene& scene() { return *m_scene; }
-  const scene::Library& library() const { return m_library; }
-  const std::filesystem::path& bundle_dir() const { return m_bundle_dir; }
-  const FrameClock& clock() const { return m_clock; }
-
- private:
   scene::Library m_library;
   std::filesystem::path m_bundle_dir;
   platform::Platform& m_platform;

@@ -30,8 +30,14 @@
 // before the jump returns. A jump to the frame already shown moves nothing and runs nothing.
 // Play and stop only set whether the clip advances in the next tick.
 //
-// Events (pointer, keys, lifecycle, slider notices) run between ticks, one at a time, each to
-// completion. Sound follows the playheads after phase 2 (see app/scene_sound.h).
+// Events (pointer, keys, lifecycle, slider notices, microphone deliveries) run between ticks,
+// one at a time, each to completion.
+//
+// Around the tick, the loop owner (the headless driver or the window) runs each frame as one
+// step (app::CourseApp::run_frame): the sound of the frame shown is mixed, each clip with
+// sound playing at the sample of its current frame (sample-fed outputs ask for their samples
+// meanwhile); the mixer's end-of-sound notices run; then the tick, unless the app has asked
+// to exit. Sound thus follows the playheads as phase 2 left them.
 
 #include <cstdint>
 #include <functional>

@@ -49,13 +49,13 @@ void FramePacing::run(int ticks) {
 }
 
 void FramePacing::step() {
-  // The frame is drawn now, the one moment the scene stands at the frame whose sound was
-  // just queued; it waits in m_frames until that sound is heard.
-  const std::int64_t start = m_stepper.queue_sound();
-  render::Framebuffer frame = m_frames.take_buffer();
-  if (m_draw) m_draw(frame);
-  m_frames.push(start, m_app.scene().ticks(), std::move(frame));
-  m_stepper.advance();
+  // The frame is drawn the moment the scene stands at the frame whose sound was just queued;
+  // it waits in m_frames until that sound is heard.
+  m_stepper.step([this](std::int64_t start) {
+    render::Framebuffer frame = m_frames.take_buffer();
+    if (m_draw) m_draw(frame);
+    m_frames.push(start, m_app.scene().ticks(), std::move(frame));
+  });
 }
 
 std::int64_t FramePacing::show_position(std::int64_t now) {

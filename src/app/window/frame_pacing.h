@@ -16,8 +16,8 @@ using platform::sdl::AudioPacer;
 using platform::sdl::FrameQueue;
 using platform::sdl::QueueWatch;
 
-// The frame work of the window loop, without the window: runs the ticks that are due (each:
-// queue the frame's sound, draw the frame, notices, tick) and picks the drawn frame that
+// The frame work of the window loop, without the window: runs the frames that are due (each a
+// FrameStepper step, drawn once its sound is queued) and picks the drawn frame that
 // belongs on screen. With a sound queue, ticks run while the queue has room (AudioPacer) and a
 // frame goes on screen when its sound is about to be heard; without one, the caller says how
 // many ticks are due (WallClockPacer) and each frame goes on screen as soon as it is drawn.

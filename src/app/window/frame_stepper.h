@@ -12,10 +12,8 @@ namespace app::window {
 
 using platform::sdl::AudioQueue;
 
-// One frame of the window loop, in the frame tick's order, split where the loop draws:
-//   queue_sound()  mixes the period of the frame shown (CourseApp::stream_requests()) and
-//                  queues it; the loop then draws that frame;
-//   advance()      runs the mixer's notices, then the tick (unless the app is exiting).
+// One frame of the window loop: CourseApp::run_frame, with the frame's period of sound going
+// to the device queue and the frame handed to the loop, to draw, once its sound is queued.
 // The output position counts every frame queued, so a frame's sound starts exactly where the
 // periods before it end: positions and ticks never drift apart.
 class FrameStepper {
@@ -25,9 +23,8 @@ class FrameStepper {
   FrameStepper(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue,
                std::function<bool()> exiting);
 
-  // Returns the output position where the queued period starts.
-  std::int64_t queue_sound();
-  void advance();
+  // Runs one frame; `shown` gets the output position where the frame's period starts.
+  void step(const std::function<void(std::int64_t start)>& shown);
 
   // From now on the sound goes to `queue` (null: dropped).
   void set_queue(AudioQueue* queue) { m_queue = queue; }

@@ -162,14 +162,29 @@ TEST(ScriptDriver, MalformedCommandsNameTheirLineAndExitTwo) {
            MalformedCase{"mic permission maybe\n",
                          "line 1: usage: mic permission granted|denied|undetermined\n"},
            MalformedCase{"mic feed 10 -5\n", "line 1: frequency must be a positive number\n"},
-           MalformedCase{"audio /nonexistent/dir/out.wav\n", nullptr},
+           MalformedCase{"audio\n", "line 1: usage: audio FILE | audio stop\n"},
+           MalformedCase{"audio stop now\n", "line 1: usage: audio FILE | audio stop\n"},
+           MalformedCase{"mic\n", "line 1: usage: mic permission ... | mic feed N [HZ]\n"},
+           MalformedCase{"mic feed\n", "line 1: usage: mic feed N [HZ]\n"},
+           MalformedCase{"until / frame=0\n",
+                         "line 1: frame must be a whole number >= 1, not '0'\n"},
+           MalformedCase{"  type x y\n", "line 1: unknown command 'type'\n"},
+           MalformedCase{"type\n", "line 1: type needs a PATH\n"},
        }) {
     const Outcome r = run(c.script);
-    EXPECT_EQ(r.code, 2) << c.script;
-    if (c.error)
-      EXPECT_EQ(r.err, c.error) << c.script;
-    else
-      EXPECT_EQ(r.err.rfind("line 1: cannot write '/nonexistent/dir/out.wav'", 0), 0u) << r.err;
+    EXPECT_EQ(r.code, ScriptDriver::kMalformed) << c.script;
+    EXPECT_EQ(r.err, c.error) << c.script;
+  }
+}
+
+// A file that cannot be written ends the run with its own code, after what came before it.
+TEST(ScriptDriver, FilesThatCannotBeWrittenExitThree) {
+  for (const char* command : {"audio", "screenshot"}) {
+    const std::string file = "/nonexistent/dir/out";
+    const Outcome r = run("volume\n" + std::string(command) + " " + file + "\nvolume\n");
+    EXPECT_EQ(r.code, ScriptDriver::kCannotWrite) << command;
+    EXPECT_EQ(r.out, "volume=1\n") << command;
+    EXPECT_EQ(r.err.rfind("line 2: cannot write '" + file + "': ", 0), 0u) << r.err;
   }
 }
 
