@@ -4,6 +4,7 @@
 
 #include "grammar/grammar_plan.h"
 #include "scene/clip_script.h"
+#include "scene/content_contract.h"
 
 namespace grammar {
 
@@ -14,6 +15,13 @@ namespace grammar {
 class NarrationTrack : public scene::ClipScript {
  public:
   NarrationTrack(scene::Clip& clip, const TrackPlan& plan);
+
+  // What a track needs of its symbol: its slide cues, ascending, after the rest frame; one stop
+  // frame after the last cue; and each segment's label ("l1", "k1", "s2"...) after the cue that
+  // ends the segment before it and before the next cue or the stop frame, on a frame without
+  // an action, so that a jump to it never runs a cue again.
+  static std::vector<std::string> contract(const scene::SymbolDef& symbol,
+                                           const scene::Library& library, const TrackPlan& plan);
 
   static constexpr const char* kCuesKey = "cues";
   static constexpr const char* kStopKey = "stop";

@@ -26,9 +26,12 @@ void register_classes(scene::ScriptRegistry& registry) {
                  [topic](scene::Clip& clip) { return std::make_unique<SlideSet>(clip, topic); });
   }
   for (const TrackPlan& track : kTracks)
-    registry.add(track.class_name, [&track](scene::Clip& clip) {
-      return std::make_unique<NarrationTrack>(clip, track);
-    });
+    registry.add(
+        track.class_name,
+        [&track](scene::Clip& clip) { return std::make_unique<NarrationTrack>(clip, track); },
+        [&track](const scene::SymbolDef& symbol, const scene::Library& library) {
+          return NarrationTrack::contract(symbol, library, track);
+        });
 }
 
 }  // namespace grammar

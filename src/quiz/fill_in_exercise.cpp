@@ -15,6 +15,21 @@ std::array<int, FillInExercise::kPages - 1> FillInExercise::items() {
   return out;
 }
 
+std::vector<std::string> FillInExercise::contract(const scene::SymbolDef& symbol,
+                                                  const scene::Library&) {
+  std::vector<std::string> problems;
+  if (symbol.frame_count != kPages)
+    problems.push_back("has " + std::to_string(symbol.frame_count) + " frames; the exercise has " +
+                       std::to_string(kPages) + " pages");
+  for (int item : items()) {
+    const auto* answer = scene::contract::need_data(symbol, answer_key(item), problems);
+    if (answer && (answer->size() != 1 || answer->front().empty()))
+      problems.push_back("data '" + answer_key(item) +
+                         "': the stored answer is one text, not empty");
+  }
+  return problems;
+}
+
 FillInExercise::FillInExercise(scene::Clip& clip) : ClipScript(clip) {
   for (int page = 1; page <= kPages; ++page) {
     if (page == kDividerPage)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scene/clip_script.h"
+#include "scene/content_contract.h"
 
 namespace quiz {
 
@@ -31,6 +32,11 @@ class FillInExercise : public scene::ClipScript {
   static std::string answer_key(int item) { return "answer" + std::to_string(item); }
 
   explicit FillInExercise(scene::Clip& clip);
+
+  // What the exercise needs of its symbol: one stored answer `answerK` for each of its items,
+  // one text each, not empty, and the 26 pages.
+  static std::vector<std::string> contract(const scene::SymbolDef& symbol,
+                                           const scene::Library& library);
 
  private:
   void enter_page(int page);

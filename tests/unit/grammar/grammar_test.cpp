@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "grammar/narration_track.h"
 #include "mini_grammar.h"
 
 namespace grammar::testing {
@@ -273,6 +276,55 @@ TEST(GrammarSlides, TopicFourPartsTwoAndThreeAreReachedAndHeard) {
   EXPECT_EQ(g.slides(4).current_frame(), 24) << "part 3 turns twelve times";
   EXPECT_EQ(g.track("l4p3").current_frame(), kTracks[5].stop);
   EXPECT_TRUE(g.problems().empty()) << g.problems().front();
+}
+
+}  // namespace
+}  // namespace grammar::testing
+
+namespace grammar::testing {
+namespace {
+
+TEST(NarrationContract, CuesStopFrameAndLabelsInTheirPlaces) {
+  const TrackPlan& plan = kTracks[0];  // l1: cues 3125 and 6666, stop 9966
+  scene::SymbolDef track;
+  track.name = "narration_l1";
+  track.frame_count = plan.stop + 25;
+  track.data["cues"] = {"3125", "6666"};
+  track.data["stop"] = {"9966"};
+  track.labels = {{"l1", 3126}, {"l2", 6667}};
+  const scene::Library library;
+  EXPECT_TRUE(NarrationTrack::contract(track, library, plan).empty());
+  const struct {
+    const char* name;
+    std::function<void(scene::SymbolDef&)> spoil;
+    const char* problem;
+  } cases[] = {
+      {"label on its cue", [](scene::SymbolDef& s) { s.labels[0].frame = 3125; },
+       "'l1' on frame 3125"},
+      {"label past the next cue", [](scene::SymbolDef& s) { s.labels[0].frame = 6670; },
+       "'l1' on frame 6670"},
+      {"label missing", [](scene::SymbolDef& s) { s.labels.pop_back(); }, "no label 'l2'"},
+      {"cues out of order",
+       [](scene::SymbolDef& s) {
+         s.data["cues"] = {"6666", "3125"};
+       },
+       "cues"},
+      {"stop before the last cue", [](scene::SymbolDef& s) { s.data["stop"] = {"5000"}; },
+       "not after the last cue"},
+      {"two stops",
+       [](scene::SymbolDef& s) {
+         s.data["stop"] = {"9966", "9970"};
+       },
+       "one stop frame"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene::SymbolDef broken = track;
+    c.spoil(broken);
+    const auto problems = NarrationTrack::contract(broken, library, plan);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+  }
 }
 
 }  // namespace

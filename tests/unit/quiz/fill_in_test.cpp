@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "quiz/fill_in_exercise.h"
@@ -151,6 +152,40 @@ TEST(FillInPages, ItemsSkipElevenAndTwentyTwo) {
   const auto items = FillInExercise::items();
   EXPECT_EQ(items.size(), 25u);
   EXPECT_EQ(std::count(items.begin(), items.end(), 22), 0);
+}
+
+}  // namespace
+}  // namespace quiz
+
+namespace quiz {
+namespace {
+
+TEST(FillInContract, EveryItemNeedsOneStoredAnswer) {
+  const scene::Library good = exercise_library();
+  const scene::SymbolDef& exercise = good.symbols[static_cast<std::size_t>(good.find("levelqiz"))];
+  EXPECT_TRUE(FillInExercise::contract(exercise, good).empty());
+  const struct {
+    const char* name;
+    std::function<void(scene::SymbolDef&)> spoil;
+    const char* problem;
+  } cases[] = {
+      {"missing", [](scene::SymbolDef& s) { s.data.erase("answer23"); }, "'answer23'"},
+      {"empty", [](scene::SymbolDef& s) { s.data["answer1"] = {""}; }, "'answer1'"},
+      {"two",
+       [](scene::SymbolDef& s) {
+         s.data["answer12"] = {"a few", "a little"};
+       },
+       "'answer12'"},
+      {"pages", [](scene::SymbolDef& s) { s.frame_count = 25; }, "26 pages"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene::SymbolDef broken = exercise;
+    c.spoil(broken);
+    const auto problems = FillInExercise::contract(broken, good);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+  }
 }
 
 }  // namespace
