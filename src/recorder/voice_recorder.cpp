@@ -28,6 +28,7 @@ void VoiceRecorder::on_open() {
   m_mic = &m_platform.microphone();
   m_rec_mode = false;
   m_play_mode = false;
+  m_holds_recording = false;
   need_child("rec_lab").set_mouse_enabled(false);
   need_child("play_lab").set_mouse_enabled(false);
   wire(need_child("rec_btn"), scene::Event::Click, "onRecord", [this] { on_record(); });
@@ -82,6 +83,7 @@ void VoiceRecorder::start_record() {
 void VoiceRecorder::stop_record() {
   m_mic->unsubscribe(key(kMicHandler));
   m_sound_o = std::move(m_sound_bytes);
+  m_holds_recording = true;
   m_read = 0;
   m_sound_bytes = {};
 }

@@ -43,6 +43,8 @@ class VoiceRecorder : public scene::PanelScript {
   std::size_t captured_samples() const { return m_sound_bytes.size(); }
   std::size_t held_samples() const { return m_sound_o.size(); }
   std::size_t read_position() const { return m_read; }
+  // Whether a recording has been stopped since the panel opened (it may be empty).
+  bool holds_recording() const { return m_holds_recording; }
 
  private:
   void on_open() override;
@@ -72,6 +74,7 @@ class VoiceRecorder : public scene::PanelScript {
   platform::Platform& m_platform;
   bool m_rec_mode = false;
   bool m_play_mode = false;
+  bool m_holds_recording = false;
   platform::Microphone* m_mic = nullptr;
   std::vector<float> m_sound_bytes;  // the capture buffer
   std::vector<float> m_sound_o;      // the playback copy

@@ -1,5 +1,8 @@
 #include "invariants.h"
 
+#include "grammar/grammar_plan.h"
+#include "recorder/voice_recorder.h"
+
 #include <array>
 #include <vector>
 
@@ -100,12 +103,63 @@ Break panels_in_their_states(const scene::Scene& scene) {
   return {};
 }
 
+// The grammar menu's entries act as a stack: whenever none is between its rest frames, the
+// expanded ones are entries k to 6 for some k, or none. A click while entries are still
+// expanding or collapsing may leave an expanded entry below a collapsed one until further
+// clicks, as the menu's own rules allow, so a random learner breaks this at times: it is for
+// runs that click only on entries at rest (--check grammar-stack).
+Break grammar_stack(const scene::Scene& scene) {
+  const scene::Clip* menu = scene.find(grammar::kMenuPath);
+  if (!menu || menu->current_frame() == 1) return {};
+  std::vector<int> expanded;
+  for (int k = 1; k <= grammar::kEntryCount; ++k) {
+    const scene::Clip* entry =
+        scene.find(std::string(grammar::kMenuPath) + "/" + grammar::kEntries[k - 1].name);
+    if (!entry) return {};
+    const int frame = entry->current_frame();
+    if (frame != grammar::kEntryCollapsed && frame != grammar::kEntryExpanded) return {};
+    if (frame == grammar::kEntryExpanded) expanded.push_back(k);
+  }
+  for (std::size_t i = 0; i < expanded.size(); ++i)
+    if (expanded[i] != grammar::kEntryCount - static_cast<int>(expanded.size() - 1 - i))
+      return "grammar entries expanded out of the stack: " + std::to_string(expanded[i]) +
+             " with " + std::to_string(expanded.size()) + " expanded";
+  return {};
+}
+
+// The recorder's controls follow its state table: the record controls hide while playing, the
+// play controls show once a recording is held, and each caption shows its mode.
+Break recorder_states(const scene::Scene& scene) {
+  const scene::Clip* panel = scene.find("Recordd");
+  if (!panel || panel->current_frame() != recorder::VoiceRecorder::kOpenFrame) return {};
+  const auto* recorder = dynamic_cast<const recorder::VoiceRecorder*>(panel->script());
+  const scene::Clip* rec_btn = panel->child("rec_btn");
+  const scene::Clip* play_btn = panel->child("play_btn");
+  const scene::Clip* rec_lab = panel->child("rec_lab");
+  const scene::Clip* play_lab = panel->child("play_lab");
+  if (!recorder || !rec_btn || !play_btn || !rec_lab || !play_lab) return {};
+  const std::string state = std::string(recorder->recording() ? "recording" : "") +
+                            (recorder->playing() ? " playing" : "");
+  if (rec_btn->visible() == recorder->playing())
+    return "recorder " + state + ": the record button is " +
+           (rec_btn->visible() ? "shown" : "hidden");
+  if (play_btn->visible() != (recorder->holds_recording() || recorder->playing()))
+    return "recorder " + state + ": the play button is " +
+           (play_btn->visible() ? "shown" : "hidden");
+  if ((rec_lab->current_frame() == 2) != recorder->recording() ||
+      (play_lab->current_frame() == 2) != recorder->playing())
+    return "recorder " + state + ": a caption shows the other mode";
+  return {};
+}
+
 constexpr std::array kInvariants{
     Invariant{"txtcon-in-range", true, txtcon_in_range},
     Invariant{"portrait-of-speaker", true, portrait_of_speaker},
     Invariant{"panels-in-their-states", true, panels_in_their_states},
     // A line's action holds every other speech track, so at most one speaks.
     Invariant{"one-speech-track", true, one_speech_track},
+    Invariant{"grammar-stack", false, grammar_stack},
+    Invariant{"recorder-states", true, recorder_states},
 };
 
 // Clips whose absence the code that names them passes over.
