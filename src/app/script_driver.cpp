@@ -4,6 +4,7 @@
 
 #include "render/hit_test.h"
 #include "scene/clip_script.h"
+#include "scene/text_editing.h"
 
 namespace app {
 
@@ -31,7 +32,10 @@ ScriptDriver::ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform&
 ScriptDriver::~ScriptDriver() = default;
 
 render::Renderer& ScriptDriver::renderer() {
-  if (!m_renderer) m_renderer = std::make_unique<render::Renderer>(m_app.library());
+  if (!m_renderer) {
+    m_renderer = std::make_unique<render::Renderer>(m_app.library());
+    m_renderer->set_focus(m_focus.lock().get());
+  }
   return *m_renderer;
 }
 
@@ -145,13 +149,19 @@ void ScriptDriver::deactivate(const script::Args&) {
   m_app.scene().stage().dispatch_deactivate();
 }
 
+// As a learner's keys would: the field takes the focus, its text goes with backspace, then the
+// text is typed, through the same editing as the window's.
 void ScriptDriver::type(const script::Args& a) {
   scene::Clip* clip = clip_or_absent(a.path);
   if (!clip) return;
-  if (clip->symbol().kind != scene::SymbolKind::Input)
+  if (clip->symbol().kind != scene::SymbolKind::Input) {
     print(a.path + " is not an input field");
-  else
-    clip->set_text(a.text);
+    return;
+  }
+  m_focus = clip->weak_from_this();
+  if (m_renderer) m_renderer->set_focus(clip);
+  while (!clip->text().empty()) scene::erase_from(*clip);
+  scene::type_into(*clip, a.text);
 }
 
 void ScriptDriver::slider(const script::Args& a, bool notify) {

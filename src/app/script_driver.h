@@ -82,6 +82,7 @@ class ScriptDriver : private script::Handlers {
   std::ostream& m_out;
   std::ostream& m_err;
   std::unique_ptr<render::Renderer> m_renderer;
+  std::weak_ptr<scene::Clip> m_focus;  // the input field typed into last: it shows the caret
   scene::PointerTracker m_pointer;
 };
 

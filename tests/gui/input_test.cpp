@@ -7,8 +7,8 @@
 
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/stage_view.h"
-#include "platform/sdl/text_editing.h"
 #include "scene/script_registry.h"
+#include "scene/text_editing.h"
 
 namespace platform::sdl {
 namespace {
@@ -64,12 +64,12 @@ TEST(TextEditing, TypesAndErasesWholeCharacters) {
   };
   for (const Case& c : cases) {
     std::string text = c.text;
-    append_typed(text, c.typed, c.max_chars);
+    scene::append_typed(text, c.typed, c.max_chars);
     EXPECT_EQ(text, c.typed_result) << c.text << " + " << c.typed;
-    erase_last_char(text);
+    scene::erase_last_char(text);
     EXPECT_EQ(text, c.erased_result) << c.text << " + " << c.typed;
   }
-  EXPECT_EQ(utf8_length("h\xC3\xA9\xE2\x82\xAC"), 3u);
+  EXPECT_EQ(scene::utf8_length("h\xC3\xA9\xE2\x82\xAC"), 3u);
 }
 
 TEST(SliderValue, FollowsTheThumbAlongTheTrack) {

@@ -1,7 +1,7 @@
 #include "platform/sdl/input_router.h"
 
-#include "platform/sdl/text_editing.h"
 #include "render/hit_test.h"
+#include "scene/text_editing.h"
 
 namespace platform::sdl {
 
@@ -68,20 +68,11 @@ void InputRouter::focus(scene::Clip* field) {
 }
 
 void InputRouter::type_text(std::string_view utf8) {
-  scene::Clip* field = focused();
-  if (!field) return;
-  std::string text = field->text();
-  const int max_chars = field->symbol().field ? field->symbol().field->max_chars : 0;
-  append_typed(text, utf8, max_chars);
-  field->set_text(std::move(text));
+  if (scene::Clip* field = focused()) scene::type_into(*field, utf8);
 }
 
 void InputRouter::erase_char() {
-  scene::Clip* field = focused();
-  if (!field) return;
-  std::string text = field->text();
-  erase_last_char(text);
-  field->set_text(std::move(text));
+  if (scene::Clip* field = focused()) scene::erase_from(*field);
 }
 
 void InputRouter::end_typing() {

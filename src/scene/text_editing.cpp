@@ -1,6 +1,8 @@
-#include "platform/sdl/text_editing.h"
+#include "scene/text_editing.h"
 
-namespace platform::sdl {
+#include "scene/clip.h"
+
+namespace scene {
 
 namespace {
 
@@ -40,4 +42,16 @@ void erase_last_char(std::string& text) {
   }
 }
 
-}  // namespace platform::sdl
+void type_into(Clip& field, std::string_view utf8) {
+  std::string text = field.text();
+  append_typed(text, utf8, field.symbol().field ? field.symbol().field->max_chars : 0);
+  field.set_text(std::move(text));
+}
+
+void erase_from(Clip& field) {
+  std::string text = field.text();
+  erase_last_char(text);
+  field.set_text(std::move(text));
+}
+
+}  // namespace scene

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform::sdl {
+namespace scene {
+
+class Clip;
 
 // Editing an input field's text as the learner types, by characters of its UTF-8 text.
 
@@ -15,4 +17,10 @@ void append_typed(std::string& text, std::string_view typed, int max_chars);
 // Removes the last character; a broken sequence at the end goes at most 4 bytes at a time.
 void erase_last_char(std::string& text);
 
-}  // namespace platform::sdl
+// What a learner's keys do to an input field, in the window and in headless scripts alike:
+// typed characters join its text where the caret stands, at its end, up to the field's
+// max_chars; backspace takes the last character away.
+void type_into(Clip& field, std::string_view utf8);
+void erase_from(Clip& field);
+
+}  // namespace scene
