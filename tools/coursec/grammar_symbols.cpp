@@ -369,9 +369,14 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
         break;
       }
     }
-    items.push_back(text_item(f, f, 36, 412,
-                              {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
-                               "#6b6478", false, 568, "center"}));
+    // The continue button of topic 4 takes the counter's place on the last slide of a part.
+    bool continues = false;
+    for (std::size_t part = 1; t == 4 && part < kTopicFourParts.size(); ++part)
+      continues = continues || f == kTopicFourParts[part].first_frame - 1;
+    if (!continues)
+      items.push_back(text_item(f, f, 36, 412,
+                                {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
+                                 "#6b6478", false, 568, "center"}));
   }
   // One pair of slide buttons for all slides, so that their handlers stay. Previous is not
   // on slide 1, where it would leave the narration playing over the start screen; in topic 2
