@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iomanip>
 #include <limits>
 #include <memory>
@@ -39,16 +40,36 @@ constexpr int kDeviceBufferFrames = 1024;
 // that input is looked at between them after a stall.
 constexpr int kMaxTicksPerPass = 4;
 
+// A Wayland display lives in the session's runtime folder. Without that folder there is none,
+// and libwayland, which SDL tries first, would print an error of its own on stderr; SDL is
+// then told to try the other drivers only (unless SDL_VIDEODRIVER names one).
+// Returns whether it did.
+bool skip_wayland_without_a_runtime_folder() {
+  if (SDL_getenv("SDL_VIDEODRIVER")) return false;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime && *runtime == '/' && std::filesystem::is_directory(runtime, ec)) return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  return true;
+}
+
 // SDL_Init and SDL_Quit as one scope.
 class SdlSession {
  public:
-  SdlSession() : m_ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  SdlSession()
+      : m_drivers_narrowed(skip_wayland_without_a_runtime_folder()),
+        m_ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
   ~SdlSession() { SDL_Quit(); }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
   bool ok() const { return m_ok; }
+  // Why there is no window: SDL's own words, or none of the drivers tried found a display.
+  std::string failure() const {
+    return m_ok || m_drivers_narrowed ? "no display found" : SDL_GetError();
+  }
 
  private:
+  bool m_drivers_narrowed;
   bool m_ok;
 };
 
@@ -368,7 +389,7 @@ int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SdlSession session;
   if (!session.ok() || !shown_video_driver()) {
-    err << "course: cannot open a window: " << (session.ok() ? "no display found" : SDL_GetError())
+    err << "course: cannot open a window: " << session.failure()
         << "\n        (`course --headless` runs without one)\n";
     return 1;
   }
