@@ -164,6 +164,48 @@ std::optional<std::vector<HeardLine>> listen_to_lines(const std::vector<LineInBu
   return heard;
 }
 
+void print_narration_intelligibility(std::ostream& out, std::ostream& warnings,
+                                     const std::vector<NarrationSegment>& segments,
+                                     const std::vector<HeardLine>& heard,
+                                     const ListenOptions& options) {
+  std::map<std::string, WordErrors> by_track;
+  std::vector<std::string> order;
+  WordErrors all;
+  std::vector<std::size_t> worst;
+  for (std::size_t i = 0; i < heard.size() && i < segments.size(); ++i) {
+    const WordErrors& e = heard[i].first;
+    if (!by_track.count(segments[i].track)) order.push_back(segments[i].track);
+    by_track[segments[i].track].errors += e.errors;
+    by_track[segments[i].track].words += e.words;
+    all.errors += e.errors;
+    all.words += e.words;
+    worst.push_back(i);
+    if (rate_of(e) > options.warn_above) {
+      const NarrationSegment& s = segments[i];
+      warnings << "content/" << (s.topic ? s.topic->file : "grammar") << ":"
+               << (s.slide ? s.slide->source_line : 1) << ": warning: the narration of slide \""
+               << (s.slide ? s.slide->heading : "") << "\" has " << percent(e.errors, e.words)
+               << " word errors\n";
+    }
+  }
+  out << "Intelligibility of the grammar narration: word errors per track\n";
+  for (const auto& track : order)
+    out << "  " << track << std::string(8 - std::min<std::size_t>(track.size(), 7), ' ')
+        << percent(by_track[track].errors, by_track[track].words) << "  of "
+        << by_track[track].words << " words\n";
+  out << "  all     " << percent(all.errors, all.words) << "  of " << all.words << " words, "
+      << heard.size() << " segments\n";
+  std::sort(worst.begin(), worst.end(), [&](std::size_t a, std::size_t b) {
+    return rate_of(heard[a].first) > rate_of(heard[b].first);
+  });
+  out << "Worst segments:\n";
+  for (std::size_t k = 0; k < worst.size() && k < 5; ++k) {
+    const NarrationSegment& s = segments[worst[k]];
+    out << "  " << s.track << " segment " << s.segment << " (" << (s.slide ? s.slide->heading : "")
+        << ")" << percent(heard[worst[k]].first.errors, heard[worst[k]].first.words) << "\n";
+  }
+}
+
 void print_intelligibility(std::ostream& out, std::ostream& warnings, const CourseText& text,
                            const std::vector<HeardLine>& heard, const ListenOptions& options) {
   struct Sum {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "course_source.h"
+#include "grammar_symbols.h"
 #include "listening.h"
 #include "track_layout.h"
 
@@ -56,6 +57,14 @@ std::optional<std::vector<HeardLine>> listen_to_lines(const std::vector<LineInBu
 
 void print_intelligibility(std::ostream& out, std::ostream& warnings, const CourseText& text,
                            const std::vector<HeardLine>& heard, const ListenOptions& options);
+// The same for the grammar narration: word errors per track and overall, the worst segments
+// with what was heard, and a warning at its slide's file and line for each segment over the
+// threshold. `heard` is in the order of `segments`.
+void print_narration_intelligibility(std::ostream& out, std::ostream& warnings,
+                                     const std::vector<NarrationSegment>& segments,
+                                     const std::vector<HeardLine>& heard,
+                                     const ListenOptions& options);
+
 // One row per line: line, speaker, errors and words of each reading, what was heard.
 std::string intelligibility_table(const std::vector<HeardLine>& heard);
 

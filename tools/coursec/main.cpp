@@ -385,6 +385,33 @@ int main(int argc, char** argv) {
     }
     if (options->pitches) print_pitch_table(std::cout, text, *heard);
   }
+  if (options->listen) {
+    // The grammar narration, segment by segment, as the learner hears it.
+    const auto segments = narration_segments(topics);
+    std::vector<DialogueLine> scripts(segments.size());
+    std::vector<LineInBundle> in_bundle(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const NarrationSegment& s = segments[i];
+      scripts[i] = {static_cast<int>(i) + 1, "teacher", s.slide ? s.slide->narration : "",
+                    s.topic ? s.topic->file : "grammar", s.slide ? s.slide->source_line : 1};
+      LineInBundle& l = in_bundle[i];
+      l.line = &scripts[i];
+      l.track_audio = options->out / "audio" / "grammar" / (s.track + ".ogg");
+      l.segment_begin = static_cast<long long>(s.first_frame - 1) * timing.samples_per_frame;
+      l.segment_end = static_cast<long long>(s.end_frame - 1) * timing.samples_per_frame;
+      l.source_key = "narration\n" + s.track + " " + std::to_string(s.segment) + " " +
+                     read_file(state / ("narration_" + s.track + ".key"));
+      l.voice = to_string(cast.teacher().engine) + "/" + cast.teacher().name;
+    }
+    const ListenOptions listen{options->cache / "heard", options->jobs, options->warn_above};
+    std::string error;
+    const auto heard = listen_to_lines(in_bundle, listen, error);
+    if (!heard) {
+      std::cerr << "coursec: " << error << '\n';
+      return 1;
+    }
+    print_narration_intelligibility(std::cout, std::cerr, segments, *heard, listen);
+  }
 
   std::uintmax_t bytes = 0;
   for (const auto& e : fs::recursive_directory_iterator(options->out))
