@@ -23,7 +23,8 @@ expected_exit=0
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && "$course" --headless "${content[@]}" --script "$case_dir/script.txt") \
+# A sanitizer build lists the leak suppressions it used at exit; that is no output of the app.
+(cd "$work" && LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$course" --headless "${content[@]}" --script "$case_dir/script.txt") \
   > "$work/stdout" 2> "$work/stderr"
 code=$?
 
