@@ -66,6 +66,9 @@ class ArgsChecker : public Handlers {
     expect(a.text == "granted" || a.text == "denied" || a.text == "undetermined",
            "mic permission answer");
   }
+  void mic_device(const Args& a) override {
+    expect(a.text == "present" || a.text == "absent", "mic device presence");
+  }
   void mic_feed(const Args& a) override {
     expect(a.count >= 0 && a.count <= 100'000'000, "mic feed count out of range");
     expect(std::isfinite(a.value) && a.value > 0, "mic feed frequency not positive");

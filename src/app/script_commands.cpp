@@ -100,6 +100,12 @@ std::string permission_answer(const Words& w, std::string_view, Args& a) {
   return {};
 }
 
+std::string mic_presence(const Words& w, std::string_view, Args& a) {
+  if (w[0] != "present" && w[0] != "absent") return "usage: mic device present|absent";
+  a.text = w[0];
+  return {};
+}
+
 std::string sine_feed(const Words& w, std::string_view, Args& a) {
   if (!parse_int(w[0], a.count) || a.count < 0 || a.count > 100'000'000)
     return "sample count must be a whole number from 0 to 100000000";
@@ -126,9 +132,11 @@ const std::array kCommands{
     Command{"type", "type PATH TEXT", 0, kAny, typed_text, &H::type},
     Command{"drag", "drag PATH VALUE", 2, 2, slider_value, &H::drag},
     Command{"set", "set PATH VALUE", 2, 2, slider_value, &H::set},
-    Command{"mic", "mic permission ... | mic feed N [HZ]", 0, kAny, nullptr, nullptr},
+    Command{"mic", "mic permission ... | mic device ... | mic feed N [HZ]", 0, kAny, nullptr,
+            nullptr},
     Command{"mic permission", "mic permission granted|denied|undetermined", 1, 1, permission_answer,
             &H::mic_permission},
+    Command{"mic device", "mic device present|absent", 1, 1, mic_presence, &H::mic_device},
     Command{"mic feed", "mic feed N [HZ]", 1, 2, sine_feed, &H::mic_feed},
     Command{"screenshot", "screenshot FILE", 1, 1, first_word, &H::screenshot},
     Command{"audio", "audio FILE | audio stop", 1, 1, first_word, &H::audio},

@@ -16,7 +16,8 @@ namespace app::script {
 struct Args {
   std::string path;     // PATH, FILE or NAME, as written
   std::string text;     // `type`: the text, exactly; `until`: the condition as written
-                        // (frame=N, label=L); `key`: the key; `mic permission`: the answer
+                        // (frame=N, label=L); `key`: the key; `mic permission`: the answer; `mic
+                        // device`: present or absent
   long long count = 1;  // `tick`, `mic feed`: N; `until`: the frame, 0 when awaiting a label
   long long most = 0;   // `until`: the most ticks to wait
   double x = 0, y = 0;  // `tap`: the stage point
@@ -41,6 +42,7 @@ class Handlers {
   virtual void drag(const Args&) = 0;
   virtual void set(const Args&) = 0;
   virtual void mic_permission(const Args&) = 0;
+  virtual void mic_device(const Args&) = 0;
   virtual void mic_feed(const Args&) = 0;
   virtual void screenshot(const Args&) = 0;
   virtual void audio(const Args&) = 0;

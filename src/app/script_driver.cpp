@@ -187,6 +187,10 @@ void ScriptDriver::mic_permission(const script::Args& a) {
   m_platform.microphone().set_permission(permission_named(a.text));
 }
 
+void ScriptDriver::mic_device(const script::Args& a) {
+  m_platform.microphone().set_available(a.text == "present");
+}
+
 void ScriptDriver::mic_feed(const script::Args& a) {
   m_platform.microphone().feed(static_cast<int>(a.count), a.value);
 }

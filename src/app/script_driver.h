@@ -65,6 +65,7 @@ class ScriptDriver : private script::Handlers {
   void drag(const script::Args&) override;
   void set(const script::Args&) override;
   void mic_permission(const script::Args&) override;
+  void mic_device(const script::Args&) override;
   void mic_feed(const script::Args&) override;
   void screenshot(const script::Args&) override;
   void audio(const script::Args&) override;
