@@ -15,33 +15,13 @@ for tool in pulseaudio pactl parec paplay python3 sox xdotool Xvfb; do
 done
 [ -x "$course" ] || { echo "tone: no $course (scripts/app.sh builds it)"; exit 2; }
 
-work="$(mktemp -d /tmp/course-tone.XXXXXX)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR="$work/run" HOME="$work"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=file:"$work/pulse.log" \
-  --load="module-null-sink sink_name=out rate=44100 format=float32le channels=2" \
-  --load="module-null-sink sink_name=mic rate=44100 format=float32le channels=1" \
-  --load="module-native-protocol-unix" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+source bench/private_audio.sh
+bench_start course-tone tone
+bench_pulse "sink_name=out rate=44100 format=float32le channels=2" \
+  "sink_name=mic rate=44100 format=float32le channels=1"
 pactl set-default-sink out
 pactl set-default-source mic.monitor
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1280x720x24 >/dev/null 2>&1 &
-  pids+=($!)
-  read -r -t 10 -u "$fd" number || { echo "tone: Xvfb did not start"; exit 1; }
-  export DISPLAY=":$number"
-fi
+bench_display
 
 sox -V1 -n -r 44100 -c 1 -b 16 "$work/tone.wav" synth 60 sine "$hz" vol 0.5
 paplay -d mic "$work/tone.wav" &

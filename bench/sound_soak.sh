@@ -19,32 +19,10 @@ for tool in pulseaudio pactl parec python3 sox; do
 done
 [ -x "$course" ] || { echo "soak: no $course (scripts/app.sh builds it)"; exit 2; }
 
-work="$(mktemp -d /tmp/course-soak.XXXXXX)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A server of our own, apart from any the desktop runs.
-export XDG_RUNTIME_DIR="$work/run" HOME="$work"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=file:"$work/pulse.log" \
-  --load="module-null-sink sink_name=soak rate=44100 format=float32le channels=2" \
-  --load="module-native-protocol-unix" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { echo "soak: PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1280x720x24 >/dev/null 2>&1 &
-  pids+=($!)
-  read -r -t 10 -u "$fd" number || { echo "soak: Xvfb did not start"; exit 1; }
-  export DISPLAY=":$number"
-fi
+source bench/private_audio.sh
+bench_start course-soak soak
+bench_pulse "sink_name=soak rate=44100 format=float32le channels=2"
+bench_display
 
 parec --latency-msec=10 -d soak.monitor --format=float32le --rate=44100 --channels=2 \
   --file-format=wav "$work/heard.wav" &

@@ -116,7 +116,7 @@ struct Box {
   double stroke_width = 0;
 };
 
-YAML::Node shape(const char* kind, const Box& b) {
+YAML::Node shape(const Box& b) {
   YAML::Node s;
   s["width"] = b.width;
   s["height"] = b.height;
@@ -127,7 +127,6 @@ YAML::Node shape(const char* kind, const Box& b) {
     s["stroke_width"] = b.stroke_width;
   }
   s.SetStyle(YAML::EmitterStyle::Flow);
-  (void)kind;
   return s;
 }
 
@@ -135,7 +134,7 @@ YAML::Node shape_item(const char* kind, int first, int last, double x, double y,
   YAML::Node item;
   item["frames"] = frames_of(first, last);
   item["at"] = flow_seq({x, y});
-  item[kind] = shape(kind, b);
+  item[kind] = shape(b);
   return item;
 }
 

@@ -368,11 +368,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const ListenOptions listen{options->cache / "heard", options->jobs, options->warn_above};
+  std::string error;
   if (options->listen || options->pitches) {
     const auto in_bundle =
         lines_in_bundle(*loaded.library, layouts, timing, text, speech, cast, maker, *options);
-    const ListenOptions listen{options->cache / "heard", options->jobs, options->warn_above};
-    std::string error;
     const auto heard = listen_to_lines(in_bundle, listen, error);
     if (!heard) {
       std::cerr << "coursec: " << error << '\n';
@@ -403,8 +403,6 @@ int main(int argc, char** argv) {
                      read_file(state / ("narration_" + s.track + ".key"));
       l.voice = to_string(cast.teacher().engine) + "/" + cast.teacher().name;
     }
-    const ListenOptions listen{options->cache / "heard", options->jobs, options->warn_above};
-    std::string error;
     const auto heard = listen_to_lines(in_bundle, listen, error);
     if (!heard) {
       std::cerr << "coursec: " << error << '\n';
