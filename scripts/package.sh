@@ -2,7 +2,8 @@
 # Builds the Debian package from the plain optimised build (build-opt/, made by
 # scripts/test.sh, or made here) and checks it as a learner's machine would have it: the package
 # is unpacked into a throw-away root, its desktop entry and icons are where desktops look, and
-# the installed `course` finds its own content and runs a short headless script.
+# the installed `course` finds its own content and runs a short headless script; apt resolves
+# its dependencies, and as root it is installed for real and started from its desktop entry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -36,3 +37,19 @@ if [ "$got" != "$expected" ]; then
 fi
 "$root/usr/bin/course" --version
 echo "package: the installed course runs on its own content"
+
+# apt must find every declared dependency on this Debian release. As root (CI), the package is
+# really installed, started the way the desktop entry starts it, and removed again.
+apt-get install -s "./$deb" >/dev/null
+if [ "$(id -u)" = 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "./$deb" \
+    >"$root/apt.log" 2>&1 || { cat "$root/apt.log"; exit 1; }
+  launch=$(sed -n 's/^Exec=//p' /usr/share/applications/level7-english.desktop)
+  got=$(printf 'tick 210\nstate txtcon\n' | (cd / && $launch --headless))
+  apt-get remove -y -q level7-english >"$root/apt.log" 2>&1 || { cat "$root/apt.log"; exit 1; }
+  if [ "$got" != "$expected" ]; then
+    echo "package: FAILED, '$launch' from the desktop entry printed '$got', expected '$expected'"
+    exit 1
+  fi
+  echo "package: installed with apt, started from its desktop entry, removed"
+fi
