@@ -106,6 +106,12 @@ struct Cover {
   int order = 0;
 };
 
+// A clip that takes taps, and the matrix that maps its space to the stage.
+struct Target {
+  const scene::Clip* clip;
+  cairo_matrix_t matrix;
+};
+
 // The text as a report names it: one line, without marks, cut short.
 std::string label_of(std::string_view text) {
   constexpr std::size_t kMost = 40;
@@ -199,12 +205,13 @@ class ScreenWalk {
 
     std::vector<Measure> out;
     check_texts(out);
-    for (const scene::Clip* clip : m_targets) check_target(*clip, out);
+    for (const Target& target : m_targets) check_target(target, out);
     return out;
   }
 
  private:
-  // Walks what the renderer draws, in its order: `matrix` maps the parent's space to the stage.
+  // Walks what the renderer draws, in its order: `parent` maps the parent's space to the stage,
+  // `at` places the clip in it; `groups` are the clips around it, outermost first.
   void walk(const scene::Clip& clip, const cairo_matrix_t& parent, const scene::Transform& at,
             std::vector<Group>& groups, bool switched_off) {
     if (!clip.visible() || !(at.alpha > 0)) return;
@@ -213,7 +220,7 @@ class ScreenWalk {
     groups.push_back({&clip.tint(), std::min(at.alpha, 1.0)});
     const bool taps = takes_taps(clip);
     switched_off = switched_off || (taps && !clip.mouse_enabled());
-    if (taps) m_targets.push_back(&clip);
+    if (taps) m_targets.push_back({&clip, matrix});
 
     const scene::SymbolDef& symbol = clip.symbol();
     if (symbol.field) {
@@ -366,37 +373,15 @@ class ScreenWalk {
     return out;
   }
 
-  // The matrix that maps `clip`'s space to the stage, as the renderer places it.
-  static bool stage_matrix(const scene::Clip& clip, cairo_matrix_t& out) {
-    cairo_matrix_init_identity(&out);
-    std::vector<const scene::Clip*> chain;
-    for (const scene::Clip* c = &clip; c->parent(); c = c->parent()) chain.push_back(c);
-    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
-      const scene::Clip& parent = *(*c)->parent();
-      bool found = false;
-      for (const render::PresentItem& item : render::present_items(parent)) {
-        if (item.child != *c) continue;
-        cairo_matrix_t placed;
-        if (!render::placed_matrix(out, item.transform, placed)) return false;
-        out = placed;
-        found = true;
-        break;
-      }
-      if (!found) return false;
-    }
-    return true;
-  }
-
   static bool inside(const scene::Clip* hit, const scene::Clip& clip) {
     for (const scene::Clip* c = hit; c; c = c->parent())
       if (c == &clip) return true;
     return false;
   }
 
-  void check_target(const scene::Clip& clip, std::vector<Measure>& out) {
-    cairo_matrix_t matrix;
-    if (!stage_matrix(clip, matrix)) return;
-    const StageBox box = hit_extent(clip, matrix);
+  void check_target(const Target& target, std::vector<Measure>& out) {
+    const scene::Clip& clip = *target.clip;
+    const StageBox box = hit_extent(clip, target.matrix);
     if (box.empty()) return;
     // A few taps spread over the box tell whether anything of it can be reached: not when it
     // lies under a panel, or in a plain button that takes the taps itself.
@@ -428,7 +413,7 @@ class ScreenWalk {
   int m_order = 0;
   std::vector<TextItem> m_texts;
   std::vector<Cover> m_covers;
-  std::vector<const scene::Clip*> m_targets;
+  std::vector<Target> m_targets;
 };
 
 }  // namespace
