@@ -12,61 +12,16 @@
 // bundle that does not load.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/content_loader.h"
-#include "app/course_app.h"
-#include "app/script_driver.h"
-#include "platform/headless/headless_platform.h"
-#include "render/renderer.h"
-#include "screen_check.h"
+#include "screen_run.h"
 
 #ifndef COURSE_DEFAULT_BUNDLE
 #define COURSE_DEFAULT_BUNDLE "bundle"
 #endif
-
-namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-// What was measured on one screen, and the faults of its script, without the screen's name.
-std::vector<screens::Measure> check_script(const std::filesystem::path& script,
-                                           const std::string& content,
-                                           const scene::Library& library) {
-  std::vector<screens::Measure> measures;
-  std::ifstream in(script);
-  if (!in) return {{"cannot read the script " + script.string()}};
-  std::ostringstream out, err;
-  platform::headless::HeadlessPlatform platform(
-      [&out](const std::string& line) { out << line << '\n'; });
-  app::CourseApp course(library, content, platform);
-  course.scene().set_problem_reporter([&measures](const std::string& problem) {
-    measures.push_back({"content warning: " + problem});
-  });
-  course.start();
-  app::ScriptDriver driver(course, platform, out, err);
-  const int code = driver.run(in);
-  for (const std::string& line : lines_of(out.str()))
-    measures.push_back({"the script printed: " + line});
-  for (const std::string& line : lines_of(err.str())) measures.push_back({"the script: " + line});
-  if (code != 0) measures.push_back({"the script ended with exit code " + std::to_string(code)});
-
-  render::Renderer renderer(course.library());
-  for (screens::Measure& m : screens::measure_screen(course.scene(), renderer))
-    measures.push_back(std::move(m));
-  return measures;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string content = COURSE_DEFAULT_BUNDLE;
@@ -96,7 +51,7 @@ int main(int argc, char** argv) {
   for (const std::filesystem::path& script : scripts) {
     const std::string screen = script.stem().string();
     std::size_t screen_faults = 0;
-    for (const screens::Measure& m : check_script(script, content, *library)) {
+    for (const screens::Measure& m : screens::run_screen(script, content, *library)) {
       if (!m.passes) ++screen_faults;
       if (!m.passes || all) std::cout << screen << ": " << m.line << '\n';
     }

@@ -1,14 +1,20 @@
 #include "screen_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/content_loader.h"
 #include "contrast.h"
 #include "library_builder.h"
 #include "scene/script_registry.h"
+#include "screen_run.h"
 
 namespace screens {
 namespace {
@@ -227,6 +233,47 @@ TEST(ScreenCheck, FieldsAndClickableClips) {
                               "/answer input field: target 200x30 < 48x48",
                               "/tile clip: target 40x60 < 48x48",
                           }));
+}
+
+// A screen reached by its script on a bundle: the faults of the screen, and a script that no
+// longer reaches its screen is a fault too.
+TEST(RunScreen, ReportsTheScreensFaultsAndAScriptThatMissesItsScreen) {
+  const std::filesystem::path bundle =
+      std::filesystem::path(COURSE_FIXTURES_DIR) / "bundles" / "screen_check";
+  std::ostringstream problems;
+  const auto library = app::load_content(bundle, problems, app::SoundCheck::Quick);
+  ASSERT_TRUE(library) << problems.str();
+  const std::filesystem::path script = std::filesystem::path(::testing::TempDir()) /
+                                       ("screen_" + std::to_string(::getpid()) + ".txt");
+  const std::vector<std::string> screen_faults = {
+      "/[1] text \"Pause 0.9 s\": contrast 2.32 < 4.5",
+      "/go button: target 30x30 < 48x48",
+  };
+  struct Case {
+    const char* script;
+    std::vector<std::string> script_faults;
+  } cases[] = {
+      {"tick 2\n", {}},
+      {"click nosuch\n", {"the script printed: nosuch absent"}},
+      {"until / frame=2 3\n", {"the script printed: / not at frame=2 after 3 ticks"}},
+      {"tick 1\ntick x\n",
+       {"the script: line 2: tick count must be a whole number >= 0, not 'x'",
+        "the script ended with exit code 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(script) << c.script;
+    std::vector<std::string> faults;
+    for (const Measure& m : run_screen(script, bundle, *library))
+      if (!m.passes) faults.push_back(m.line);
+    std::vector<std::string> expected = c.script_faults;
+    expected.insert(expected.end(), screen_faults.begin(), screen_faults.end());
+    EXPECT_EQ(faults, expected);
+  }
+  std::filesystem::remove(script);
+  const auto missing = run_screen(script, bundle, *library);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].line, "cannot read the script " + script.string());
 }
 
 }  // namespace
