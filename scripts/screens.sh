@@ -11,20 +11,24 @@ cmake --build build --target course -j "${COURSE_JOBS:-2}"
 
 out=docs/screens
 mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 status=0
 declare -A listed
 for script in tests/screens/scripts/*.txt; do
   name=$(basename "$script" .txt)
   listed[$name]=1
   # A screen script prints nothing: anything it prints (a clip that is absent, an `until` that
-  # does not arrive) means that it no longer reaches its screen.
-  if ! printed=$({ cat "$script"; echo "screenshot $out/$name.png"; } |
+  # does not arrive) means that it no longer reaches its screen, and its picture is left as it
+  # was.
+  if ! printed=$({ cat "$script"; echo "screenshot $work/$name.png"; } |
                  ./build/course --headless --script - 2>&1) || [ -n "$printed" ]; then
     echo "screens: $script did not reach its screen:" >&2
     echo "$printed" >&2
     status=1
     continue
   fi
+  mv "$work/$name.png" "$out/$name.png"
   echo "screens: $out/$name.png"
 done
 for picture in "$out"/*.png; do
