@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs="${COURSE_JOBS:-2}"
 
-# run_suite DIR CMAKE_ARGS...: configures, builds and runs the tests in DIR.
+# run_suite DIR CMAKE_ARGS...: configures, builds and runs the tests in DIR. A failing test
+# does not stop the other suite: both builds' results are shown, and the script fails at the end.
+failed=()
 run_suite() {
   local dir=$1
   shift
@@ -16,10 +18,15 @@ run_suite() {
   cmake -S . -B "$dir" -G Ninja -DCOURSE_WERROR=ON -DCOURSE_BENCH=OFF "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || failed+=("$dir")
 }
 
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCOURSE_SANITIZE=address,undefined
 run_suite build-opt -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOURSE_SANITIZE=
 
 fuzz/run.sh "${COURSE_FUZZ_SECONDS:-60}"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test: tests failed in ${failed[*]}" >&2
+  exit 1
+fi

@@ -106,11 +106,11 @@ void ControlPainter::paint_slider(cairo_t* cr, const scene::Clip& slider) const 
   cairo_restore(cr);
 }
 
-void ControlPainter::paint_field(cairo_t* cr, const scene::Clip& field, bool focused) const {
+void ControlPainter::paint_field(cairo_t* cr, const scene::Clip& field, bool focused,
+                                 bool with_text) const {
   const scene::TextFieldDef& def = *field.symbol().field;
   const double width = std::max(def.width, 0.0), height = std::max(def.height, 0.0);
   if (width <= 0 || height <= 0) return;
-  const bool input = field.symbol().kind == scene::SymbolKind::Input;
   cairo_save(cr);
   if (def.background) {
     cairo_rectangle(cr, 0, 0, width, height);
@@ -118,6 +118,21 @@ void ControlPainter::paint_field(cairo_t* cr, const scene::Clip& field, bool foc
     cairo_fill(cr);
   }
 
+  if (with_text) paint_field_text(cr, field, focused);
+
+  if (def.border) {
+    cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
+    cairo_set_line_width(cr, 1);
+    set_source_color(cr, *def.border);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+void ControlPainter::paint_field_text(cairo_t* cr, const scene::Clip& field, bool focused) const {
+  const scene::TextFieldDef& def = *field.symbol().field;
+  const double width = std::max(def.width, 0.0), height = std::max(def.height, 0.0);
+  const bool input = field.symbol().kind == scene::SymbolKind::Input;
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);
@@ -158,14 +173,11 @@ void ControlPainter::paint_field(cairo_t* cr, const scene::Clip& field, bool foc
     cairo_fill(cr);
   }
   cairo_restore(cr);
+}
 
-  if (def.border) {
-    cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
-    cairo_set_line_width(cr, 1);
-    set_source_color(cr, *def.border);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
+bool ControlPainter::extent(const scene::Clip& control, scene::Box& box) const {
+  box = {};
+  return control_box(control, box.width, box.height);
 }
 
 bool ControlPainter::contains(cairo_t* cr, const scene::Clip& control, double x, double y) const {

@@ -13,9 +13,10 @@ class ControlPainter {
  public:
   explicit ControlPainter(const TextLayouts& text) : m_text(text) {}
 
-  // A text field: its background, its text clipped to its box, its border. An input field
-  // with the focus also shows a caret after its text, and scrolls to keep the caret in view.
-  void paint_field(cairo_t* cr, const scene::Clip& field, bool focused) const;
+  // A text field: its background, its text clipped to its box (unless `with_text` is false),
+  // its border. An input field with the focus also shows a caret after its text, and scrolls
+  // to keep the caret in view.
+  void paint_field(cairo_t* cr, const scene::Clip& field, bool focused, bool with_text) const;
 
   // A slider: a rounded track, filled in the thumb's colour up to the thumb, and a round
   // thumb as thick as the slider at the value's place. Horizontal sliders grow to the right,
@@ -24,8 +25,14 @@ class ControlPainter {
 
   // Whether the device point (x, y) falls in the control's box.
   bool contains(cairo_t* cr, const scene::Clip& control, double x, double y) const;
+  // The box that contains() hits, in the control's own space; false for a clip that is no
+  // control.
+  bool extent(const scene::Clip& control, scene::Box& box) const;
 
  private:
+  // The text of a field (and its caret), clipped to the field's box.
+  void paint_field_text(cairo_t* cr, const scene::Clip& field, bool focused) const;
+
   const TextLayouts& m_text;
 };
 

@@ -70,7 +70,7 @@ void Renderer::draw_content(cairo_t* cr, const scene::Clip& clip) {
   switch (clip.symbol().kind) {
     case scene::SymbolKind::Text:
     case scene::SymbolKind::Input:
-      if (clip.symbol().field) m_controls.paint_field(cr, clip, focus() == &clip);
+      if (clip.symbol().field) m_controls.paint_field(cr, clip, focus() == &clip, m_text_shown);
       return;
     case scene::SymbolKind::Slider:
       if (clip.symbol().slider) m_controls.paint_slider(cr, clip);
@@ -89,6 +89,7 @@ void Renderer::draw_content(cairo_t* cr, const scene::Clip& clip) {
       draw_clip(cr, *item.child, item.transform);
       continue;
     }
+    if (!m_text_shown && item.placement->visual->kind == scene::Visual::Kind::Text) continue;
     cairo_matrix_t parent, placed;
     cairo_get_matrix(cr, &parent);
     if (!placed_matrix(parent, item.transform, placed)) continue;

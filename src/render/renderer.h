@@ -40,9 +40,15 @@ class Renderer {
   void set_focus(const scene::Clip* field);
   const scene::Clip* focus() const;
 
+  // Whether draw() draws the texts (static texts and the text of fields); on by default. With
+  // them off it draws what each text sits on, everything else alike: the screen check measures
+  // a text's contrast against those pixels.
+  void set_text_shown(bool shown) { m_text_shown = shown; }
+
   const scene::Library& library() const { return m_library; }
   const VisualPainter& visuals() const { return m_visuals; }
   const ControlPainter& controls() const { return m_controls; }
+  const TextLayouts& text_layouts() const { return m_text; }
 
  private:
   // Draws `clip` with `transform` applied to the current user space.
@@ -55,6 +61,7 @@ class Renderer {
   VisualPainter m_visuals;
   ControlPainter m_controls;
   std::weak_ptr<const scene::Clip> m_focus;
+  bool m_text_shown = true;
 };
 
 }  // namespace render

@@ -2,6 +2,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "render/shape_path.h"
 
 namespace render {
@@ -84,16 +87,53 @@ bool VisualPainter::contains(cairo_t* cr, const scene::Visual& visual, double x,
       cairo_new_path(cr);
       return hit;
     }
-    case scene::Visual::Kind::Image: {
-      double width = 0, height = 0;
-      return image_size(visual, width, height) && x >= 0 && y >= 0 && x < width && y < height;
+    case scene::Visual::Kind::Image:
+    case scene::Visual::Kind::Text: {
+      // Images and texts are hit anywhere in their box.
+      scene::Box box;
+      return extent(cr, visual, box) && x >= box.x && y >= box.y && x < box.x + box.width &&
+             y < box.y + box.height;
     }
+  }
+  return false;
+}
+
+bool VisualPainter::extent(cairo_t* cr, const scene::Visual& visual, scene::Box& box) const {
+  box = {};
+  switch (visual.kind) {
+    case scene::Visual::Kind::Shape: {
+      const scene::Shape& shape = visual.shape;
+      trace_shape(cr, shape);
+      constexpr double kNone = std::numeric_limits<double>::infinity();
+      double x0 = kNone, y0 = kNone, x1 = -kNone, y1 = -kNone;
+      auto add = [&](double a0, double b0, double a1, double b1) {
+        if (a1 <= a0 && b1 <= b0) return;  // cairo's answer for an empty path
+        x0 = std::min(x0, a0), y0 = std::min(y0, b0), x1 = std::max(x1, a1), y1 = std::max(y1, b1);
+      };
+      double a0, b0, a1, b1;
+      if (shape.fill && shape.kind != scene::ShapeKind::Line) {
+        cairo_fill_extents(cr, &a0, &b0, &a1, &b1);
+        add(a0, b0, a1, b1);
+      }
+      if (shape.stroke && shape.stroke_width > 0) {
+        set_stroke_pen(cr, shape);
+        cairo_stroke_extents(cr, &a0, &b0, &a1, &b1);
+        add(a0, b0, a1, b1);
+      }
+      cairo_new_path(cr);
+      if (!(x1 >= x0 && y1 >= y0)) return false;
+      box = {x0, y0, x1 - x0, y1 - y0};
+      return true;
+    }
+    case scene::Visual::Kind::Image:
+      box.x = box.y = 0;
+      return image_size(visual, box.width, box.height);
     case scene::Visual::Kind::Text: {
       PangoRectangle logical;
       pango_layout_get_extents(m_text.static_text(visual), nullptr, &logical);
-      const double left = logical.x / double{PANGO_SCALE}, top = logical.y / double{PANGO_SCALE};
-      return x >= left && y >= top && x < left + logical.width / double{PANGO_SCALE} &&
-             y < top + logical.height / double{PANGO_SCALE};
+      box = {logical.x / double{PANGO_SCALE}, logical.y / double{PANGO_SCALE},
+             logical.width / double{PANGO_SCALE}, logical.height / double{PANGO_SCALE}};
+      return box.width > 0 && box.height > 0;
     }
   }
   return false;

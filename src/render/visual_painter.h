@@ -22,6 +22,9 @@ class VisualPainter {
   // Whether the device point (x, y) falls on what paint() draws: a shape's filled area or its
   // stroke, an image's rectangle, a text's box (the extent of its lines).
   bool contains(cairo_t* cr, const scene::Visual& visual, double x, double y) const;
+  // The box in the current user space that holds everything contains() hits; false when
+  // `visual` hits nothing (an image that cannot be read, a shape without area or stroke).
+  bool extent(cairo_t* cr, const scene::Visual& visual, scene::Box& box) const;
 
   // An image's drawn size: the size the content gives, or else the file's own.
   bool image_size(const scene::Visual& visual, double& width, double& height) const;

@@ -85,6 +85,24 @@ TEST_F(TextScene, FieldShowsBackgroundAndBorderAndClipsItsTextToItsBox) {
   EXPECT_EQ(count_ink(frame(), {150, 170, 320, 189}, kWhite), 0);
 }
 
+TEST_F(TextScene, WithoutTextsOnlyTheTextsAreLeftOut) {
+  m_scene->renderer().set_focus(&m_scene->at("answer"));
+  m_scene->renderer().set_text_shown(false);
+  const Framebuffer bare = m_scene->draw();
+  m_scene->renderer().set_text_shown(true);
+  // Static texts (tinted or not), a field's text and an input's caret go.
+  EXPECT_EQ(count_ink(bare, {0, 0, 320, 130}, kWhite), 0);
+  EXPECT_EQ(count_ink(bare, {0, 130, 159, 340}, kWhite), 0);
+  EXPECT_EQ(count_ink(bare, {0, 230, 320, 340}, kWhite), 0);
+  EXPECT_EQ(count_ink(bare, {162, 132, 308, 168}, {0xff, 0xf0, 0xc0, 255}), 0);
+  EXPECT_EQ(count_ink(bare, {161, 191, 309, 219}, kWhite), 0);
+  // The fields keep their boxes.
+  EXPECT_EQ(bare.pixel(161, 168), (scene::Color{0xff, 0xf0, 0xc0, 255}));
+  EXPECT_EQ(bare.pixel(160, 150), (scene::Color{0x80, 0x60, 0x00, 255}));
+  EXPECT_EQ(bare.pixel(160, 205), frame().pixel(160, 205));
+  EXPECT_NE(bare.pixel(160, 205), kWhite);
+}
+
 TEST_F(TextScene, FocusedInputShowsACaretAfterItsText) {
   const Region unfocused = ink_bounds(frame(), {161, 191, 309, 219}, kWhite);
   m_scene->renderer().set_focus(&m_scene->at("answer"));
