@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include "temp_path.h"
 
 namespace app {
 namespace {
@@ -56,7 +57,7 @@ TEST(CommandLine, HelpNamesEveryOption) {
 }
 
 TEST(CommandLine, TheBundleIsFoundBesideTheProgramInstalledOrBuilt) {
-  const fs::path root = fs::path(::testing::TempDir()) / "command_line_bundle";
+  const fs::path root = course_testing::private_temp_path("command_line_bundle");
   fs::remove_all(root);
   const auto make_bundle = [](const fs::path& dir) {
     fs::create_directories(dir);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/content_loader.h"
+#include "temp_path.h"
 
 namespace app {
 namespace {
@@ -43,7 +44,7 @@ std::string png_bytes() {
 
 // A recording of `samples` mono samples at 44.1 kHz, written by libsndfile as `format`.
 std::string sound_bytes(int format, std::int64_t samples) {
-  const fs::path path = fs::path(::testing::TempDir()) / "content_check_sound";
+  const fs::path path = course_testing::private_temp_path("content_check_sound");
   SF_INFO info{};
   info.samplerate = 44100;
   info.channels = 1;
@@ -106,7 +107,7 @@ class ContentCheck : public ::testing::TestWithParam<ContentCase> {};
 // Loads a bundle of one file used by one symbol; the problems go to `err`.
 std::optional<scene::Library> load_case(const ContentCase& c, std::ostream& err,
                                         SoundCheck sounds = SoundCheck::Whole) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("content_check_" + std::string(c.name));
+  const fs::path dir = course_testing::private_temp_path("content_check_" + std::string(c.name));
   fs::remove_all(dir);
   fs::create_directories((dir / c.file).parent_path());
   std::ofstream(dir / c.file, std::ios::binary) << c.bytes;

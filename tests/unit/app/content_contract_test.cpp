@@ -11,6 +11,7 @@
 #include "bundle/file_source.h"
 #include "bundle/loader.h"
 #include "conversation/register.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(ContentContracts, BrokenDataIsReportedAtItsSymbol) {
 
 // The app's own loading runs the contracts of every class it registers, and refuses the bundle.
 TEST(ContentContracts, TheAppRefusesContentThatBreaksThem) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / "contract_bundle";
+  const auto folder = course_testing::private_temp_path("contract_bundle");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "bundle.yaml") << broken("[nophoto, ann, ann]", "[nophoto, ann, bob]");
   std::ostringstream err;

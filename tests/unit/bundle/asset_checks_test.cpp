@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "bundle_test_support.h"
+#include "temp_path.h"
 
 namespace bundle {
 namespace {
@@ -204,7 +205,7 @@ TEST(AssetChecks, EachFileIsDecodedOnce) {
 class DiskAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_root = fs::path(::testing::TempDir()) / ("bundle_disk_" + std::to_string(::getpid()));
+    m_root = course_testing::private_temp_path("bundle_disk");
     fs::remove_all(m_root);
     fs::create_directories(m_root / "bundle");
   }

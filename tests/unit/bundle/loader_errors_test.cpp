@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "bundle_test_support.h"
+#include "temp_path.h"
 
 namespace bundle {
 namespace {
@@ -413,7 +414,7 @@ TEST(LoaderErrors, MissingFolder) {
 // A link inside the bundle that leads out of it is refused like a '..' path.
 TEST(LoaderErrors, LinkOutOfTheBundle) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "bundle_link_test";
+  const fs::path root = course_testing::private_temp_path("bundle_link_test");
   fs::remove_all(root);
   fs::create_directories(root / "bundle");
   std::ofstream(root / "outside.png") << testing::png_header();
