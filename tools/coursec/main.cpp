@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "about_symbols.h"
 #include "audio/decoder.h"
 #include "background_music.h"
 #include "build_files.h"
@@ -43,6 +44,11 @@
 #include "track_layout.h"
 #include "vocabulary_symbols.h"
 #include "voices.h"
+
+// The course's version, the build's project version, as `course --version` tells it.
+#ifndef COURSE_VERSION
+#define COURSE_VERSION ""
+#endif
 
 namespace fs = std::filesystem;
 using namespace coursec;
@@ -350,6 +356,9 @@ int main(int argc, char** argv) {
   if (page_problems.size() == before_grammar)
     write_if_changed(options->out / "generated" / "grammar.yaml",
                      grammar_symbols(topics, narration.track_audio, page_problems));
+  write_if_changed(
+      options->out / "generated" / "about.yaml",
+      about_symbols(options->content, COURSE_VERSION, voices_in_use(cast), page_problems));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
   if (!write_background_music(options->out, state, timing.samples_per_frame, music_error)) {
