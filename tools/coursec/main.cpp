@@ -131,6 +131,12 @@ std::optional<int> stage_fps(const fs::path& content, std::vector<std::string>& 
   return std::nullopt;
 }
 
+std::vector<std::string> lesson_titles(const CourseText& text) {
+  std::vector<std::string> titles;
+  for (const auto& lesson : text.lessons) titles.push_back(lesson.title);
+  return titles;
+}
+
 // Copies the authored bundle files (bundle.yaml, scene/, images/) into the bundle.
 void copy_authored(const fs::path& content, const fs::path& out) {
   write_if_changed(out / "bundle.yaml", read_file(content / "bundle.yaml"));
@@ -341,7 +347,7 @@ int main(int argc, char** argv) {
                    conversation_symbols(text, speech_tracks(), layouts, art, *fps));
   std::vector<std::string> page_problems;
   write_if_changed(options->out / "generated" / "vocabulary.yaml",
-                   vocabulary_symbols(options->content, page_problems));
+                   vocabulary_symbols(options->content, lesson_titles(text), page_problems));
   write_if_changed(options->out / "generated" / "quiz.yaml",
                    quiz_symbols(options->content, page_problems));
   // The grammar section and its narration, spoken by the teacher's voice.

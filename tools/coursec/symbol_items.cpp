@@ -54,6 +54,7 @@ YAML::Node text_item(Frames frames, double x, double y, const Text& t) {
   text["size"] = t.size;
   text["color"] = t.color;
   if (t.bold) text["bold"] = true;
+  if (t.italic) text["italic"] = true;
   if (t.width > 0) text["width"] = t.width;
   if (std::string(t.align) != "left") text["align"] = t.align;
   if (t.highlight) text["highlight"] = t.highlight;
@@ -67,6 +68,7 @@ render::TextLayouts::Size measure(const Text& t) {
   scene::TextStyle style;
   style.size = t.size;
   style.bold = t.bold;
+  style.italic = t.italic;
   if (t.highlight) style.highlight = scene::Color{0, 0, 0, 255};
   return layouts.measure(style, t.string, t.width);
 }

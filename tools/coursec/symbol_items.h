@@ -44,6 +44,7 @@ struct Text {
   double width = 0;  // the wrap width; 0: no wrapping
   const char* align = "left";
   const char* highlight = nullptr;  // the colour of the spans between ** and **, if any
+  bool italic = false;
 };
 YAML::Node text_item(Frames frames, double x, double y, const Text& t);
 
