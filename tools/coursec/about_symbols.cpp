@@ -19,7 +19,8 @@ constexpr double kIconHeight = 32;  // the controls' buttons, drawn at their `sc
 constexpr double kIconStep = 38;
 constexpr double kControlTextX = 80;
 
-// The panel (the About panel's card) and the three columns inside it, on the stage.
+// Where the texts lie on the stage: inside the card of the About panel (`about_panel` in
+// scene/main_screen.yaml: 1200 x 648 at 40, 36) with its margins, in three columns.
 constexpr double kLeft = 80, kTitleTop = 58, kIntroTop = 106, kIntroWidth = 1120;
 constexpr double kBottom = 36 + 648 - 24;
 struct Column {
