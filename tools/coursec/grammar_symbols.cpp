@@ -66,6 +66,8 @@ YAML::Node push_button(double width, double height, const char* up, const char* 
 constexpr double kCardWidth = 640, kCardHeight = 470;
 // A menu entry's tile, and the close button inside it on the right.
 constexpr double kEntryWidth = 300, kEntryHeight = 62, kCloseSize = 48;
+// Topic 4's button that goes on to the next part of the narration, centred under a slide.
+constexpr double kGoOnWidth = 304;
 constexpr double kCloseX = kEntryWidth - (kEntryHeight - kCloseSize) / 2 - kCloseSize;
 // Where the menu's panel, its entries and the stages' card lie on the stage.
 constexpr double kPanelX = 124, kPanelY = 100, kPanelWidth = 1032, kPanelHeight = 560;
@@ -84,11 +86,11 @@ void add_buttons(YAML::Node& symbols) {
       push_button(56, 56, kPurple, kPurpleOver, kPurpleDown,
                   seq({polygon_item({}, {{34, 15}, {16, 28}, {34, 41}}, "#ffffff")}));
   for (int part : {2, 3}) {
-    Text label{"Continue with part " + std::to_string(part), 20, "#ffffff", true, 250, "center"};
+    Text label{"Continue with part " + std::to_string(part), 20, "#ffffff", true, 244, "center"};
     symbols["grammar_goon" + std::to_string(part)] =
-        push_button(290, 56, "#2c7243", "#245f37", "#1c4a2b",
-                    seq({text_item({1, 3}, 12, 15, label),
-                         polygon_item({}, {{262, 18}, {278, 28}, {262, 38}}, "#ffffff")}));
+        push_button(kGoOnWidth, 56, "#2c7243", "#245f37", "#1c4a2b",
+                    seq({text_item({1, 3}, 16, 15, label),
+                         polygon_item({}, {{270, 18}, {286, 28}, {270, 38}}, "#ffffff")}));
   }
   // The inner button of an expanded entry: closes the topic.
   const double a = kCloseSize * 0.34, b = kCloseSize - a;
@@ -264,8 +266,8 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
   if (t == 4) {
     for (int part = 2; part <= static_cast<int>(kTopicFourParts.size()); ++part) {
       const int frame = kTopicFourParts[part - 1].first_frame - 1;
-      items.push_back(
-          clip_item("goon", "grammar_goon" + std::to_string(part), {frame, frame}, 175, 390));
+      items.push_back(clip_item("goon", "grammar_goon" + std::to_string(part), {frame, frame},
+                                (kCardWidth - kGoOnWidth) / 2, 390));
     }
   }
   set["items"] = items;
