@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "grammar/grammar_plan.h"
-#include "render/text_layouts.h"
+#include "symbol_items.h"
 
 namespace coursec {
 
@@ -19,9 +19,10 @@ constexpr std::size_t kMaxExample = 64;
 constexpr int kTrackTail = 25;  // frames after a track's stop frame
 
 // Colours of the section.
-constexpr const char* kInk = "#2d3a40";
 constexpr const char* kPurple = "#6a4c9c";
 constexpr const char* kPurpleLight = "#efe9f7";
+constexpr const char* kPurpleOver = "#5a3f88";
+constexpr const char* kPurpleDown = "#4a336f";
 constexpr const char* kHighlight = "#b03a2e";
 
 int slides_of(int topic) {
@@ -40,198 +41,65 @@ const TrackPlan& track_plan(const std::string& name) {
                        [&](const TrackPlan& t) { return name == t.name; });
 }
 
-// --- Small builders of bundle items ------------------------------------------------------
-
-YAML::Node flow_seq(std::initializer_list<double> values) {
-  YAML::Node n(YAML::NodeType::Sequence);
-  for (double v : values) n.push_back(v);
-  n.SetStyle(YAML::EmitterStyle::Flow);
-  return n;
-}
-
-YAML::Node frames_of(int first, int last) {
-  return first == last ? YAML::Node(first) : flow_seq({double(first), double(last)});
-}
-
-struct Key {
-  int frame;
-  double alpha = -1;
-  double x = 0, y = 0;
-  bool move = false;
-};
-
-YAML::Node keys_of(const std::vector<Key>& keys) {
-  YAML::Node list(YAML::NodeType::Sequence);
-  for (const Key& k : keys) {
-    YAML::Node key;
-    key["frame"] = k.frame;
-    if (k.alpha >= 0) key["alpha"] = k.alpha;
-    if (k.move) key["at"] = flow_seq({k.x, k.y});
-    key.SetStyle(YAML::EmitterStyle::Flow);
-    list.push_back(key);
-  }
-  return list;
-}
-
-struct Text {
-  std::string string;
-  double size = 20;
-  const char* color = kInk;
-  bool bold = false;
-  double width = 0;
-  const char* align = "left";
-  bool highlight = false;
-};
-
-YAML::Node text_item(int first, int last, double x, double y, const Text& t) {
-  YAML::Node item;
-  item["frames"] = frames_of(first, last);
-  item["at"] = flow_seq({x, y});
-  YAML::Node text;
-  text["string"] = t.string;
-  text["size"] = t.size;
-  text["color"] = t.color;
-  if (t.bold) text["bold"] = true;
-  if (t.width > 0) text["width"] = t.width;
-  if (std::string(t.align) != "left") text["align"] = t.align;
-  if (t.highlight) text["highlight"] = kHighlight;
-  text.SetStyle(YAML::EmitterStyle::Flow);
-  item["text"] = text;
-  return item;
-}
-
-// The size a text takes as the app draws it.
-render::TextLayouts::Size measure(const Text& t) {
-  static const render::TextLayouts layouts;
-  scene::TextStyle style;
-  style.size = t.size;
-  style.bold = t.bold;
-  if (t.highlight) style.highlight = scene::Color{0, 0, 0, 255};
-  return layouts.measure(style, t.string, t.width);
-}
-
-struct Box {
-  double width, height, radius = 0;
-  std::string fill, stroke;
-  double stroke_width = 0;
-};
-
-YAML::Node shape(const Box& b) {
-  YAML::Node s;
-  s["width"] = b.width;
-  s["height"] = b.height;
-  if (b.radius > 0) s["radius"] = b.radius;
-  if (!b.fill.empty()) s["fill"] = b.fill;
-  if (!b.stroke.empty()) {
-    s["stroke"] = b.stroke;
-    s["stroke_width"] = b.stroke_width;
-  }
-  s.SetStyle(YAML::EmitterStyle::Flow);
-  return s;
-}
-
-YAML::Node shape_item(const char* kind, int first, int last, double x, double y, const Box& b) {
-  YAML::Node item;
-  item["frames"] = frames_of(first, last);
-  item["at"] = flow_seq({x, y});
-  item[kind] = shape(b);
-  return item;
-}
-
-YAML::Node polygon_item(int frame, std::vector<std::pair<double, double>> points,
-                        const char* fill) {
-  YAML::Node item;
-  if (frame > 0) item["frames"] = frame;
-  YAML::Node poly;
-  YAML::Node pts(YAML::NodeType::Sequence);
-  for (auto [x, y] : points) pts.push_back(flow_seq({x, y}));
-  pts.SetStyle(YAML::EmitterStyle::Flow);
-  poly["points"] = pts;
-  poly["fill"] = fill;
-  poly.SetStyle(YAML::EmitterStyle::Flow);
-  item["polygon"] = poly;
-  return item;
-}
-
-YAML::Node clip_item(const std::string& name, const std::string& symbol, int first, int last,
-                     double x, double y) {
-  YAML::Node item;
-  if (!name.empty()) item["name"] = name;
-  item["clip"] = symbol;
-  item["frames"] = frames_of(first, last);
-  item["at"] = flow_seq({x, y});
-  return item;
-}
-
-// A plain button of `width` x `height`: a rounded box that lightens under the pointer and
-// darkens when pressed, with `label` (or a drawing) on it.
+// A plain button of `width` x `height`: a rounded box that darkens and takes a ring under the
+// pointer and darkens further when pressed, with `face` (a label or a drawing) on it.
 YAML::Node push_button(double width, double height, const char* up, const char* over,
-                       const char* down, YAML::Node face) {
+                       const char* down, YAML::Node face, double radius = 0) {
   YAML::Node b;
   b["kind"] = "button";
   b["frames"] = 3;
   YAML::Node items(YAML::NodeType::Sequence);
-  const double radius = std::min(width, height) / 2;
+  if (radius <= 0) radius = std::min(width, height) / 2;
   const char* fills[] = {up, over, down};
   for (int f = 1; f <= 3; ++f)
     items.push_back(shape_item(
-        "rect", f, f, 0, 0,
+        "rect", {f, f}, 0, 0,
         {width, height, radius, fills[f - 1], f == 2 ? "#2d2340" : "", f == 2 ? 3.0 : 0.0}));
   for (const auto& item : face) items.push_back(item);
   b["items"] = items;
   return b;
 }
 
-YAML::Node seq(std::initializer_list<YAML::Node> nodes) {
-  YAML::Node s(YAML::NodeType::Sequence);
-  for (const auto& n : nodes) s.push_back(n);
-  return s;
-}
-
 // --- The section's symbols ---------------------------------------------------------------
 
 // Slide sets sit at (0, 0) of their stage's card; the card is this big.
 constexpr double kCardWidth = 640, kCardHeight = 470;
+// A menu entry's tile, and the close button inside it on the right.
+constexpr double kEntryWidth = 300, kEntryHeight = 62, kCloseSize = 48;
+// Topic 4's button that goes on to the next part of the narration, centred under a slide.
+constexpr double kGoOnWidth = 304;
+constexpr double kCloseX = kEntryWidth - (kEntryHeight - kCloseSize) / 2 - kCloseSize;
+// Where the menu's panel, its entries and the stages' card lie on the stage.
+constexpr double kPanelX = 124, kPanelY = 100, kPanelWidth = 1032, kPanelHeight = 560;
+constexpr double kEntryX = 152, kCardX = 490, kCardY = 168;
 
 void add_buttons(YAML::Node& symbols) {
   Text start{"Start", 24, "#ffffff", true, 150, "center"};
   symbols["grammar_start"] =
-      push_button(200, 60, kPurple, "#8466b8", "#503a78",
-                  seq({text_item(1, 3, 30, 16, start),
-                       polygon_item(0, {{160, 18}, {182, 30}, {160, 42}}, "#ffffff")}));
+      push_button(200, 60, kPurple, kPurpleOver, kPurpleDown,
+                  seq({text_item({1, 3}, 30, 16, start),
+                       polygon_item({}, {{160, 18}, {182, 30}, {160, 42}}, "#ffffff")}));
   symbols["grammar_next"] =
-      push_button(56, 56, kPurple, "#8466b8", "#503a78",
-                  seq({polygon_item(0, {{22, 15}, {40, 28}, {22, 41}}, "#ffffff")}));
+      push_button(56, 56, kPurple, kPurpleOver, kPurpleDown,
+                  seq({polygon_item({}, {{22, 15}, {40, 28}, {22, 41}}, "#ffffff")}));
   symbols["grammar_prev"] =
-      push_button(56, 56, kPurple, "#8466b8", "#503a78",
-                  seq({polygon_item(0, {{34, 15}, {16, 28}, {34, 41}}, "#ffffff")}));
+      push_button(56, 56, kPurple, kPurpleOver, kPurpleDown,
+                  seq({polygon_item({}, {{34, 15}, {16, 28}, {34, 41}}, "#ffffff")}));
   for (int part : {2, 3}) {
-    Text label{"Continue with part " + std::to_string(part), 20, "#ffffff", true, 250, "center"};
+    Text label{"Continue with part " + std::to_string(part), 20, "#ffffff", true, 244, "center"};
     symbols["grammar_goon" + std::to_string(part)] =
-        push_button(290, 56, "#2c7243", "#3f9a5a", "#215a33",
-                    seq({text_item(1, 3, 12, 15, label),
-                         polygon_item(0, {{262, 18}, {278, 28}, {262, 38}}, "#ffffff")}));
+        push_button(kGoOnWidth, 56, "#2c7243", "#245f37", "#1c4a2b",
+                    seq({text_item({1, 3}, 16, 15, label),
+                         polygon_item({}, {{270, 18}, {286, 28}, {270, 38}}, "#ffffff")}));
   }
   // The inner button of an expanded entry: closes the topic.
-  YAML::Node cross(YAML::NodeType::Sequence);
-  for (auto [a, b] : {std::pair{11.0, 25.0}, std::pair{25.0, 11.0}}) {
-    YAML::Node line;
-    YAML::Node l;
-    l["points"] = seq({flow_seq({11, a}), flow_seq({25, b})});
-    l["points"].SetStyle(YAML::EmitterStyle::Flow);
-    l["stroke"] = kPurple;
-    l["stroke_width"] = 4;
-    l.SetStyle(YAML::EmitterStyle::Flow);
-    line["line"] = l;
-    cross.push_back(line);
-  }
-  symbols["grammar_close"] = push_button(36, 36, "#ffffff", "#f3d9d6", "#e0b8b3", cross);
+  const double a = kCloseSize * 0.34, b = kCloseSize - a;
+  symbols["grammar_close"] = push_button(
+      kCloseSize, kCloseSize, "#ffffff", "#f3d9d6", "#e0b8b3",
+      seq({line_item({{a, a}, {b, b}}, kPurple, 4), line_item({{a, b}, {b, a}}, kPurple, 4)}));
   // The plain button of an entry's hover clip is the entry's tile.
-  symbols["grammar_tile"] = push_button(260, 62, kPurpleLight, "#e2d7f2", "#d3c4ea",
-                                        YAML::Node(YAML::NodeType::Sequence));
-  symbols["grammar_tile"]["items"][0]["rect"]["radius"] = 14;
-  symbols["grammar_tile"]["items"][1]["rect"]["radius"] = 14;
-  symbols["grammar_tile"]["items"][2]["rect"]["radius"] = 14;
+  symbols["grammar_tile"] = push_button(kEntryWidth, kEntryHeight, kPurpleLight, "#e2d7f2",
+                                        "#d3c4ea", YAML::Node(YAML::NodeType::Sequence), 14);
 }
 
 // A highlight that hides from its out label and shows from its over label. Left to itself a
@@ -248,8 +116,8 @@ void add_highlights(YAML::Node& symbols) {
     labels.SetStyle(YAML::EmitterStyle::Flow);
     glow["labels"] = labels;
     glow["mouse_enabled"] = false;
-    glow["items"] = seq({shape_item("rect", kGlowHalf + 1, 2 * kGlowHalf, -3, -3,
-                                    {266, 68, 16, "", "#f0b429", 4})});
+    glow["items"] = seq({shape_item("rect", {kGlowHalf + 1, 2 * kGlowHalf}, -3, -3,
+                                    {kEntryWidth + 6, kEntryHeight + 6, 16, "", "#f0b429", 4})});
     symbols[std::string("grammar_glow_") + over] = glow;
   }
 }
@@ -261,9 +129,9 @@ void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
     YAML::Node hover;
     hover["class"] = e.hover_class;
     hover["frames"] = e.hover_rest_frame;
-    hover["items"] = seq({clip_item(e.plain_button, "grammar_tile", 1, e.hover_rest_frame, 0, 0),
-                          clip_item(e.highlight, std::string("grammar_glow_") + e.over_label, 1,
-                                    e.hover_rest_frame, 0, 0)});
+    hover["items"] = seq({clip_item(e.plain_button, "grammar_tile", {1, e.hover_rest_frame}, 0, 0),
+                          clip_item(e.highlight, std::string("grammar_glow_") + e.over_label,
+                                    {1, e.hover_rest_frame}, 0, 0)});
     symbols[std::string("grammar_hover") + std::to_string(k)] = hover;
 
     YAML::Node entry;
@@ -289,26 +157,35 @@ void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
                                         {last - 1, 1}};
     YAML::Node items(YAML::NodeType::Sequence);
     items.push_back(
-        clip_item(e.hover, std::string("grammar_hover") + std::to_string(k), 1, last, 0, 0));
-    YAML::Node fill = shape_item("rect", 1, last, 0, 0, {260, 62, 14, kPurple, "", 0});
+        clip_item(e.hover, std::string("grammar_hover") + std::to_string(k), {1, last}, 0, 0));
+    YAML::Node fill =
+        shape_item("rect", {1, last}, 0, 0, {kEntryWidth, kEntryHeight, 14, kPurple, "", 0});
     fill["keys"] = keys_of(expanded);
     items.push_back(fill);
     const std::string number = std::to_string(topic.number);
-    items.push_back(shape_item("ellipse", 1, last, 12, 13, {36, 36, 0, "#ffffff", kPurple, 2}));
-    items.push_back(text_item(1, last, 12, 20, {number, 18, kPurple, true, 36, "center"}));
+    items.push_back(shape_item("ellipse", {1, last}, 12, 13, {36, 36, 0, "#ffffff", kPurple, 2}));
+    items.push_back(text_item({1, last}, 12, 20, {number, 18, kPurple, true, 36, "center"}));
     // The title takes one or two lines beside the number, in the largest type that fits
     // beside the close button too.
-    Text title{topic.title, 16, "#2d2340", true, 156};
+    constexpr double kTitleX = 60;
+    Text title{topic.title, 16, "#2d2340", true, kCloseX - 6 - kTitleX};
     while (title.size > 12 && measure(title).height > 2.6 * title.size) title.size -= 1;
-    const double top = (62 - measure(title).height) / 2;
-    YAML::Node dark = text_item(1, last, 60, top, title);
+    // Two lines of about the same length read better than a word left alone on the second.
+    const double lines_height = measure(title).height;
+    for (Text narrower = title; narrower.width > 60; narrower.width -= 4) {
+      if (measure(narrower).height > lines_height) break;
+      title.width = narrower.width;
+    }
+    const double top = (kEntryHeight - measure(title).height) / 2;
+    YAML::Node dark = text_item({1, last}, kTitleX, top, title);
     dark["keys"] = keys_of(collapsed);
     items.push_back(dark);
     title.color = "#ffffff";
-    YAML::Node light = text_item(1, last, 60, top, title);
+    YAML::Node light = text_item({1, last}, kTitleX, top, title);
     light["keys"] = keys_of(expanded);
     items.push_back(light);
-    YAML::Node close = clip_item(e.inner_button, "grammar_close", 1, last, 218, 13);
+    YAML::Node close = clip_item(e.inner_button, "grammar_close", {1, last}, kCloseX,
+                                 (kEntryHeight - kCloseSize) / 2);
     close["keys"] = keys_of({{1, 0},
                              {kEntryExpanded - 3, 0},
                              {kEntryExpanded - 1, 1},
@@ -329,11 +206,11 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
   set["frames"] = last;
   YAML::Node items(YAML::NodeType::Sequence);
   // The start screen.
-  items.push_back(text_item(1, 1, 36, 40, {"Topic " + std::to_string(t), 20, kPurple, true}));
-  items.push_back(text_item(1, 1, 36, 72, {topic.title, 34, "#2d2340", true, 570}));
-  items.push_back(text_item(1, 1, 36, 124, {topic.subtitle, 22, "#5a4d70", false, 570}));
-  items.push_back(text_item(1, 1, 36, 180, {topic.intro, 20, kInk, false, 570}));
-  items.push_back(clip_item("startg", "grammar_start", 1, 1, 36, 300));
+  items.push_back(text_item({1, 1}, 36, 40, {"Topic " + std::to_string(t), 20, kPurple, true}));
+  items.push_back(text_item({1, 1}, 36, 72, {topic.title, 34, "#2d2340", true, 570}));
+  items.push_back(text_item({1, 1}, 36, 124, {topic.subtitle, 22, "#5a4d70", false, 570}));
+  items.push_back(text_item({1, 1}, 36, 180, {topic.intro, 20, kInk, false, 570}));
+  items.push_back(clip_item("startg", "grammar_start", {1, 1}, 36, 300));
   // The slides: heading, rule and examples down the card, measured as they will be drawn;
   // a slide with more than fits takes smaller type, and one that still does not fit is a
   // problem of the content.
@@ -344,19 +221,19 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
     for (const double shrink : {0.0, 2.0, 4.0}) {
       std::vector<YAML::Node> drawn;
       Text heading{slide.heading, 24 - shrink / 2, "#2d2340", true, 568};
-      drawn.push_back(text_item(f, f, 36, 24, heading));
+      drawn.push_back(text_item({f, f}, 36, 24, heading));
       double y = 24 + measure(heading).height + 10;
-      drawn.push_back(shape_item("rect", f, f, 36, y, {568, 4, 2, "#d9cdee", "", 0}));
+      drawn.push_back(shape_item("rect", {f, f}, 36, y, {568, 4, 2, "#d9cdee", "", 0}));
       y += 18;
-      Text rule{slide.rule, 21 - shrink / 2, kInk, false, 568, "left", true};
-      drawn.push_back(text_item(f, f, 36, y, rule));
+      Text rule{slide.rule, 21 - shrink / 2, kInk, false, 568, "left", kHighlight};
+      drawn.push_back(text_item({f, f}, 36, y, rule));
       y += measure(rule).height + 20;
       for (const std::string& example : slide.examples) {
-        Text line{example, 22 - shrink, "#1f2a30", false, 530, "left", true};
+        Text line{example, 22 - shrink, "#1f2a30", false, 530, "left", kHighlight};
         const double h = measure(line).height;
         drawn.push_back(
-            shape_item("ellipse", f, f, 44, y + h / 2 - 5, {10, 10, 0, kPurple, "", 0}));
-        drawn.push_back(text_item(f, f, 66, y, line));
+            shape_item("ellipse", {f, f}, 44, y + h / 2 - 5, {10, 10, 0, kPurple, "", 0}));
+        drawn.push_back(text_item({f, f}, 66, y, line));
         y += h + 12 - shrink;
       }
       if (y - 12 <= kBottom || shrink == 4.0) {
@@ -373,24 +250,24 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
     for (std::size_t part = 1; t == 4 && part < kTopicFourParts.size(); ++part)
       continues = continues || f == kTopicFourParts[part].first_frame - 1;
     if (!continues)
-      items.push_back(text_item(f, f, 36, 412,
+      items.push_back(text_item({f, f}, 36, 412,
                                 {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
                                  "#6b6478", false, 568, "center"}));
   }
   // One pair of slide buttons for all slides, so that their handlers stay. Previous is not
   // on slide 1, where it would leave the narration playing over the start screen; in topic 2
   // it is wired on the third slide only, so it shows from there.
-  YAML::Node next = clip_item("nextgarmar6", "grammar_next", 2, last, 548, 390);
+  YAML::Node next = clip_item("nextgarmar6", "grammar_next", {2, last}, 548, 390);
   next["keys"] = keys_of({{last - 1, 1}, {last, 0.35}});
   if (last > 2) items.push_back(next);
   const int prev_from = t == 2 ? 4 : 3;
   if (last >= prev_from)
-    items.push_back(clip_item("Prevgarmar6", "grammar_prev", prev_from, last, 36, 390));
+    items.push_back(clip_item("Prevgarmar6", "grammar_prev", {prev_from, last}, 36, 390));
   if (t == 4) {
     for (int part = 2; part <= static_cast<int>(kTopicFourParts.size()); ++part) {
       const int frame = kTopicFourParts[part - 1].first_frame - 1;
-      items.push_back(
-          clip_item("goon", "grammar_goon" + std::to_string(part), frame, frame, 175, 390));
+      items.push_back(clip_item("goon", "grammar_goon" + std::to_string(part), {frame, frame},
+                                (kCardWidth - kGoOnWidth) / 2, 390));
     }
   }
   set["items"] = items;
@@ -415,14 +292,15 @@ void add_stages(YAML::Node& symbols, const std::vector<GrammarTopic>& topics,
     const std::vector<Key> fade = {
         {1, 0}, {2, 0, 24, 0, true}, {10, 1, 0, 0, true}, {12, 1}, {20, 0}};
     YAML::Node card =
-        shape_item("rect", 1, 20, 0, 0, {kCardWidth, kCardHeight, 20, "#ffffff", "#d9cdee", 2});
+        shape_item("rect", {1, 20}, 0, 0, {kCardWidth, kCardHeight, 20, "#ffffff", "#d9cdee", 2});
     card["keys"] = keys_of(fade);
-    YAML::Node slides = clip_item(plan.slides, std::string(plan.slides) + "_slides", 1, 20, 0, 0);
+    YAML::Node slides = clip_item(plan.slides, std::string(plan.slides) + "_slides", {1, 20}, 0, 0);
     slides["keys"] = keys_of(fade);
     stage["items"] = seq({card, slides});
     symbols[std::string("grammar_") + plan.stage] = stage;
     // Higher topics are drawn in front: the stage in view is always the highest one open.
-    holder_items.push_back(clip_item(plan.stage, std::string("grammar_") + plan.stage, 1, 1, 0, 0));
+    holder_items.push_back(
+        clip_item(plan.stage, std::string("grammar_") + plan.stage, {1, 1}, 0, 0));
   }
   holder["items"] = holder_items;
   symbols["grammar_stages"] = holder;
@@ -458,7 +336,7 @@ void add_tracks(YAML::Node& symbols, const std::map<std::string, std::string>& t
     data["stop"] = stop;
     track["data"] = data;
     symbols[std::string("narration_") + t.name] = track;
-    holder_items.push_back(clip_item(t.name, std::string("narration_") + t.name, 1, 1, 0, 0));
+    holder_items.push_back(clip_item(t.name, std::string("narration_") + t.name, {1, 1}, 0, 0));
   }
   holder["items"] = holder_items;
   symbols["narration_holder"] = holder;
@@ -470,39 +348,42 @@ void add_menu(YAML::Node& symbols) {
   menu["frames"] = kMenuOpenFrame;
   YAML::Node items(YAML::NodeType::Sequence);
   const std::vector<Key> fade_in = {{2, 0}, {14, 1}};
-  YAML::Node dim = shape_item("rect", 2, kMenuOpenFrame, 0, 0, {1280, 720, 0, "#10202a70", "", 0});
+  YAML::Node dim =
+      shape_item("rect", {2, kMenuOpenFrame}, 0, 0, {1280, 720, 0, "#10202a70", "", 0});
   dim["keys"] = keys_of(fade_in);
   items.push_back(dim);
-  YAML::Node panel =
-      shape_item("rect", 2, kMenuOpenFrame, 140, 100, {1000, 560, 24, "#f8f5fc", kPurple, 3});
+  YAML::Node panel = shape_item("rect", {2, kMenuOpenFrame}, kPanelX, kPanelY,
+                                {kPanelWidth, kPanelHeight, 24, "#f8f5fc", kPurple, 3});
   panel["keys"] = keys_of(fade_in);
   items.push_back(panel);
-  YAML::Node title = text_item(2, kMenuOpenFrame, 180, 118, {"Grammar", 34, kPurple, true});
+  YAML::Node title = text_item({2, kMenuOpenFrame}, kEntryX, 118, {"Grammar", 34, kPurple, true});
   title["keys"] = keys_of(fade_in);
   items.push_back(title);
-  YAML::Node hint = text_item(
-      2, kMenuOpenFrame, 180, 166,
-      {"Choose a topic. Close it with \xC3\x97 to see the one before.", 15, "#5a4d70", false, 270});
+  YAML::Node hint = text_item({2, kMenuOpenFrame}, kEntryX, 166,
+                              {"Choose a topic. Close it with \xC3\x97 to see the one before.", 15,
+                               "#5a4d70", false, kEntryWidth});
   hint["keys"] = keys_of(fade_in);
   items.push_back(hint);
   // Entries in topic order down the left; each comes in from the left in turn.
   for (int k = kEntryCount; k >= 1; --k) {
     const int topic = kTopicCount + 1 - k;
     const double y = 214 + 72 * (topic - 1);
-    YAML::Node entry = clip_item(kEntries[k - 1].name, "grammar_entry" + std::to_string(k), 2,
-                                 kMenuOpenFrame, 180, y);
+    YAML::Node entry = clip_item(kEntries[k - 1].name, "grammar_entry" + std::to_string(k),
+                                 {2, kMenuOpenFrame}, kEntryX, y);
     const int start = 8 + 8 * topic;
-    entry["keys"] =
-        keys_of({{2, 0, 150, y, true}, {start, 0, 150, y, true}, {start + 14, 1, 180, y, true}});
+    const double from = kEntryX - 30;
+    entry["keys"] = keys_of(
+        {{2, 0, from, y, true}, {start, 0, from, y, true}, {start + 14, 1, kEntryX, y, true}});
     items.push_back(entry);
   }
   YAML::Node invite = text_item(
-      2, kMenuOpenFrame, 470, 370,
-      {"Choose a topic on the left to begin.", 24, "#8a7ca6", false, kCardWidth, "center"});
+      {2, kMenuOpenFrame}, kCardX, 370,
+      {"Choose a topic on the left to begin.", 24, "#6b5d87", false, kCardWidth, "center"});
   invite["keys"] = keys_of(fade_in);
   items.push_back(invite);
-  items.push_back(clip_item("stageg", "grammar_stages", 2, kMenuOpenFrame, 470, 168));
-  items.push_back(clip_item("", "grammar_exit_holder", 2, kMenuOpenFrame, 1070, 110));
+  items.push_back(clip_item("stageg", "grammar_stages", {2, kMenuOpenFrame}, kCardX, kCardY));
+  items.push_back(clip_item("", "grammar_exit_holder", {2, kMenuOpenFrame},
+                            kPanelX + kPanelWidth - 64, kPanelY + 16));
   menu["items"] = items;
   symbols["grammar_menu"] = menu;
 }

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "about_symbols.h"
 #include "audio/decoder.h"
 #include "background_music.h"
 #include "build_files.h"
@@ -43,6 +44,11 @@
 #include "track_layout.h"
 #include "vocabulary_symbols.h"
 #include "voices.h"
+
+// The course's version, the build's project version, as `course --version` tells it.
+#ifndef COURSE_VERSION
+#define COURSE_VERSION ""
+#endif
 
 namespace fs = std::filesystem;
 using namespace coursec;
@@ -123,6 +129,12 @@ std::optional<int> stage_fps(const fs::path& content, std::vector<std::string>& 
     problems.push_back("bundle.yaml:" + std::to_string(e.mark.line + 1) + ": " + e.msg);
   }
   return std::nullopt;
+}
+
+std::vector<std::string> lesson_titles(const CourseText& text) {
+  std::vector<std::string> titles;
+  for (const auto& lesson : text.lessons) titles.push_back(lesson.title);
+  return titles;
 }
 
 // Copies the authored bundle files (bundle.yaml, scene/, images/) into the bundle.
@@ -335,7 +347,7 @@ int main(int argc, char** argv) {
                    conversation_symbols(text, speech_tracks(), layouts, art, *fps));
   std::vector<std::string> page_problems;
   write_if_changed(options->out / "generated" / "vocabulary.yaml",
-                   vocabulary_symbols(options->content, page_problems));
+                   vocabulary_symbols(options->content, lesson_titles(text), page_problems));
   write_if_changed(options->out / "generated" / "quiz.yaml",
                    quiz_symbols(options->content, page_problems));
   // The grammar section and its narration, spoken by the teacher's voice.
@@ -350,6 +362,9 @@ int main(int argc, char** argv) {
   if (page_problems.size() == before_grammar)
     write_if_changed(options->out / "generated" / "grammar.yaml",
                      grammar_symbols(topics, narration.track_audio, page_problems));
+  write_if_changed(
+      options->out / "generated" / "about.yaml",
+      about_symbols(options->content, COURSE_VERSION, voices_in_use(cast), page_problems));
   for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
   std::string music_error;
   if (!write_background_music(options->out, state, timing.samples_per_frame, music_error)) {

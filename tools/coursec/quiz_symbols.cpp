@@ -7,6 +7,7 @@
 #include <set>
 
 #include "quiz/fill_in_exercise.h"
+#include "symbol_items.h"
 
 namespace coursec {
 
@@ -207,7 +208,10 @@ std::string quiz_symbols(const std::filesystem::path& content, std::vector<std::
     text(y, page, 0, 79, joined(part.words), 22, "#1f3b4d", true, kWidth, "center");
     std::string prompt = item.prompt;
     prompt.replace(prompt.find(kGap), std::string(kGap).size(), "_______");
-    text(y, page, 0, 138, prompt, 28, "#1f3b4d", false, kWidth);
+    // A prompt of two lines takes smaller type, so that it keeps clear of the answer row.
+    Text shown{prompt, 28, "#1f3b4d", false, kWidth};
+    while (shown.size > 22 && measure(shown).height > 1.5 * shown.size) shown.size -= 2;
+    text(y, page, 0, 138, prompt, shown.size, shown.color, false, kWidth);
     const std::string n = std::to_string(k);
     text(y, page, 0, 238, "Your answer:", 20, "#2d3a40", true, 160);
     field(y, "input", "input_txt" + n, page, 170, 226, 290, 26, "#1f3b4d", false, true);
