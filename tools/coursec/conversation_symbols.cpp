@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -24,6 +25,7 @@ constexpr double kTextWidth = 942;
 // "Line 3 of 38" sits small at the panel's foot, right-aligned under the line's text.
 constexpr double kProgressTop = 150;
 constexpr double kProgressSize = 16;
+constexpr double kProgressGap = 8;
 
 // Ink on the light ground around the panel: names, titles, captions.
 constexpr const char* kInk = "#1f3b4d";
@@ -38,13 +40,19 @@ void labels(YAML::Emitter& y, const std::vector<std::pair<std::string, int>>& li
   y << YAML::EndMap;
 }
 
-// The rows of the line panel that `say` takes, measured as the app draws it.
-int rows_taken(const std::string& say) {
+// How `say` sits in the line panel, measured as the app draws it.
+struct LineFit {
+  double height = 0;
+  int rows = 0;
+};
+
+LineFit fit_line(const std::string& say) {
   static const render::TextLayouts layouts;
   scene::TextStyle style;
   style.size = kLineSize;
   const double row = layouts.measure(style, "Ag", 0).height;
-  return static_cast<int>(std::lround(layouts.measure(style, say, kTextWidth).height / row));
+  const double height = layouts.measure(style, say, kTextWidth).height;
+  return {height, static_cast<int>(std::lround(height / row))};
 }
 
 // The narrator's card in the portrait frame, for the lines that no speaker says: an open book
@@ -111,13 +119,15 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
   for (const auto* line : lines) {
     const FrameSpan frame = FrameSpan::only(line->number);
-    const int rows = rows_taken(line->say);
-    if (rows > kLineRowsThatFit)
+    const LineFit fit = fit_line(line->say);
+    if (fit.rows > kLineRowsThatFit)
       problems.push_back(line->file + ":" + std::to_string(line->source_line) + ": line " +
-                         std::to_string(line->number) + " takes " + std::to_string(rows) +
+                         std::to_string(line->number) + " takes " + std::to_string(fit.rows) +
                          " rows of the line panel, which holds " +
                          std::to_string(kLineRowsThatFit) + "; say it in fewer words");
-    y << text_item(frame, 0, 0, line->say,
+    // A short line stands in the middle of the space above the progress, as a long one does.
+    const double top = std::max(0.0, (kProgressTop - kProgressGap - fit.height) / 2);
+    y << text_item(frame, 0, top, line->say,
                    {.size = kLineSize, .color = kLineColour, .width = kTextWidth});
     y << text_item(
         frame, 0, kProgressTop, line_progress(line->number),
