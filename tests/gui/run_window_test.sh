@@ -118,14 +118,14 @@ spread() {
   echo "$s"
 }
 
-panel="38 56 69"          # the conversation panel
+panel="16 24 32"          # the conversation panel
 backdrop="244 239 230"    # the stage's background
-orange="242 158 76"       # the orange swatch
+swatch="16 24 32"         # the orange swatch's disc, beside its letter
 text_button="92 104 113" # the text button's left part
-panel_box="260 330 900 40"
-text_box="280 190 540 40" # the line of the conversation
-swatch_box="832 432 16 16"
-text_button_box="668 432 12 16"
+panel_box="300 260 700 36"
+text_box="280 214 540 30" # the line of the conversation
+swatch_box="828 378 6 12"
+text_button_box="675 378 8 12"
 link_box="1132 30 8 24" # the website link, the last part of the opening to come in
 
 # The opening is over once the panel shows a line of text and the toolbar and the website
@@ -148,15 +148,15 @@ done
 [ $ready = 2 ] || fail "the opening of the main screen did not end within a minute"
 near "$(region $swatch_box)" $backdrop || fail "the colour swatches show before the colour button"
 
-click 696 440 # the text button hides the conversation's text
+click 704 384 # the text button hides the conversation's text
 shot
 text=$(region $text_box)
 near "$text" $panel && [ "$(spread "$text")" -le 8 ] ||
   fail "after the text button the text region is '$text', not plain panel"
 
-click 772 440 # the colour button shows the swatches
+click 778 384 # the colour button shows the swatches
 shot
-near "$(region $swatch_box)" $orange || fail "no orange swatch after the colour button"
+near "$(region $swatch_box)" $swatch || fail "no orange swatch after the colour button"
 
 # A smaller window: the stage stretched to 640x480, clicks mapped back to it.
 timeout 5 xdotool windowsize "$wid" 640 480
@@ -168,8 +168,8 @@ done
 [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "the window stayed ${WIDTH}x$HEIGHT"
 shot
 near "$(region $panel_box)" $panel || fail "no panel in the 640x480 window"
-near "$(region $swatch_box)" $orange || fail "no orange swatch in the 640x480 window"
-click 772 440 # the colour button again hides them
+near "$(region $swatch_box)" $swatch || fail "no orange swatch in the 640x480 window"
+click 778 384 # the colour button again hides them
 shot
 near "$(region $swatch_box)" $backdrop || fail "the swatches stayed after the second click"
 

@@ -2,30 +2,37 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bundle_items.h"
 #include "course_plan.h"
+#include "render/text_layouts.h"
 
 namespace coursec {
 
 namespace {
 
-// Conversation text: white, so that the text tints colour it (orange under the orange swatch).
-constexpr const char* kLineColour = "#ffffff";
-constexpr const char* kNameColour = "#ffd27a";
-constexpr double kTextWidth = 780;
+// The line panel behind `txtcon` is near-black (#101820, on the main screen). The line text is
+// a pale green because each swatch's tint must turn it into a colour of its own that stays
+// readable there: the orange tint makes it amber, the blue one (full red wherever there is
+// any) pale yellow, the white one (every channel times ten) white. White text would not change
+// at all under the blue tint.
+constexpr const char* kLineColour = "#bafc96";
+constexpr double kLineSize = 34;
+constexpr double kTextWidth = 942;
+// "Line 3 of 38" sits small at the panel's foot, right-aligned under the line's text.
+constexpr double kProgressTop = 150;
+constexpr double kProgressSize = 16;
+constexpr double kProgressGap = 8;
 
-void text_item(YAML::Emitter& y, int frame, const std::string& string, double size,
-               const char* colour, bool bold, double x, double yy, double width) {
-  y << YAML::BeginMap << YAML::Key << "frames" << YAML::Value << YAML::Flow << YAML::BeginSeq
-    << frame << frame << YAML::EndSeq;
-  y << YAML::Key << "at" << YAML::Value << YAML::Flow << YAML::BeginSeq << x << yy << YAML::EndSeq;
-  y << YAML::Key << "text" << YAML::Value << YAML::BeginMap;
-  y << YAML::Key << "string" << YAML::Value << YAML::DoubleQuoted << string;
-  y << YAML::Key << "size" << YAML::Value << size << YAML::Key << "color" << YAML::Value
-    << YAML::DoubleQuoted << colour;
-  if (bold) y << YAML::Key << "bold" << YAML::Value << true;
-  if (width > 0) y << YAML::Key << "width" << YAML::Value << width;
-  y << YAML::EndMap << YAML::EndMap;
-}
+// Ink on the light ground around the panel: names, titles, captions.
+constexpr const char* kInk = "#1f3b4d";
+constexpr const char* kAccent = "#2d5d7b";
+constexpr double kNameSize = 22;
+// The course progress bar under "Lesson 3 of 10", as wide as the portrait frame.
+constexpr double kCourseBarWidth = 212;
 
 void labels(YAML::Emitter& y, const std::vector<std::pair<std::string, int>>& list) {
   y << YAML::Key << "labels" << YAML::Value << YAML::BeginMap;
@@ -33,22 +40,70 @@ void labels(YAML::Emitter& y, const std::vector<std::pair<std::string, int>>& li
   y << YAML::EndMap;
 }
 
-std::string spoken_number(int n) {
-  static const char* words[] = {"",    "one",   "two",   "three", "four", "five",
-                                "six", "seven", "eight", "nine",  "ten"};
-  return words[n];
+// How `say` sits in the line panel, measured as the app draws it.
+struct LineFit {
+  double height = 0;
+  int rows = 0;
+};
+
+LineFit fit_line(const std::string& say) {
+  static const render::TextLayouts layouts;
+  scene::TextStyle style;
+  style.size = kLineSize;
+  const double row = layouts.measure(style, "Ag", 0).height;
+  const double height = layouts.measure(style, say, kTextWidth).height;
+  return {height, static_cast<int>(std::lround(height / row))};
+}
+
+// The narrator's card in the portrait frame, for the lines that no speaker says: an open book
+// on a calm ground, captioned like a speaker's photo.
+std::vector<YAML::Node> narrator_card(FrameSpan frame) {
+  const double s = kPortraitSize;
+  auto at = [s](double fx, double fy) { return std::pair{fx * s, fy * s}; };
+  std::vector<YAML::Node> items;
+  items.push_back(rect_item(frame, 0, 0, ShapeSpec::filled(s, s, 14, "#dfe9f0")));
+  const Points left = {at(0.17, 0.33), at(0.5, 0.39), at(0.5, 0.72), at(0.17, 0.66)};
+  const Points right = {at(0.5, 0.39), at(0.83, 0.33), at(0.83, 0.66), at(0.5, 0.72)};
+  items.push_back(polygon_item(frame, left, "#ffffff", kAccent, 4));
+  items.push_back(polygon_item(frame, right, "#ffffff", kAccent, 4));
+  for (int row = 0; row < 3; ++row) {
+    const double fy = 0.44 + 0.075 * row;
+    const double end = row == 2 ? 0.36 : 0.43;
+    items.push_back(line_item(frame, {at(0.23, fy), at(end, fy + 0.03)}, "#8fb3c9", 3));
+    items.push_back(line_item(frame, {at(1 - end, fy + 0.03), at(0.77, fy)}, "#8fb3c9", 3));
+  }
+  items.push_back(
+      text_item(frame, 0, s + 8, "Narrator",
+                {.size = kNameSize, .color = kInk, .bold = true, .width = s, .align = "center"}));
+  return items;
 }
 
 }  // namespace
 
+std::string line_progress(int line) {
+  const int lesson = conversation::lesson_of_line(line);
+  const int first = first_line_of(lesson);
+  return "Line " + std::to_string(line - first + 1) + " of " +
+         std::to_string(lesson_plans()[lesson - 1].lines);
+}
+
+std::string pause_caption(const conversation::PauseLabel& pause, int fps) {
+  const double seconds = (pause.end - pause.frame) / static_cast<double>(fps);
+  char caption[48];
+  std::snprintf(caption, sizeof caption, "Pause after each line: %.1f s", seconds);
+  return caption;
+}
+
 std::string conversation_symbols(const CourseText& text, const std::vector<TrackSpec>& tracks,
                                  const std::vector<TrackLayout>& layouts,
-                                 const ConversationArt& art, int fps) {
+                                 const ConversationArt& art, int fps,
+                                 std::vector<std::string>& problems) {
   YAML::Emitter y;
   y << YAML::Comment("Generated by coursec from content/lessons; edit the lessons, not this file.");
   y << YAML::BeginMap << YAML::Key << "symbols" << YAML::Value << YAML::BeginMap;
 
-  // txtcon: one frame per line, the speaker's name over the line's text.
+  // txtcon: one frame per line, the line's text and where it stands in its lesson. The
+  // speaker's name is on the photo, outside this clip, so that a tint of the text leaves it be.
   const auto lines = text.lines();
   y << YAML::Key << "txtcon" << YAML::Value << YAML::BeginMap;
   y << YAML::Key << "class" << YAML::Value << conversation::kLineScriptClass;
@@ -63,13 +118,25 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::EndSeq << YAML::EndMap;
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
   for (const auto* line : lines) {
-    const Speaker* s = text.speaker(line->who);
-    if (s) text_item(y, line->number, s->name, 24, kNameColour, true, 0, 0, 0);
-    text_item(y, line->number, line->say, 34, kLineColour, false, 0, s ? 36 : 18, kTextWidth);
+    const FrameSpan frame = FrameSpan::only(line->number);
+    const LineFit fit = fit_line(line->say);
+    if (fit.rows > kLineRowsThatFit)
+      problems.push_back(line->file + ":" + std::to_string(line->source_line) + ": line " +
+                         std::to_string(line->number) + " takes " + std::to_string(fit.rows) +
+                         " rows of the line panel, which holds " +
+                         std::to_string(kLineRowsThatFit) + "; say it in fewer words");
+    // A short line stands in the middle of the space above the progress, as a long one does.
+    const double top = std::max(0.0, (kProgressTop - kProgressGap - fit.height) / 2);
+    y << text_item(frame, 0, top, line->say,
+                   {.size = kLineSize, .color = kLineColour, .width = kTextWidth});
+    y << text_item(
+        frame, 0, kProgressTop, line_progress(line->number),
+        {.size = kProgressSize, .color = kLineColour, .width = kTextWidth, .align = "right"});
   }
   y << YAML::EndSeq << YAML::EndMap;
 
-  // persons: "nophoto" on frame 1, then one labelled frame per speaker photo.
+  // persons: the narrator's card on "nophoto" (frame 1), then one labelled frame per speaker:
+  // the photo with the speaker's name under it.
   std::vector<std::pair<std::string, int>> person_labels = {{kNoPhoto, 1}};
   for (const auto& [label, path] : art.portraits)
     person_labels.push_back({label, static_cast<int>(person_labels.size()) + 1});
@@ -78,27 +145,34 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::Key << "autoplay" << YAML::Value << false;
   labels(y, person_labels);
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
+  for (const auto& item : narrator_card(FrameSpan::only(1))) y << item;
   for (std::size_t i = 1; i < person_labels.size(); ++i) {
-    const int frame = static_cast<int>(i) + 1;
-    y << YAML::BeginMap << YAML::Key << "frames" << YAML::Value << YAML::Flow << YAML::BeginSeq
-      << frame << frame << YAML::EndSeq;
-    y << YAML::Key << "image" << YAML::Value << YAML::BeginMap << YAML::Key << "file" << YAML::Value
-      << art.portraits.at(person_labels[i].first) << YAML::Key << "width" << YAML::Value << 200
-      << YAML::Key << "height" << YAML::Value << 200 << YAML::EndMap << YAML::EndMap;
+    const FrameSpan frame = FrameSpan::only(static_cast<int>(i) + 1);
+    const std::string& label = person_labels[i].first;
+    y << image_item(frame, 0, 0, art.portraits.at(label), kPortraitSize, kPortraitSize);
+    const Speaker* speaker = text.speaker(label);
+    if (speaker)
+      y << text_item(frame, 0, kPortraitSize + 8, speaker->name,
+                     {.size = kNameSize,
+                      .color = kInk,
+                      .bold = true,
+                      .width = kPortraitSize,
+                      .align = "center"});
   }
   y << YAML::EndSeq << YAML::EndMap;
 
-  // lessontitel: frame n shows lesson n's title.
+  // lessontitel: frame n shows lesson n's title; its number is conver1's to tell.
   y << YAML::Key << "lessontitel" << YAML::Value << YAML::BeginMap;
   y << YAML::Key << "class" << YAML::Value << conversation::kLessonTitleClass;
   y << YAML::Key << "frames" << YAML::Value << kLessons;
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
   for (const auto& lesson : text.lessons)
-    text_item(y, lesson.number, "Lesson " + std::to_string(lesson.number) + ": " + lesson.title, 30,
-              "#1f3b4d", true, 0, 0, 0);
+    y << text_item(FrameSpan::only(lesson.number), 0, 0, lesson.title,
+                   {.size = 30, .color = kInk, .bold = true});
   y << YAML::EndSeq << YAML::EndMap;
 
-  // conver1: one labelled frame per lesson.
+  // conver1: one labelled frame per lesson, the lesson's place in the course in words and as a
+  // bar.
   y << YAML::Key << "conver1" << YAML::Value << YAML::BeginMap;
   y << YAML::Key << "frames" << YAML::Value << kLessons;
   y << YAML::Key << "autoplay" << YAML::Value << false;
@@ -107,8 +181,14 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
     conver_labels.push_back({(l <= 6 ? "L" : "l") + std::to_string(l), l});
   labels(y, conver_labels);
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
-  for (int l = 1; l <= kLessons; ++l)
-    text_item(y, l, "Lesson " + spoken_number(l), 20, "#5a6b75", false, 0, 0, 0);
+  y << rect_item(FrameSpan::all(), 0, 28, ShapeSpec::filled(kCourseBarWidth, 6, 3, "#d3dbe1"));
+  for (int l = 1; l <= kLessons; ++l) {
+    const FrameSpan frame = FrameSpan::only(l);
+    y << text_item(frame, 0, 0, "Lesson " + std::to_string(l) + " of " + std::to_string(kLessons),
+                   {.size = 18, .color = kAccent, .bold = true});
+    y << rect_item(frame, 0, 28,
+                   ShapeSpec::filled(kCourseBarWidth * l / kLessons, 6, 3, "#2d6f9a"));
+  }
   y << YAML::EndSeq << YAML::EndMap;
 
   // The four speech tracks: segment labels, cue frames as data for the class, the recording.
@@ -131,7 +211,8 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   }
 
   // The pause clock and the selector that holds it: one pause label per selector frame, from
-  // the shortest pause to the longest, so that stepping forward lengthens the pause.
+  // the shortest pause to the longest, so that stepping forward lengthens the pause. The
+  // caption ends at the selector's right edge, where the step buttons follow it.
   y << YAML::Key << "delaytime" << YAML::Value << YAML::BeginMap;
   y << YAML::Key << "class" << YAML::Value << conversation::kPauseClockClass;
   y << YAML::Key << "frames" << YAML::Value << kPauseLabels[3].end;
@@ -149,12 +230,9 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
   y << YAML::BeginMap << YAML::Key << "name" << YAML::Value << "delaytime" << YAML::Key << "clip"
     << YAML::Value << "delaytime" << YAML::EndMap;
-  for (int i = 0; i < 4; ++i) {
-    const double seconds = (kPauseLabels[i].end - kPauseLabels[i].frame) / static_cast<double>(fps);
-    char caption[32];
-    std::snprintf(caption, sizeof caption, "Pause %.1f s", seconds);
-    text_item(y, i + 1, caption, 20, "#1f3b4d", true, 0, 0, 0);
-  }
+  for (int i = 0; i < 4; ++i)
+    y << text_item(FrameSpan::only(i + 1), 0, 0, pause_caption(kPauseLabels[i], fps),
+                   {.size = 18, .color = kInk, .bold = true, .width = 300, .align = "right"});
   y << YAML::EndSeq << YAML::EndMap;
 
   y << YAML::EndMap << YAML::EndMap;

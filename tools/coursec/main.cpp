@@ -55,7 +55,6 @@ using namespace coursec;
 
 namespace {
 
-constexpr int kPortraitSize = 200;  // pixels a side, as the photo frame shows them
 // Part of every track's key: bump it when the layout or the encoding changes.
 constexpr const char* kTrackAudioVersion = "tracks-1\n";
 
@@ -343,9 +342,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  write_if_changed(options->out / "generated" / "conversation.yaml",
-                   conversation_symbols(text, speech_tracks(), layouts, art, *fps));
   std::vector<std::string> page_problems;
+  write_if_changed(options->out / "generated" / "conversation.yaml",
+                   conversation_symbols(text, speech_tracks(), layouts, art, *fps, page_problems));
   write_if_changed(options->out / "generated" / "vocabulary.yaml",
                    vocabulary_symbols(options->content, lesson_titles(text), page_problems));
   write_if_changed(options->out / "generated" / "quiz.yaml",

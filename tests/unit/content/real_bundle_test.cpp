@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "audio/decoder.h"
 #include "bundle/loader.h"
 #include "conversation/lesson_map.h"
 #include "conversation/pause_labels.h"
 #include "render/png_image.h"
+#include "scene/tint.h"
 
 namespace {
 
@@ -150,6 +153,82 @@ TEST(CourseBundle, PauseSelectorAndPauseClock) {
   const auto& selector = symbol("timerr");
   EXPECT_FALSE(selector.autoplay);  // it holds the learner's choice with no action of its own
   for (int f = 1; f <= selector.frame_count; ++f) EXPECT_NE(selector.label_at(f), nullptr);
+}
+
+// Relative luminance and contrast ratio of two colours, as the accessibility guidelines define
+// them.
+double luminance(scene::Color c) {
+  auto linear = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(scene::Color a, scene::Color b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The fill of the topmost rectangle that the root clip draws under `txtcon`'s origin.
+scene::Color line_panel() {
+  const auto& main = course().symbols[course().root];
+  const auto txtcon = std::find_if(main.items.begin(), main.items.end(),
+                                   [](const auto& i) { return i.instance_name == "txtcon"; });
+  EXPECT_NE(txtcon, main.items.end());
+  std::optional<scene::Color> fill;
+  for (auto item = main.items.begin(); item != txtcon; ++item) {
+    const auto& v = item->visual;
+    if (!v || v->kind != scene::Visual::Kind::Shape || v->shape.kind != scene::ShapeKind::Rect ||
+        !v->shape.fill)
+      continue;
+    const auto& t = item->transform;
+    const double x = txtcon->transform.x, y = txtcon->transform.y;
+    if (x >= t.x && y >= t.y && x < t.x + v->shape.width && y < t.y + v->shape.height)
+      fill = v->shape.fill;
+  }
+  EXPECT_TRUE(fill) << "no panel under txtcon";
+  return fill.value_or(scene::Color{255, 255, 255, 255});
+}
+
+// The swatches recolour the whole of txtcon; each must change what its text looks like and
+// keep it readable on the panel, and each swatch's letter shows the colour it gives.
+TEST(CourseBundle, EachSwatchVisiblyRecoloursTheLineTextAndKeepsItReadable) {
+  const struct {
+    const char* face;
+    scene::Tint tint;
+  } swatches[] = {
+      {"swatch_orange_face", {0.996, 0.478, 0.082, 1, 0, 0, 0, 0}},
+      {"swatch_blue_face", {16711680, 1, 1, 1, 0, 0, 0, 0}},
+      {"swatch_white_face", {10, 10, 10, 1, 0, 0, 0, 0}},
+  };
+  const scene::Color panel = line_panel();
+  std::set<std::tuple<int, int, int>> text_colours;
+  for (const auto& item : symbol("txtcon").items)
+    if (item.visual && item.visual->kind == scene::Visual::Kind::Text) {
+      const scene::Color c = item.visual->style.color;
+      text_colours.insert({c.r, c.g, c.b});
+    }
+  ASSERT_FALSE(text_colours.empty());
+  for (const auto& [r, g, b] : text_colours) {
+    const scene::Color text{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                            static_cast<std::uint8_t>(b), 255};
+    EXPECT_GE(contrast(text, panel), 4.5);
+    for (const auto& s : swatches) {
+      SCOPED_TRACE(s.face);
+      const scene::Color tinted = s.tint.apply(text);
+      EXPECT_GE(contrast(tinted, panel), 4.5);
+      const int change = std::max(
+          {std::abs(tinted.r - text.r), std::abs(tinted.g - text.g), std::abs(tinted.b - text.b)});
+      EXPECT_GE(change, 48) << "the tint hardly changes the text";
+      std::optional<scene::Color> letter;
+      for (const auto& item : symbol(s.face).items)
+        if (item.visual && item.visual->kind == scene::Visual::Kind::Text)
+          letter = item.visual->style.color;
+      ASSERT_TRUE(letter);
+      EXPECT_EQ(*letter, tinted) << "the swatch shows another colour than it gives";
+    }
+  }
 }
 
 }  // namespace
