@@ -70,7 +70,9 @@ constexpr double kEntryWidth = 300, kEntryHeight = 62, kCloseSize = 48;
 constexpr double kGoOnWidth = 304;
 constexpr double kCloseX = kEntryWidth - (kEntryHeight - kCloseSize) / 2 - kCloseSize;
 // Where the menu's panel, its entries and the stages' card lie on the stage.
-constexpr double kPanelX = 124, kPanelY = 100, kPanelWidth = 1032, kPanelHeight = 560;
+// The panel reaches above the main screen's lesson heading (its glyphs reach y 94), so that no
+// sliver of the heading shows over its top edge.
+constexpr double kPanelX = 124, kPanelY = 86, kPanelWidth = 1032, kPanelHeight = 574;
 constexpr double kEntryX = 152, kCardX = 490, kCardY = 168;
 
 void add_buttons(YAML::Node& symbols) {
