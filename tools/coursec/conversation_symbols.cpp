@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "bundle_items.h"
 #include "course_plan.h"
 #include "render/text_layouts.h"
+#include "symbol_items.h"
 
 namespace coursec {
 
@@ -28,7 +28,7 @@ constexpr double kProgressSize = 16;
 constexpr double kProgressGap = 8;
 
 // Ink on the light ground around the panel: names, titles, captions.
-constexpr const char* kInk = "#1f3b4d";
+constexpr const char* kHeadingInk = "#1f3b4d";
 constexpr const char* kAccent = "#2d5d7b";
 constexpr double kNameSize = 22;
 // The course progress bar under "Lesson 3 of 10", as wide as the portrait frame.
@@ -57,24 +57,30 @@ LineFit fit_line(const std::string& say) {
 
 // The narrator's card in the portrait frame, for the lines that no speaker says: an open book
 // on a calm ground, captioned like a speaker's photo.
-std::vector<YAML::Node> narrator_card(FrameSpan frame) {
+std::vector<YAML::Node> narrator_card(Frames frame) {
   const double s = kPortraitSize;
   auto at = [s](double fx, double fy) { return std::pair{fx * s, fy * s}; };
   std::vector<YAML::Node> items;
-  items.push_back(rect_item(frame, 0, 0, ShapeSpec::filled(s, s, 14, "#dfe9f0")));
-  const Points left = {at(0.17, 0.33), at(0.5, 0.39), at(0.5, 0.72), at(0.17, 0.66)};
-  const Points right = {at(0.5, 0.39), at(0.83, 0.33), at(0.83, 0.66), at(0.5, 0.72)};
+  items.push_back(shape_item("rect", frame, 0, 0, {s, s, 14, "#dfe9f0"}));
+  const std::vector<std::pair<double, double>> left = {at(0.17, 0.33), at(0.5, 0.39), at(0.5, 0.72),
+                                                       at(0.17, 0.66)};
+  const std::vector<std::pair<double, double>> right = {at(0.5, 0.39), at(0.83, 0.33),
+                                                        at(0.83, 0.66), at(0.5, 0.72)};
   items.push_back(polygon_item(frame, left, "#ffffff", kAccent, 4));
   items.push_back(polygon_item(frame, right, "#ffffff", kAccent, 4));
   for (int row = 0; row < 3; ++row) {
     const double fy = 0.44 + 0.075 * row;
     const double end = row == 2 ? 0.36 : 0.43;
-    items.push_back(line_item(frame, {at(0.23, fy), at(end, fy + 0.03)}, "#8fb3c9", 3));
-    items.push_back(line_item(frame, {at(1 - end, fy + 0.03), at(0.77, fy)}, "#8fb3c9", 3));
+    items.push_back(line_item({at(0.23, fy), at(end, fy + 0.03)}, "#8fb3c9", 3, frame));
+    items.push_back(line_item({at(1 - end, fy + 0.03), at(0.77, fy)}, "#8fb3c9", 3, frame));
   }
-  items.push_back(
-      text_item(frame, 0, s + 8, "Narrator",
-                {.size = kNameSize, .color = kInk, .bold = true, .width = s, .align = "center"}));
+  items.push_back(text_item(frame, 0, s + 8,
+                            {.string = "Narrator",
+                             .size = kNameSize,
+                             .color = kHeadingInk,
+                             .bold = true,
+                             .width = s,
+                             .align = "center"}));
   return items;
 }
 
@@ -118,7 +124,7 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::EndSeq << YAML::EndMap;
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
   for (const auto* line : lines) {
-    const FrameSpan frame = FrameSpan::only(line->number);
+    const Frames frame{line->number, line->number};
     const LineFit fit = fit_line(line->say);
     if (fit.rows > kLineRowsThatFit)
       problems.push_back(line->file + ":" + std::to_string(line->source_line) + ": line " +
@@ -127,11 +133,15 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
                          std::to_string(kLineRowsThatFit) + "; say it in fewer words");
     // A short line stands in the middle of the space above the progress, as a long one does.
     const double top = std::max(0.0, (kProgressTop - kProgressGap - fit.height) / 2);
-    y << text_item(frame, 0, top, line->say,
-                   {.size = kLineSize, .color = kLineColour, .width = kTextWidth});
     y << text_item(
-        frame, 0, kProgressTop, line_progress(line->number),
-        {.size = kProgressSize, .color = kLineColour, .width = kTextWidth, .align = "right"});
+        frame, 0, top,
+        {.string = line->say, .size = kLineSize, .color = kLineColour, .width = kTextWidth});
+    y << text_item(frame, 0, kProgressTop,
+                   {.string = line_progress(line->number),
+                    .size = kProgressSize,
+                    .color = kLineColour,
+                    .width = kTextWidth,
+                    .align = "right"});
   }
   y << YAML::EndSeq << YAML::EndMap;
 
@@ -145,16 +155,18 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::Key << "autoplay" << YAML::Value << false;
   labels(y, person_labels);
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
-  for (const auto& item : narrator_card(FrameSpan::only(1))) y << item;
+  for (const auto& item : narrator_card(Frames{1, 1})) y << item;
   for (std::size_t i = 1; i < person_labels.size(); ++i) {
-    const FrameSpan frame = FrameSpan::only(static_cast<int>(i) + 1);
+    const int f = static_cast<int>(i) + 1;
+    const Frames frame{f, f};
     const std::string& label = person_labels[i].first;
     y << image_item(frame, 0, 0, art.portraits.at(label), kPortraitSize, kPortraitSize);
     const Speaker* speaker = text.speaker(label);
     if (speaker)
-      y << text_item(frame, 0, kPortraitSize + 8, speaker->name,
-                     {.size = kNameSize,
-                      .color = kInk,
+      y << text_item(frame, 0, kPortraitSize + 8,
+                     {.string = speaker->name,
+                      .size = kNameSize,
+                      .color = kHeadingInk,
                       .bold = true,
                       .width = kPortraitSize,
                       .align = "center"});
@@ -167,8 +179,8 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::Key << "frames" << YAML::Value << kLessons;
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
   for (const auto& lesson : text.lessons)
-    y << text_item(FrameSpan::only(lesson.number), 0, 0, lesson.title,
-                   {.size = 30, .color = kInk, .bold = true});
+    y << text_item(Frames{lesson.number, lesson.number}, 0, 0,
+                   {.string = lesson.title, .size = 30, .color = kHeadingInk, .bold = true});
   y << YAML::EndSeq << YAML::EndMap;
 
   // conver1: one labelled frame per lesson, the lesson's place in the course in words and as a
@@ -181,13 +193,15 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
     conver_labels.push_back({(l <= 6 ? "L" : "l") + std::to_string(l), l});
   labels(y, conver_labels);
   y << YAML::Key << "items" << YAML::Value << YAML::BeginSeq;
-  y << rect_item(FrameSpan::all(), 0, 28, ShapeSpec::filled(kCourseBarWidth, 6, 3, "#d3dbe1"));
+  y << shape_item("rect", Frames{}, 0, 28, {kCourseBarWidth, 6, 3, "#d3dbe1"});
   for (int l = 1; l <= kLessons; ++l) {
-    const FrameSpan frame = FrameSpan::only(l);
-    y << text_item(frame, 0, 0, "Lesson " + std::to_string(l) + " of " + std::to_string(kLessons),
-                   {.size = 18, .color = kAccent, .bold = true});
-    y << rect_item(frame, 0, 28,
-                   ShapeSpec::filled(kCourseBarWidth * l / kLessons, 6, 3, "#2d6f9a"));
+    const Frames frame{l, l};
+    y << text_item(frame, 0, 0,
+                   {.string = "Lesson " + std::to_string(l) + " of " + std::to_string(kLessons),
+                    .size = 18,
+                    .color = kAccent,
+                    .bold = true});
+    y << shape_item("rect", frame, 0, 28, {kCourseBarWidth * l / kLessons, 6, 3, "#2d6f9a"});
   }
   y << YAML::EndSeq << YAML::EndMap;
 
@@ -231,8 +245,13 @@ std::string conversation_symbols(const CourseText& text, const std::vector<Track
   y << YAML::BeginMap << YAML::Key << "name" << YAML::Value << "delaytime" << YAML::Key << "clip"
     << YAML::Value << "delaytime" << YAML::EndMap;
   for (int i = 0; i < 4; ++i)
-    y << text_item(FrameSpan::only(i + 1), 0, 0, pause_caption(kPauseLabels[i], fps),
-                   {.size = 18, .color = kInk, .bold = true, .width = 300, .align = "right"});
+    y << text_item(Frames{i + 1, i + 1}, 0, 0,
+                   {.string = pause_caption(kPauseLabels[i], fps),
+                    .size = 18,
+                    .color = kHeadingInk,
+                    .bold = true,
+                    .width = 300,
+                    .align = "right"});
   y << YAML::EndSeq << YAML::EndMap;
 
   y << YAML::EndMap << YAML::EndMap;

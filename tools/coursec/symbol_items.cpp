@@ -92,26 +92,45 @@ YAML::Node shape_item(const char* kind, Frames frames, double x, double y, const
 }
 
 YAML::Node polygon_item(Frames frames, const std::vector<std::pair<double, double>>& points,
-                        const char* fill) {
+                        const char* fill, const char* stroke, double stroke_width) {
   YAML::Node item;
   set_frames(item, frames);
   YAML::Node poly;
   poly["points"] = points_of(points);
   poly["fill"] = fill;
+  if (stroke) {
+    poly["stroke"] = stroke;
+    poly["stroke_width"] = stroke_width;
+  }
   poly.SetStyle(YAML::EmitterStyle::Flow);
   item["polygon"] = poly;
   return item;
 }
 
 YAML::Node line_item(const std::vector<std::pair<double, double>>& points, const char* stroke,
-                     double width) {
+                     double width, Frames frames) {
   YAML::Node l;
   l["points"] = points_of(points);
   l["stroke"] = stroke;
   l["stroke_width"] = width;
   l.SetStyle(YAML::EmitterStyle::Flow);
   YAML::Node item;
+  set_frames(item, frames);
   item["line"] = l;
+  return item;
+}
+
+YAML::Node image_item(Frames frames, double x, double y, const std::string& file, double width,
+                      double height) {
+  YAML::Node item;
+  set_frames(item, frames);
+  item["at"] = flow_seq({x, y});
+  YAML::Node image;
+  image["file"] = file;
+  image["width"] = width;
+  image["height"] = height;
+  image.SetStyle(YAML::EmitterStyle::Flow);
+  item["image"] = image;
   return item;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Small builders of bundle items for the generated symbols (docs/bundle-format.md, "Items"):
-// texts, shapes, placed clips and their keys, as yaml-cpp nodes in the bundle's own keys, and
-// the size a text takes as the app draws it.
+// texts, shapes, images, placed clips and their keys, as yaml-cpp nodes in the bundle's own keys,
+// and the size a text takes as the app draws it.
 
 #include <yaml-cpp/yaml.h>
 
@@ -53,15 +53,18 @@ render::TextLayouts::Size measure(const Text& t);
 
 struct Box {
   double width, height, radius = 0;
-  std::string fill, stroke;
+  std::string fill{}, stroke{};
   double stroke_width = 0;
 };
 // A `kind` ("rect" or "ellipse") item.
 YAML::Node shape_item(const char* kind, Frames frames, double x, double y, const Box& b);
 YAML::Node polygon_item(Frames frames, const std::vector<std::pair<double, double>>& points,
-                        const char* fill);
+                        const char* fill, const char* stroke = nullptr, double stroke_width = 0);
 YAML::Node line_item(const std::vector<std::pair<double, double>>& points, const char* stroke,
-                     double width);
+                     double width, Frames frames = {});
+// An image file of the bundle drawn at `width` x `height`.
+YAML::Node image_item(Frames frames, double x, double y, const std::string& file, double width,
+                      double height);
 // A placement of `symbol`, named `name` unless that is empty.
 YAML::Node clip_item(const std::string& name, const std::string& symbol, Frames frames, double x,
                      double y);
