@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/sdl/window_renderer.h"
+
 namespace platform::sdl {
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int stage_width,
@@ -21,7 +23,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int stage
     place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};
   SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!window) return fail("cannot open a window");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_Renderer* renderer = create_window_renderer(window);
   if (!renderer) {
     SDL_DestroyWindow(window);
     return fail("cannot draw in the window");
