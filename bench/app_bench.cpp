@@ -39,7 +39,7 @@ struct Course {
         pacing(
             app, platform.mixer(), nullptr, 1024, app.library().stage.width,
             app.library().stage.height,
-            [this](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
+            [this](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); }, {},
             [this] { return platform.exit_code().has_value(); }) {
     app.start();
   }

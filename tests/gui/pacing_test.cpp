@@ -102,7 +102,7 @@ class PacedTrack : public ::testing::Test {
           const scene::Clip& t = track();
           m_drawn.push_back({t.current_frame(), t.playing()});
         },
-        [] { return false; });
+        FramePacing::Describe{}, [] { return false; });
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }
 
@@ -283,6 +283,55 @@ TEST(FrameQueue, TellsWhetherTheFrameOnScreenLooksNew) {
     EXPECT_EQ(frames.shown_looks_new(), step.looks_new) << "at " << step.position;
     EXPECT_EQ(frames.shown_tick(), static_cast<std::uint64_t>(step.position));
   }
+}
+
+// A frame known to look like the one before it waits without pixels of its own and shows the
+// pixels before it; when the oldest waiting frame is dropped, the repeat after it keeps them.
+TEST(FrameQueue, RepeatsShowThePixelsBeforeThem) {
+  auto draw = [](FrameQueue& frames, std::int64_t start, std::uint8_t shade) {
+    render::Framebuffer frame = frames.take_buffer();
+    std::memset(frame.data(), shade, static_cast<std::size_t>(frame.stride()) * 2);
+    frame.mark_dirty();
+    frames.push(start, static_cast<std::uint64_t>(start), std::move(frame));
+  };
+  auto repeat = [](FrameQueue& frames, std::int64_t start) {
+    frames.push_repeat(start, static_cast<std::uint64_t>(start));
+  };
+  struct Step {
+    std::int64_t position;
+    bool looks_new;
+    std::uint8_t shade;  // of the pixels on screen
+  };
+  auto expect = [](FrameQueue& frames, const Step& step) {
+    EXPECT_TRUE(frames.advance_to(step.position)) << "at " << step.position;
+    EXPECT_EQ(frames.shown_tick(), static_cast<std::uint64_t>(step.position));
+    EXPECT_EQ(frames.shown_looks_new(), step.looks_new) << "at " << step.position;
+    ASSERT_TRUE(frames.shown());
+    EXPECT_EQ(frames.shown()->data()[0], step.shade) << "at " << step.position;
+  };
+
+  FrameQueue frames(4, 2, 3);  // three wait at most
+  draw(frames, 0, 10);
+  repeat(frames, 1);
+  repeat(frames, 2);
+  expect(frames, {1, true, 10});
+  expect(frames, {2, false, 10});  // a repeat of what is on screen
+  draw(frames, 3, 20);
+  repeat(frames, 4);
+  repeat(frames, 5);
+  repeat(frames, 6);  // drops 3: 4 takes its pixels
+  expect(frames, {6, true, 20});
+  draw(frames, 7, 30);
+  repeat(frames, 8);
+  repeat(frames, 9);
+  draw(frames, 10, 40);  // drops 7: 8 takes its pixels
+  expect(frames, {9, true, 30});
+  expect(frames, {10, true, 40});
+
+  FrameQueue one(4, 2, 1);  // one waits at most: a repeat takes the pixels of the one dropped
+  draw(one, 0, 50);
+  repeat(one, 1);
+  expect(one, {1, true, 50});
 }
 
 TEST(WallClockPacer, OneTickPerFrameTimeCatchingUpAtMostThree) {

@@ -14,6 +14,7 @@
 
 #include "app/course_app.h"
 #include "app/window/frame_pacing.h"
+#include "app/window/picture_key.h"
 #include "audio/mixer.h"
 #include "platform/sdl/device_watch.h"
 #include "platform/sdl/input_router.h"
@@ -109,6 +110,9 @@ class WindowLoop {
             m_output ? m_output->buffer_frames() : kDeviceBufferFrames, app.library().stage.width,
             app.library().stage.height,
             [&app, &renderer](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
+            [&app, &renderer](std::string& key) {
+              write_picture_key(app.scene(), renderer.focus(), key);
+            },
             [&platform] { return platform.exit_code().has_value(); }),
         m_wall_clock(SDL_GetPerformanceFrequency(), app.clock().fps()),
         m_input(app.scene(), renderer, [](bool on) {
