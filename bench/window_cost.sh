@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # What the real window costs while a lesson plays: `course --windowed` plays lesson 1 into the
 # null sink of a private PulseAudio server (real-time, as a sound card) on Xvfb, pinned to one
-# core, for SECONDS (default 30). Reported per run: the peak resident memory (VmHWM) and the
-# share of one core it used (utime + stime over wall time) from 5 s in, once the opening is
+# core, for SECONDS (default 40). Reported per run: the peak resident memory (VmHWM) and the
+# share of one core it used (utime + stime over wall time) from 10 s in, once the opening is
 # over, to the end; then the medians. On a shared machine the CPU figure is noisy: take the
 # median of several runs.
 #
-#   bench/window_cost.sh [SECONDS] [RUNS] [COURSE]     (default 30 s, 3 runs, build/course)
+#   bench/window_cost.sh [SECONDS] [RUNS] [COURSE]     (default 40 s, 3 runs, build/course)
 #
 # COURSE_BENCH_CPU picks the core (default 1). SDL_RENDER_DRIVER=opengl or software, and
 # SDL_AUDIODRIVER=dummy, pass through to the app to compare its choices.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-30}" runs="${2:-3}" course="${3:-build/course}"
+seconds="${1:-40}" runs="${2:-3}" course="${3:-build/course}"
 cpu="${COURSE_BENCH_CPU:-1}"
-settle=5
+settle=10
 [ "$seconds" -gt "$settle" ] || { echo "cost: SECONDS must be more than $settle"; exit 2; }
 for tool in pulseaudio pactl Xvfb taskset; do
   command -v "$tool" >/dev/null || { echo "cost: $tool is missing (scripts/setup.sh)"; exit 2; }

@@ -40,6 +40,8 @@ constexpr int kDeviceBufferFrames = 1024;
 // The most ticks one pass of the loop runs: enough to fill the queue at start-up, few enough
 // that input is looked at between them after a stall.
 constexpr int kMaxTicksPerPass = 4;
+// The longest the loop waits for an event while the sound device paces it.
+constexpr int kMaxWaitMs = 8;
 
 // A Wayland display lives in the session's runtime folder. Without that folder there is none,
 // and libwayland, which SDL tries first, would print an error of its own on stderr; SDL is
@@ -199,10 +201,12 @@ int WindowLoop::wait_ms() {
     const std::uint64_t ms = counts * 1000 / SDL_GetPerformanceFrequency();
     return static_cast<int>(std::clamp<std::uint64_t>(ms, 1, 10));
   }
-  // Wake for the next frame's moment on screen; the queue is looked at every pass anyway.
+  // Wake for the next frame's moment on screen, and often enough to see each take of the
+  // device soon after it (AudioPacer's numbers allow for 10 ms).
   const std::int64_t frames = m_pacing.frames_until_next_show(sound_now());
-  if (frames < 0) return 4;
-  return static_cast<int>(std::clamp<std::int64_t>(frames * 1000 / audio::kOutputRate, 1, 4));
+  if (frames < 0) return kMaxWaitMs;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(frames * 1000 / audio::kOutputRate, 1, kMaxWaitMs));
 }
 
 int WindowLoop::run_due_ticks() {
