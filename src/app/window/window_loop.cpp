@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <iomanip>
 #include <limits>
 #include <memory>
@@ -164,7 +165,6 @@ class WindowLoop {
 
 int WindowLoop::run() {
   SDL_StopTextInput();  // SDL starts it on desktops; off until an input field takes the focus
-  m_window.present();
   m_had_output = m_output != nullptr;
   if (m_output) m_output->set_playing(true);
   m_device_watch.emplace(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
@@ -196,6 +196,7 @@ std::int64_t WindowLoop::sound_now() const {
 }
 
 int WindowLoop::wait_ms() {
+  if (!m_pacing.shown()) return 0;  // the first frame is drawn at once
   if (!m_output) {
     const std::uint64_t counts = m_wall_clock.until_next(SDL_GetPerformanceCounter());
     const std::uint64_t ms = counts * 1000 / SDL_GetPerformanceFrequency();
@@ -212,7 +213,9 @@ int WindowLoop::wait_ms() {
 int WindowLoop::run_due_ticks() {
   if (m_output) {
     watch_device();
-    if (m_output) return m_pacing.run_due(kMaxTicksPerPass, sound_now());
+    // The first frame goes on screen before the queue is filled further.
+    const int most = m_pacing.shown() ? kMaxTicksPerPass : 1;
+    if (m_output) return m_pacing.run_due(most, sound_now());
   }
   const int due = m_wall_clock.take_due(SDL_GetPerformanceCounter());
   m_pacing.run(due);
@@ -392,25 +395,33 @@ void WindowLoop::handle_finger(const SDL_TouchFingerEvent& event) {
 
 }  // namespace
 
-int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
+int run_window(const ContentLoad& load, const std::filesystem::path& bundle_dir,
                const WindowOptions& options, std::ostream& err) {
+  auto loading = std::async(std::launch::async, load);
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SdlSession session;
-  if (!session.ok() || !shown_video_driver()) {
-    err << "course: cannot open a window: " << session.failure()
-        << "\n        (`course --headless` runs without one)\n";
-    return 1;
+  std::unique_ptr<SdlWindow> window;
+  std::string window_error;
+  if (!session.ok() || !shown_video_driver())
+    window_error = "cannot open a window: " + session.failure() +
+                   "\n        (`course --headless` runs without one)";
+  else
+    window = SdlWindow::create("Level 7 English", options.windowed, &window_error);
+  std::optional<scene::Library> library = loading.get();
+  if (!library) return 1;  // the loader has told why; that is all there is to say
+  if (window) {
+    if (auto failed = window->set_stage_size(library->stage.width, library->stage.height)) {
+      window_error = *failed;
+      window.reset();
+    }
   }
-  const int stage_width = library.stage.width, stage_height = library.stage.height;
-  std::string error;
-  auto window =
-      SdlWindow::create("Level 7 English", stage_width, stage_height, options.windowed, &error);
   if (!window) {
-    err << "course: " << error << '\n';
+    err << "course: " << window_error << '\n';
     return 1;
   }
 
   std::unique_ptr<SdlAudioOutput> output;
+  std::string error;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     err << "course: no sound (" << SDL_GetError() << ")\n";
   } else if (heard_driver()) {
@@ -419,7 +430,7 @@ int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
   }
 
   SdlPlatform platform(window.get(), options.windowed);
-  app::CourseApp course(std::move(library), bundle_dir, platform);
+  app::CourseApp course(std::move(*library), bundle_dir, platform);
   course.scene().set_problem_reporter(
       [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
   render::Renderer renderer(course.library());
