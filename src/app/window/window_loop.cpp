@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <iomanip>
 #include <limits>
@@ -137,6 +138,8 @@ class WindowLoop {
   // Returns how many ran.
   int run_due_ticks();
   void show_due_frame();
+  // Writes the scene's tick count of the frame on screen beside the screenshot.
+  void write_shot_tick() const;
   void watch_device();
   void use_wall_clock(const char* why);
   void report_sound() const;
@@ -231,10 +234,20 @@ void WindowLoop::show_due_frame() {
   const bool shoot = m_shot_tick && m_pacing.shown() && m_pacing.shown_tick() >= *m_shot_tick;
   if (!m_dirty && !shoot) return;
   m_dirty = false;
-  if (shoot) m_shot_tick.reset();
+  if (shoot) {
+    m_shot_tick.reset();
+    write_shot_tick();
+  }
   if (auto error = m_window.present(shoot ? &*m_options.screenshot : nullptr))
     m_err << "course: cannot write the screenshot '" << m_options.screenshot->string()
           << "': " << *error << '\n';
+}
+
+void WindowLoop::write_shot_tick() const {
+  std::filesystem::path file = *m_options.screenshot;
+  file += ".tick";
+  std::ofstream out(file);
+  out << m_pacing.shown_tick() << '\n';
 }
 
 void WindowLoop::watch_device() {

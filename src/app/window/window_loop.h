@@ -15,7 +15,8 @@ struct WindowOptions {
   // A resizable 1280x720 window instead of full screen.
   bool windowed = false;
   // For tests: F12 writes the window's pixels here as a PNG, once the frame drawn after the
-  // key is on screen.
+  // key is on screen, and first the scene's tick count when that frame was drawn to the same
+  // name with ".tick" added, so that a headless run can draw the same frame.
   std::optional<std::filesystem::path> screenshot;
   // At exit, tells on `err` how the sound device was fed: sound played, underruns and the
   // lowest the queue fell.
