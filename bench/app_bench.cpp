@@ -1,6 +1,7 @@
 // The window app's frame work on the real bundle: drawing the main screen at the design size,
-// a whole frame of the loop while the conversation runs (mix the period, notices, tick, draw),
-// and start-up to the first frame. The frame benchmark also reports the process's peak memory.
+// a whole frame of the loop while the conversation runs (mix the period, notices, tick, picture
+// key, and the drawing when the key changed), and start-up to the first frame. The frame
+// benchmark also reports the process's peak memory.
 // No window or device: the loop's frame work is the same without them.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "app/content_loader.h"
 #include "app/course_app.h"
 #include "app/window/frame_pacing.h"
+#include "app/window/picture_key.h"
 #include "platform/sdl/sdl_platform.h"
 #include "render/renderer.h"
 
@@ -40,6 +42,9 @@ struct Course {
             app, platform.mixer(), nullptr, 1024, app.library().stage.width,
             app.library().stage.height,
             [this](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
+            [this](std::string& key) {
+              app::window::write_picture_key(app.scene(), renderer.focus(), key);
+            },
             [this] { return platform.exit_code().has_value(); }) {
     app.start();
   }
@@ -69,7 +74,8 @@ void BM_DrawMainScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
 
-// One frame of the loop: the sound of the frame shown, the notices, the tick, the drawing.
+// One frame of the loop: the sound of the frame shown, the notices, the tick, the picture key,
+// and the drawing when the key has changed.
 void BM_FrameWhileTheConversationRuns(benchmark::State& state) {
   Course course;
   course.pacing.run(kOpeningTicks);

@@ -57,18 +57,22 @@ int main(int argc, char** argv) {
                  "--content DIR\n";
     return 1;
   }
-  auto library = app::load_content(
-      content, std::cerr, options->check ? app::SoundCheck::Whole : app::SoundCheck::Quick);
+  const auto load = [&] {
+    return app::load_content(content, std::cerr,
+                             options->check ? app::SoundCheck::Whole : app::SoundCheck::Quick);
+  };
+  if (!options->check && !options->headless) {
+    app::window::WindowOptions window;
+    window.windowed = options->windowed;
+    window.sound_report = options->sound_report;
+    if (options->screenshot) window.screenshot = *options->screenshot;
+    return app::window::run_window(load, content, window, std::cerr);
+  }
+  auto library = load();
   if (!library) return 1;
   if (options->check) {
     std::cout << "course: " << content << " is valid (" << library->symbols.size() << " symbols)\n";
     return 0;
   }
-  if (options->headless) return run_headless(*options, content, std::move(*library));
-
-  app::window::WindowOptions window;
-  window.windowed = options->windowed;
-  window.sound_report = options->sound_report;
-  if (options->screenshot) window.screenshot = *options->screenshot;
-  return app::window::run_window(std::move(*library), content, window, std::cerr);
+  return run_headless(*options, content, std::move(*library));
 }

@@ -42,6 +42,8 @@ using course_testing::write_index_recording;
 // from the queue, and plays silence for whatever the queue lacks.
 class SimulatedDevice : public AudioQueue {
  public:
+  // The device takes nothing before `time`, as an idle output that a sound server wakes.
+  void start_at(std::int64_t time) { m_next_take = time; }
   void push(const float* samples, int frames) override {
     m_queue.insert(m_queue.end(), samples, samples + 2 * static_cast<std::ptrdiff_t>(frames));
     m_pushed += frames;
@@ -100,7 +102,7 @@ class PacedTrack : public ::testing::Test {
           const scene::Clip& t = track();
           m_drawn.push_back({t.current_frame(), t.playing()});
         },
-        [] { return false; });
+        FramePacing::Describe{}, [] { return false; });
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }
 
@@ -133,6 +135,8 @@ class PacedTrack : public ::testing::Test {
     std::int64_t time;
     std::uint64_t tick;
   };
+  // Every frame shown after the first went on screen within a viewer's tolerance of its sound.
+  void expect_in_sync() const;
 
   std::filesystem::path m_dir;
   SdlPlatform m_platform{nullptr, true};
@@ -194,16 +198,17 @@ TEST_F(PacedTrack, TheLoopSeesWhenTheQueueRunsDry) {
 
 // Sound lags the picture by at most 45 ms and leads it by at most 15 ms, less a display
 // refresh the simulation does not see, for drivers that hear a take from one to two buffers
-// after it.
-TEST_F(PacedTrack, FramesGoOnScreenAsTheirSoundIsHeard) {
-  run(300);
+// after it. The first frame is not held back for its sound: nothing is heard before it.
+void PacedTrack::expect_in_sync() const {
+  const SimulatedDevice& device = m_device;
+  const std::vector<Shown>& shown = m_shown;
   const double refresh_ms = 16.7;
-  ASSERT_GE(m_shown.size(), 290u);
   for (const double delay_ms : {kBuffer / kMs, 1.5 * kBuffer / kMs, 2 * kBuffer / kMs}) {
     double earliest = 1e9, latest = -1e9;
-    for (const Shown& s : m_shown) {
+    for (const Shown& s : shown) {
+      if (s.tick == 0) continue;
       const std::int64_t start = static_cast<std::int64_t>(s.tick) * kPeriod;
-      const auto heard = m_device.heard_at(start, std::lround(delay_ms * kMs));
+      const auto heard = device.heard_at(start, std::lround(delay_ms * kMs));
       const double lag_ms = static_cast<double>(heard - s.time) / kMs;
       earliest = std::min(earliest, lag_ms);
       latest = std::max(latest, lag_ms);
@@ -211,9 +216,37 @@ TEST_F(PacedTrack, FramesGoOnScreenAsTheirSoundIsHeard) {
     EXPECT_GE(earliest, -15 + refresh_ms) << "driver delay " << delay_ms << " ms";
     EXPECT_LE(latest, 45) << "driver delay " << delay_ms << " ms";
   }
-  // Frames are shown one after another, none skipped, at most five waiting.
-  for (std::size_t i = 1; i < m_shown.size(); ++i)
-    EXPECT_EQ(m_shown[i].tick, m_shown[i - 1].tick + 1) << i;
+  // Frames are shown one after another from the first, none skipped.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].tick, 0u);
+  for (std::size_t i = 1; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i].tick, shown[i - 1].tick + 1) << i;
+}
+
+TEST_F(PacedTrack, FramesGoOnScreenAsTheirSoundIsHeard) {
+  run(300);
+  ASSERT_GE(m_shown.size(), 290u);
+  expect_in_sync();
+}
+
+// A sound server waking an idle output takes its time over the first buffer. The first frame
+// is on screen from the first pass all the same, and stays there until the device runs; the
+// frames after it follow the device's clock as ever, their sound exact.
+TEST_F(PacedTrack, TheFirstFrameShowsAtOnceAndWaitsForTheDevice) {
+  const std::int64_t wakes = 1500 * 441 / 10;  // 1.5 s
+  m_device.start_at(wakes);
+  run(300);
+  ASSERT_GE(m_shown.size(), 290u);
+  EXPECT_EQ(m_shown[0].tick, 0u);
+  EXPECT_LE(m_shown[0].time, 10 * 441 / 10);  // the first pass
+  EXPECT_GT(m_shown[1].time, wakes);
+  expect_in_sync();
+  EXPECT_EQ(m_device.underruns, 0);
+  m_device.run_until(m_now + 10 * kPeriod);
+  for (std::size_t tick = 0; tick < m_drawn.size(); ++tick) {
+    const auto at = static_cast<std::int64_t>(tick) * kPeriod;
+    EXPECT_EQ(index_at(m_device.stream, at), (m_drawn[tick].frame - 1) * kPeriod) << tick;
+  }
 }
 
 // Frames that look like the one on screen are not shown again; a frame is compared with the
@@ -250,6 +283,55 @@ TEST(FrameQueue, TellsWhetherTheFrameOnScreenLooksNew) {
     EXPECT_EQ(frames.shown_looks_new(), step.looks_new) << "at " << step.position;
     EXPECT_EQ(frames.shown_tick(), static_cast<std::uint64_t>(step.position));
   }
+}
+
+// A frame known to look like the one before it waits without pixels of its own and shows the
+// pixels before it; when the oldest waiting frame is dropped, the repeat after it keeps them.
+TEST(FrameQueue, RepeatsShowThePixelsBeforeThem) {
+  auto draw = [](FrameQueue& frames, std::int64_t start, std::uint8_t shade) {
+    render::Framebuffer frame = frames.take_buffer();
+    std::memset(frame.data(), shade, static_cast<std::size_t>(frame.stride()) * 2);
+    frame.mark_dirty();
+    frames.push(start, static_cast<std::uint64_t>(start), std::move(frame));
+  };
+  auto repeat = [](FrameQueue& frames, std::int64_t start) {
+    frames.push_repeat(start, static_cast<std::uint64_t>(start));
+  };
+  struct Step {
+    std::int64_t position;
+    bool looks_new;
+    std::uint8_t shade;  // of the pixels on screen
+  };
+  auto expect = [](FrameQueue& frames, const Step& step) {
+    EXPECT_TRUE(frames.advance_to(step.position)) << "at " << step.position;
+    EXPECT_EQ(frames.shown_tick(), static_cast<std::uint64_t>(step.position));
+    EXPECT_EQ(frames.shown_looks_new(), step.looks_new) << "at " << step.position;
+    ASSERT_TRUE(frames.shown());
+    EXPECT_EQ(frames.shown()->data()[0], step.shade) << "at " << step.position;
+  };
+
+  FrameQueue frames(4, 2, 3);  // three wait at most
+  draw(frames, 0, 10);
+  repeat(frames, 1);
+  repeat(frames, 2);
+  expect(frames, {1, true, 10});
+  expect(frames, {2, false, 10});  // a repeat of what is on screen
+  draw(frames, 3, 20);
+  repeat(frames, 4);
+  repeat(frames, 5);
+  repeat(frames, 6);  // drops 3: 4 takes its pixels
+  expect(frames, {6, true, 20});
+  draw(frames, 7, 30);
+  repeat(frames, 8);
+  repeat(frames, 9);
+  draw(frames, 10, 40);  // drops 7: 8 takes its pixels
+  expect(frames, {9, true, 30});
+  expect(frames, {10, true, 40});
+
+  FrameQueue one(4, 2, 1);  // one waits at most: a repeat takes the pixels of the one dropped
+  draw(one, 0, 50);
+  repeat(one, 1);
+  expect(one, {1, true, 50});
 }
 
 TEST(WallClockPacer, OneTickPerFrameTimeCatchingUpAtMostThree) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real `course --windowed` on a virtual X display (Xvfb): waits for its window, clicks the
 # toolbar with xdotool as a learner would, and checks regions of the window's own pixels,
-# which the app writes as a PNG when F12 is pressed (hidden option --screenshot). Then shrinks
+# which the app writes as a PNG when F12 is pressed (hidden option --screenshot), and once the
+# opening is over that they equal the headless screenshot of the same tick. Then shrinks
 # the window (the stage is stretched to fit, clicks still land) and leaves by the exit button.
 #
 #   run_window_test.sh COURSE PNG_PROBE
@@ -146,6 +147,14 @@ for _ in $(seq 120); do
   sleep 0.25
 done
 [ $ready = 2 ] || fail "the opening of the main screen did not end within a minute"
+# At the stage's own size the window shows what the headless driver draws, pixel for pixel:
+# the frame of the tick the window drew it at, drawn headless, is the same PNG.
+tick=$(cat "$work/shot.png.tick") || fail "no tick beside the screenshot"
+printf 'tick %s\nscreenshot %s\n' "$tick" "$work/headless.png" |
+  "$course" --headless --script - >/dev/null 2>"$work/headless.log" ||
+  fail "the headless run failed: $(cat "$work/headless.log")"
+cmp -s "$work/shot.png" "$work/headless.png" ||
+  fail "the window's pixels at tick $tick differ from the headless screenshot"
 near "$(region $swatch_box)" $backdrop || fail "the colour swatches show before the colour button"
 
 click 704 384 # the text button hides the conversation's text

@@ -7,7 +7,7 @@ namespace app::window {
 
 FramePacing::FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue,
                          int device_buffer_frames, int width, int height, Draw draw,
-                         std::function<bool()> exiting)
+                         Describe describe, std::function<bool()> exiting)
     : m_app(app),
       m_queue(queue),
       m_stepper(app, mixer, queue, exiting),
@@ -17,6 +17,7 @@ FramePacing::FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* q
       m_watch(m_pacer.target_frames()),
       m_frames(width, height),
       m_draw(std::move(draw)),
+      m_describe(std::move(describe)),
       m_exiting(std::move(exiting)) {}
 
 void FramePacing::drop_queue() {
@@ -52,9 +53,19 @@ void FramePacing::step() {
   // The frame is drawn the moment the scene stands at the frame whose sound was just queued;
   // it waits in m_frames until that sound is heard.
   m_stepper.step([this](std::int64_t start) {
+    const std::uint64_t tick = m_app.scene().ticks();
+    if (m_describe) {
+      m_describe(m_key);
+      if (m_drawn_any && m_key == m_last_key) {
+        m_frames.push_repeat(start, tick);
+        return;
+      }
+      std::swap(m_key, m_last_key);
+    }
     render::Framebuffer frame = m_frames.take_buffer();
     if (m_draw) m_draw(frame);
-    m_frames.push(start, m_app.scene().ticks(), std::move(frame));
+    m_drawn_any = true;
+    m_frames.push(start, tick, std::move(frame));
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/course_app.h"
 #include "app/window/frame_stepper.h"
@@ -25,11 +26,15 @@ using platform::sdl::QueueWatch;
 class FramePacing {
  public:
   using Draw = std::function<void(render::Framebuffer&)>;
+  // Writes the key of the picture the scene would draw as it stands (write_picture_key).
+  using Describe = std::function<void(std::string&)>;
 
   // `queue` may be null (no sound device); `device_buffer_frames` is its buffer. `draw` draws
-  // the scene as it stands into a framebuffer of `width` x `height`.
+  // the scene as it stands into a framebuffer of `width` x `height`; a frame whose picture key
+  // (`describe`, may be empty: every frame is drawn) is that of the frame before it is not
+  // drawn again.
   FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue, int device_buffer_frames,
-              int width, int height, Draw draw, std::function<bool()> exiting);
+              int width, int height, Draw draw, Describe describe, std::function<bool()> exiting);
 
   bool paced_by_sound() const { return m_queue != nullptr; }
   // Goes on without the sound queue (the device has gone).
@@ -72,6 +77,9 @@ class FramePacing {
   QueueWatch m_watch;
   FrameQueue m_frames;
   Draw m_draw;
+  Describe m_describe;
+  std::string m_key, m_last_key;  // the picture keys of this frame and of the one before it
+  bool m_drawn_any = false;
   std::function<bool()> m_exiting;
 };
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <iomanip>
 #include <limits>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "app/course_app.h"
 #include "app/window/frame_pacing.h"
+#include "app/window/picture_key.h"
 #include "audio/mixer.h"
 #include "platform/sdl/device_watch.h"
 #include "platform/sdl/input_router.h"
@@ -39,6 +42,8 @@ constexpr int kDeviceBufferFrames = 1024;
 // The most ticks one pass of the loop runs: enough to fill the queue at start-up, few enough
 // that input is looked at between them after a stall.
 constexpr int kMaxTicksPerPass = 4;
+// The longest the loop waits for an event while the sound device paces it.
+constexpr int kMaxWaitMs = 8;
 
 // A Wayland display lives in the session's runtime folder. Without that folder there is none,
 // and libwayland, which SDL tries first, would print an error of its own on stderr; SDL is
@@ -109,6 +114,9 @@ class WindowLoop {
             m_output ? m_output->buffer_frames() : kDeviceBufferFrames, app.library().stage.width,
             app.library().stage.height,
             [&app, &renderer](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
+            [&app, &renderer](std::string& key) {
+              write_picture_key(app.scene(), renderer.focus(), key);
+            },
             [&platform] { return platform.exit_code().has_value(); }),
         m_wall_clock(SDL_GetPerformanceFrequency(), app.clock().fps()),
         m_input(app.scene(), renderer, [](bool on) {
@@ -130,6 +138,8 @@ class WindowLoop {
   // Returns how many ran.
   int run_due_ticks();
   void show_due_frame();
+  // Writes the scene's tick count of the frame on screen beside the screenshot.
+  void write_shot_tick() const;
   void watch_device();
   void use_wall_clock(const char* why);
   void report_sound() const;
@@ -158,7 +168,6 @@ class WindowLoop {
 
 int WindowLoop::run() {
   SDL_StopTextInput();  // SDL starts it on desktops; off until an input field takes the focus
-  m_window.present();
   m_had_output = m_output != nullptr;
   if (m_output) m_output->set_playing(true);
   m_device_watch.emplace(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
@@ -190,21 +199,26 @@ std::int64_t WindowLoop::sound_now() const {
 }
 
 int WindowLoop::wait_ms() {
+  if (!m_pacing.shown()) return 0;  // the first frame is drawn at once
   if (!m_output) {
     const std::uint64_t counts = m_wall_clock.until_next(SDL_GetPerformanceCounter());
     const std::uint64_t ms = counts * 1000 / SDL_GetPerformanceFrequency();
     return static_cast<int>(std::clamp<std::uint64_t>(ms, 1, 10));
   }
-  // Wake for the next frame's moment on screen; the queue is looked at every pass anyway.
+  // Wake for the next frame's moment on screen, and often enough to see each take of the
+  // device soon after it (AudioPacer's numbers allow for 10 ms).
   const std::int64_t frames = m_pacing.frames_until_next_show(sound_now());
-  if (frames < 0) return 4;
-  return static_cast<int>(std::clamp<std::int64_t>(frames * 1000 / audio::kOutputRate, 1, 4));
+  if (frames < 0) return kMaxWaitMs;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(frames * 1000 / audio::kOutputRate, 1, kMaxWaitMs));
 }
 
 int WindowLoop::run_due_ticks() {
   if (m_output) {
     watch_device();
-    if (m_output) return m_pacing.run_due(kMaxTicksPerPass, sound_now());
+    // The first frame goes on screen before the queue is filled further.
+    const int most = m_pacing.shown() ? kMaxTicksPerPass : 1;
+    if (m_output) return m_pacing.run_due(most, sound_now());
   }
   const int due = m_wall_clock.take_due(SDL_GetPerformanceCounter());
   m_pacing.run(due);
@@ -220,10 +234,20 @@ void WindowLoop::show_due_frame() {
   const bool shoot = m_shot_tick && m_pacing.shown() && m_pacing.shown_tick() >= *m_shot_tick;
   if (!m_dirty && !shoot) return;
   m_dirty = false;
-  if (shoot) m_shot_tick.reset();
+  if (shoot) {
+    m_shot_tick.reset();
+    write_shot_tick();
+  }
   if (auto error = m_window.present(shoot ? &*m_options.screenshot : nullptr))
     m_err << "course: cannot write the screenshot '" << m_options.screenshot->string()
           << "': " << *error << '\n';
+}
+
+void WindowLoop::write_shot_tick() const {
+  std::filesystem::path file = *m_options.screenshot;
+  file += ".tick";
+  std::ofstream out(file);
+  out << m_pacing.shown_tick() << '\n';
 }
 
 void WindowLoop::watch_device() {
@@ -384,25 +408,33 @@ void WindowLoop::handle_finger(const SDL_TouchFingerEvent& event) {
 
 }  // namespace
 
-int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
+int run_window(const ContentLoad& load, const std::filesystem::path& bundle_dir,
                const WindowOptions& options, std::ostream& err) {
+  auto loading = std::async(std::launch::async, load);
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SdlSession session;
-  if (!session.ok() || !shown_video_driver()) {
-    err << "course: cannot open a window: " << session.failure()
-        << "\n        (`course --headless` runs without one)\n";
-    return 1;
+  std::unique_ptr<SdlWindow> window;
+  std::string window_error;
+  if (!session.ok() || !shown_video_driver())
+    window_error = "cannot open a window: " + session.failure() +
+                   "\n        (`course --headless` runs without one)";
+  else
+    window = SdlWindow::create("Level 7 English", options.windowed, &window_error);
+  std::optional<scene::Library> library = loading.get();
+  if (!library) return 1;  // the loader has told why; that is all there is to say
+  if (window) {
+    if (auto failed = window->set_stage_size(library->stage.width, library->stage.height)) {
+      window_error = *failed;
+      window.reset();
+    }
   }
-  const int stage_width = library.stage.width, stage_height = library.stage.height;
-  std::string error;
-  auto window =
-      SdlWindow::create("Level 7 English", stage_width, stage_height, options.windowed, &error);
   if (!window) {
-    err << "course: " << error << '\n';
+    err << "course: " << window_error << '\n';
     return 1;
   }
 
   std::unique_ptr<SdlAudioOutput> output;
+  std::string error;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     err << "course: no sound (" << SDL_GetError() << ")\n";
   } else if (heard_driver()) {
@@ -411,7 +443,7 @@ int run_window(scene::Library library, const std::filesystem::path& bundle_dir,
   }
 
   SdlPlatform platform(window.get(), options.windowed);
-  app::CourseApp course(std::move(library), bundle_dir, platform);
+  app::CourseApp course(std::move(*library), bundle_dir, platform);
   course.scene().set_problem_reporter(
       [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
   render::Renderer renderer(course.library());

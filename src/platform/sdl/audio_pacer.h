@@ -31,6 +31,11 @@
 // inside the -15 / +45 ms a viewer accepts (the -15.3 only when every delay is at its worst).
 // A drawn frame waits up to (T + B + d - lead) / 44.1 kHz, about 130 ms or three frames,
 // before it goes on screen.
+//
+// Start. Nothing is heard before output position 0, so the first frame goes on screen as soon
+// as it is drawn and stays there until the device starts taking sound, which a sound server
+// waking an idle output may take a second or two to do; the frames after it follow the
+// device's clock as above.
 
 #include <algorithm>
 #include <cstdint>
@@ -53,10 +58,11 @@ class AudioPacer {
   // Notes that the device has taken `taken` frames so far (written minus queued), seen at
   // time `now` (in sound frames, any origin).
   void observe(std::int64_t taken, std::int64_t now);
-  // The output position whose frame belongs on screen at `now`.
+  // The output position whose frame belongs on screen at `now`; 0 (the first frame) until
+  // the estimate gets there.
   std::int64_t show_position(std::int64_t now) const {
     const std::int64_t since = std::clamp<std::int64_t>(now - m_take_time, 0, m_buffer);
-    return m_taken - m_buffer + since - m_driver_delay + kLeadFrames;
+    return std::max<std::int64_t>(m_taken - m_buffer + since - m_driver_delay + kLeadFrames, 0);
   }
 
  private:

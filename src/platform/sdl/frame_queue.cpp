@@ -20,25 +20,53 @@ void FrameQueue::recycle(render::Framebuffer frame) {
   if (m_free.size() < m_capacity) m_free.push_back(std::move(frame));
 }
 
+std::optional<render::Framebuffer> FrameQueue::drop_oldest() {
+  Entry dropped = std::move(m_waiting.front());
+  m_waiting.pop_front();
+  if (!dropped.frame || m_waiting.empty() || m_waiting.front().frame)
+    return std::move(dropped.frame);
+  m_waiting.front().frame = std::move(dropped.frame);  // the repeat after it looks like it
+  return std::nullopt;
+}
+
 void FrameQueue::push(std::int64_t start, std::uint64_t tick, render::Framebuffer frame) {
-  if (m_waiting.size() >= m_capacity) {
-    recycle(std::move(m_waiting.front().frame));
-    m_waiting.pop_front();
-  }
+  if (m_waiting.size() >= m_capacity)
+    if (auto unused = drop_oldest()) recycle(std::move(*unused));
   m_waiting.push_back({start, tick, std::move(frame)});
+}
+
+void FrameQueue::push_repeat(std::int64_t start, std::uint64_t tick) {
+  std::optional<render::Framebuffer> pixels;
+  if (m_waiting.size() >= m_capacity) {
+    pixels = drop_oldest();
+    // With none left waiting, this repeat looks like the frame dropped.
+    if (pixels && !m_waiting.empty()) {
+      recycle(std::move(*pixels));
+      pixels.reset();
+    }
+  }
+  m_waiting.push_back({start, tick, std::move(pixels)});
 }
 
 bool FrameQueue::advance_to(std::int64_t position) {
   if (m_waiting.empty() || m_waiting.front().start > position) return false;
-  std::optional<Entry> before = std::move(m_shown);
-  m_shown.reset();  // a moved-from optional still holds its (moved-from) entry
+  // The newest own pixels among the frames passed: a repeat shows what came before it.
+  std::optional<render::Framebuffer> newest;
   while (!m_waiting.empty() && m_waiting.front().start <= position) {
-    if (m_shown) recycle(std::move(m_shown->frame));
-    m_shown.emplace(std::move(m_waiting.front()));
+    Entry& entry = m_waiting.front();
+    if (entry.frame) {
+      if (newest) recycle(std::move(*newest));
+      newest = std::move(entry.frame);
+    }
+    m_shown_tick = entry.tick;
     m_waiting.pop_front();
   }
-  m_looks_new = !before || !same_pixels(before->frame, m_shown->frame);
-  if (before) recycle(std::move(before->frame));
+  m_looks_new = false;
+  if (newest) {
+    m_looks_new = !m_picture || !same_pixels(*m_picture, *newest);
+    if (m_picture) recycle(std::move(*m_picture));
+    m_picture = std::move(newest);
+  }
   return true;
 }
 

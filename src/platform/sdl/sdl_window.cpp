@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "platform/sdl/window_renderer.h"
+
 namespace platform::sdl {
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int stage_width,
-                                             int stage_height, bool windowed, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, bool windowed,
+                                             std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return nullptr;
@@ -21,40 +23,42 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int stage
     place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};
   SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!window) return fail("cannot open a window");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_Renderer* renderer = create_window_renderer(window);
   if (!renderer) {
     SDL_DestroyWindow(window);
     return fail("cannot draw in the window");
   }
   // Smooth stretching of the stage to the window.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, stage_width, stage_height);
-  if (!texture) {
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return fail("cannot make the stage's texture");
-  }
-  // The stage is opaque; its alpha must not blend with whatever the window held.
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_ShowWindow(window);
-  return std::unique_ptr<SdlWindow>(
-      new SdlWindow(window, renderer, texture, stage_width, stage_height));
+  auto shown = std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+  shown->present();  // black until the first picture
+  return shown;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture,
-                     int stage_width, int stage_height)
+std::optional<std::string> SdlWindow::set_stage_size(int width, int height) {
+  SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture) return std::string("cannot make the stage's texture: ") + SDL_GetError();
+  // The stage is opaque; its alpha must not blend with whatever the window held.
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  m_texture = texture;
+  m_view = StageView(width, height);
+  m_has_picture = false;
+  return std::nullopt;
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
     : m_window(window),
       m_renderer(renderer),
-      m_texture(texture),
-      m_view(stage_width, stage_height),
       m_arrow(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)),
       m_hand(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)) {}
 
 SdlWindow::~SdlWindow() {
   if (m_hand) SDL_FreeCursor(m_hand);
   if (m_arrow) SDL_FreeCursor(m_arrow);
-  SDL_DestroyTexture(m_texture);
+  if (m_texture) SDL_DestroyTexture(m_texture);
   SDL_DestroyRenderer(m_renderer);
   SDL_DestroyWindow(m_window);
 }
@@ -64,6 +68,7 @@ void SdlWindow::set_full_screen(bool on) {
 }
 
 void SdlWindow::upload(const render::Framebuffer& frame) {
+  if (!m_texture) return;
   // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian 32-bit words; the stage's
   // pixels are opaque, so premultiplied or not makes no difference.
   SDL_UpdateTexture(m_texture, nullptr, frame.data(), frame.stride());
@@ -75,7 +80,7 @@ std::optional<std::string> SdlWindow::present(const std::filesystem::path* scree
   SDL_GetRendererOutputSize(m_renderer, &width, &height);
   SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);
-  if (m_has_picture) {
+  if (m_has_picture && m_texture) {
     const StageView::Rect r = m_view.place(width, height);
     const SDL_Rect dest{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                         static_cast<int>(std::lround(r.width)),

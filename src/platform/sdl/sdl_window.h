@@ -17,10 +17,14 @@ namespace platform::sdl {
 // own mode, or a resizable window for desktop use.
 class SdlWindow {
  public:
-  // Creates the window; nullptr with the reason in `error` when SDL cannot. The video
-  // subsystem must be initialised.
-  static std::unique_ptr<SdlWindow> create(const std::string& title, int stage_width,
-                                           int stage_height, bool windowed, std::string* error);
+  // Creates the window and shows it, black; nullptr with the reason in `error` when SDL
+  // cannot. The video subsystem must be initialised. The window opens before the stage's size
+  // is known (the content may still be loading): set_stage_size() must come before the first
+  // upload().
+  static std::unique_ptr<SdlWindow> create(const std::string& title, bool windowed,
+                                           std::string* error);
+  // The stage's design size; returns why the stage's texture cannot be made, or nothing.
+  std::optional<std::string> set_stage_size(int width, int height);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -41,14 +45,13 @@ class SdlWindow {
   SDL_Window* handle() const { return m_window; }
 
  private:
-  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int stage_width,
-            int stage_height);
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
   std::optional<std::string> save_pixels(const std::filesystem::path& file) const;
 
   SDL_Window* m_window;
   SDL_Renderer* m_renderer;
-  SDL_Texture* m_texture;
-  StageView m_view;
+  SDL_Texture* m_texture = nullptr;
+  StageView m_view{1, 1};
   SDL_Cursor* m_arrow;
   SDL_Cursor* m_hand;
   bool m_hand_shown = false;
