@@ -197,4 +197,17 @@ status=0
 wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "course exited with $status"
+
+# Whatever becomes of the sound device (ALSA on this machine, with or without a card), only the
+# course speaks on stderr: one line of its own at most, no sound library's messages.
+SDL_AUDIODRIVER=alsa SDL_RENDER_DRIVER=software "$course" --windowed >"$work/app.log" 2>&1 &
+app=$!
+sleep 2
+alive || fail "course ended without its sound device"
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+if grep -qv '^course: ' "$work/app.log"; then
+  fail "stderr holds lines that are not the course's own"
+fi
 echo "gui_window: passed"

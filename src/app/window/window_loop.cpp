@@ -18,6 +18,7 @@
 #include "app/window/frame_pacing.h"
 #include "app/window/picture_key.h"
 #include "audio/mixer.h"
+#include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/device_watch.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -435,6 +436,7 @@ int run_window(const ContentLoad& load, const std::filesystem::path& bundle_dir,
 
   std::unique_ptr<SdlAudioOutput> output;
   std::string error;
+  platform::sdl::keep_alsa_messages_off_stderr();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     err << "course: no sound (" << SDL_GetError() << ")\n";
   } else if (heard_driver()) {
