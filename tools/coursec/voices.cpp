@@ -127,10 +127,8 @@ double age_tempo(int rank) {
 }  // namespace
 
 VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engines(engines) {
-  // The narrator has an engine voice that no speaker uses, so it never sounds like one.
-  m_voices.push_back(
-      {kNoPhoto, fallback({Engine::Flite, "kal16", 0, 0.95, slow_tempo(Engine::Flite)})});
   for (const auto& lesson : text.lessons) {
+    const std::size_t first_speaker = m_voices.size();
     // Each sex of the lesson, youngest first, takes the next free place on its ladder, never
     // higher than its age allows.
     for (const bool woman : {true, false}) {
@@ -159,7 +157,35 @@ VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engin
                                                 slow_tempo(p.engine)})});
       }
     }
+    m_narrators.push_back(
+        narrator_for(std::span(m_voices).subspan(first_speaker, m_voices.size() - first_speaker)));
   }
+}
+
+Voice VoiceCast::narrator_for(std::span<const std::pair<std::string, Voice>> speakers) const {
+  // The narrator has an engine voice that no speaker of its lesson uses, so it never sounds
+  // like one: the clearest of them to the recogniser (flite's rms hears best, kal16 worst).
+  static const std::pair<Engine, const char*> kNarrators[] = {{Engine::Flite, "rms"},
+                                                              {Engine::Festival, kHts},
+                                                              {Engine::Flite, "awb"},
+                                                              {Engine::Flite, "slt"},
+                                                              {Engine::Flite, "kal16"}};
+  for (const auto& [engine, name] : kNarrators) {
+    const Voice v = fallback({engine, name, 0, 0.95, slow_tempo(engine)});
+    const bool taken = std::any_of(speakers.begin(), speakers.end(), [&](const auto& s) {
+      return s.second.engine == v.engine && s.second.name == v.name;
+    });
+    if (!taken) return v;
+  }
+  return fallback({Engine::Flite, "kal16", 0, 0.95, slow_tempo(Engine::Flite)});
+}
+
+const Voice& VoiceCast::voice_of(const DialogueLine& line) const {
+  if (line.who != kNoPhoto) return voice(line.who);
+  const auto lesson = static_cast<std::size_t>(conversation::lesson_of_line(line.number));
+  if (lesson < 1 || lesson > m_narrators.size())
+    throw std::out_of_range("no narrator for line " + std::to_string(line.number));
+  return m_narrators[lesson - 1];
 }
 
 double expected_pitch(const Voice& voice) {
