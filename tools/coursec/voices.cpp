@@ -114,10 +114,10 @@ int first_place(bool woman, int rank, int young_in_lesson) {
   return rank <= 2 ? 0 : 3;
 }
 
-// Festival's HTS voice reads slower as clearly as at its own speed; flite's voices lose some
+// Festival's HTS voice reads a little slower as clearly as at its own speed; flite's voices lose some
 // clarity when slowed, so their second reading is only a little slower.
 double slow_tempo(Engine engine) {
-  return engine == Engine::Flite ? 0.93 : 0.85;
+  return engine == Engine::Flite ? 0.93 : 0.9;
 }
 
 double age_tempo(int rank) {
@@ -164,9 +164,10 @@ VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engin
 
 Voice VoiceCast::narrator_for(std::span<const std::pair<std::string, Voice>> speakers) const {
   // The narrator has an engine voice that no speaker of its lesson uses, so it never sounds
-  // like one: the clearest of them to the recogniser (flite's rms hears best, kal16 worst).
-  static const std::pair<Engine, const char*> kNarrators[] = {{Engine::Flite, "rms"},
-                                                              {Engine::Festival, kHts},
+  // like one: the clearest of them to the recogniser in the titles (festival's HTS voice best, then
+  // flite's rms; kal16 worst).
+  static const std::pair<Engine, const char*> kNarrators[] = {{Engine::Festival, kHts},
+                                                              {Engine::Flite, "rms"},
                                                               {Engine::Flite, "awb"},
                                                               {Engine::Flite, "slt"},
                                                               {Engine::Flite, "kal16"}};
