@@ -90,8 +90,12 @@ void listen_to(const LineInBundle& in, HeardLine& out, Recogniser& ears, audio::
     if (decoder.is_open() || (file.asset && decoder.open(file.asset))) {
       const long long first_end = out.has_second ? in.slow_begin : in.segment_end;
       const auto first = cut(decoder, in.segment_begin, first_end);
+      // The second reading follows the first after a pause: it is heard from within that
+      // pause, as the first is from within the quiet before it.
       const auto second =
-          out.has_second ? cut(decoder, in.slow_begin, in.segment_end) : std::vector<float>{};
+          out.has_second ? cut(decoder, std::max(in.segment_begin, in.slow_begin - kHeardMargin),
+                               in.segment_end)
+                         : std::vector<float>{};
       const int rate = decoder.rate();
       const auto first_speech = without_silence(first);
       char numbers[64];

@@ -420,7 +420,7 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
       "coursec: %zu lines (%d synthesized, %zu from cache, %d recorded), %d of 4 tracks written, "
-      "speech %.1f min; grammar narration %.1f min (%d segments synthesized, %d of 8 tracks "
+      "speech %.1f min; grammar narration %.1f min (%d sentences synthesized, %d of 8 tracks "
       "written); bundle %.1f MB, %.1f s\n",
       lines.size(), made.load(), lines.size() - made.load() - recorded.load(), recorded.load(),
       tracks_written, speech_samples / 44100.0 / 60.0, narration.seconds_spoken / 60.0,

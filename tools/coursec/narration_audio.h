@@ -54,7 +54,7 @@ std::string narration_recording_name(const std::string& track, int segment);
 
 struct NarrationBuild {
   std::map<std::string, std::string> track_audio;  // track name -> its recording in the bundle
-  int synthesized = 0;                             // segments synthesized now (not cached)
+  int synthesized = 0;                             // sentences synthesized now (not cached)
   int tracks_written = 0;
   double seconds_spoken = 0;  // speech without the pauses between sentences
   double seconds_paused = 0;
