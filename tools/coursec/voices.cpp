@@ -114,8 +114,8 @@ int first_place(bool woman, int rank, int young_in_lesson) {
   return rank <= 2 ? 0 : 3;
 }
 
-// Festival's HTS voice reads a little slower as clearly as at its own speed; flite's voices lose some
-// clarity when slowed, so their second reading is only a little slower.
+// Festival's HTS voice reads a little slower as clearly as at its own speed (at 0.85 it was
+// heard worse); flite's voices lose some clarity when slowed, so theirs is only a touch slower.
 double slow_tempo(Engine engine) {
   return engine == Engine::Flite ? 0.93 : 0.9;
 }
