@@ -34,7 +34,7 @@ struct EngineSet {
   static EngineSet detect();
 };
 
-// The voice for each speaker label, and for the narrator ("nophoto").
+// The voice for each speaker label, and for each lesson's narrator ("nophoto").
 class VoiceCast {
  public:
   VoiceCast(const CourseText& text, const EngineSet& engines);
