@@ -38,14 +38,22 @@ std::vector<float> cut(audio::Decoder& decoder, long long begin, long long end) 
   return mono;
 }
 
-// The part of `samples` between the first and the last sound louder than about -50 dBFS.
-std::vector<float> without_silence(const std::vector<float>& samples) {
+// The part of `samples` between the first and the last sound louder than about -50 dBFS, and
+// `margin` samples of what lies around it.
+std::vector<float> without_silence(const std::vector<float>& samples, long margin = 0) {
   constexpr float kFloor = 0.003f;
   const auto loud = [](float s) { return std::fabs(s) > kFloor; };
-  const auto first = std::find_if(samples.begin(), samples.end(), loud);
-  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
-  return first < last ? std::vector<float>(first, last) : std::vector<float>{};
+  auto first = std::find_if(samples.begin(), samples.end(), loud);
+  auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+  if (first >= last) return {};
+  first -= std::min<long>(margin, first - samples.begin());
+  last += std::min<long>(margin, samples.end() - last);
+  return std::vector<float>(first, last);
 }
+
+// The recogniser hears a line with the quiet before and after it, as the learner does: cut
+// right at the first sound, its first word is often lost.
+constexpr long kHeardMargin = kSpeechRate / 4;
 
 // Cached records are a few lines of text: one value a line.
 std::vector<std::string> read_record(const fs::path& path) {
@@ -81,15 +89,20 @@ void listen_to(const LineInBundle& in, HeardLine& out, Recogniser& ears, audio::
     const auto file = folder.open(in.track_audio.filename().string());
     if (decoder.is_open() || (file.asset && decoder.open(file.asset))) {
       const long long first_end = out.has_second ? in.slow_begin : in.segment_end;
-      const auto first = without_silence(cut(decoder, in.segment_begin, first_end));
-      const auto second = out.has_second
-                              ? without_silence(cut(decoder, in.slow_begin, in.segment_end))
-                              : std::vector<float>{};
+      const auto first = cut(decoder, in.segment_begin, first_end);
+      // The second reading follows the first after a pause: it is heard from within that
+      // pause, as the first is from within the quiet before it.
+      const auto second =
+          out.has_second ? cut(decoder, std::max(in.segment_begin, in.slow_begin - kHeardMargin),
+                               in.segment_end)
+                         : std::vector<float>{};
       const int rate = decoder.rate();
+      const auto first_speech = without_silence(first);
       char numbers[64];
-      std::snprintf(numbers, sizeof numbers, "%.2f %.3f", median_pitch(first, rate),
-                    double(first.size()) / rate);
-      fields = {numbers, ears.hear(first, rate), out.has_second ? ears.hear(second, rate) : "",
+      std::snprintf(numbers, sizeof numbers, "%.2f %.3f", median_pitch(first_speech, rate),
+                    double(first_speech.size()) / rate);
+      fields = {numbers, ears.hear(without_silence(first, kHeardMargin), rate),
+                out.has_second ? ears.hear(without_silence(second, kHeardMargin), rate) : "",
                 "heard"};
       write_record(record, fields);
     } else {
@@ -110,7 +123,12 @@ void listen_to(const LineInBundle& in, HeardLine& out, Recogniser& ears, audio::
   auto engine_fields = read_record(engine_record);
   if (engine_fields.size() != 1) {
     std::string error;
-    const auto samples = read_speech(in.engine_voice, error);
+    auto samples = read_speech(in.engine_voice, error);
+    if (samples) {
+      // The cached speech is trimmed: the same quiet around it as the built line has.
+      samples->insert(samples->begin(), kHeardMargin, 0.0f);
+      samples->insert(samples->end(), kHeardMargin, 0.0f);
+    }
     engine_fields = {samples ? ears.hear(*samples, kSpeechRate) : ""};
     write_record(engine_record, engine_fields);
   }
@@ -168,17 +186,24 @@ void print_narration_intelligibility(std::ostream& out, std::ostream& warnings,
                                      const std::vector<NarrationSegment>& segments,
                                      const std::vector<HeardLine>& heard,
                                      const ListenOptions& options) {
-  std::map<std::string, WordErrors> by_track;
+  // The pace is the learner's: words over the time from the first word to the last, pauses
+  // between sentences included.
+  struct Sum {
+    WordErrors errors;
+    double seconds = 0;
+  };
+  std::map<std::string, Sum> by_track;
   std::vector<std::string> order;
-  WordErrors all;
+  Sum all;
   std::vector<std::size_t> worst;
   for (std::size_t i = 0; i < heard.size() && i < segments.size(); ++i) {
     const WordErrors& e = heard[i].first;
     if (!by_track.count(segments[i].track)) order.push_back(segments[i].track);
-    by_track[segments[i].track].errors += e.errors;
-    by_track[segments[i].track].words += e.words;
-    all.errors += e.errors;
-    all.words += e.words;
+    for (Sum* sum : {&by_track[segments[i].track], &all}) {
+      sum->errors.errors += e.errors;
+      sum->errors.words += e.words;
+      sum->seconds += heard[i].seconds;
+    }
     worst.push_back(i);
     if (rate_of(e) > options.warn_above) {
       const NarrationSegment& s = segments[i];
@@ -188,13 +213,17 @@ void print_narration_intelligibility(std::ostream& out, std::ostream& warnings,
                << " word errors\n";
     }
   }
-  out << "Intelligibility of the grammar narration: word errors per track\n";
-  for (const auto& track : order)
-    out << "  " << track << std::string(8 - std::min<std::size_t>(track.size(), 7), ' ')
-        << percent(by_track[track].errors, by_track[track].words) << "  of "
-        << by_track[track].words << " words\n";
-  out << "  all     " << percent(all.errors, all.words) << "  of " << all.words << " words, "
-      << heard.size() << " segments\n";
+  auto row = [&](const std::string& name, const Sum& sum) {
+    char line[96];
+    std::snprintf(line, sizeof line, "  %-7s %s  of %4d words, %3.0f words a minute\n",
+                  name.c_str(), percent(sum.errors.errors, sum.errors.words).c_str(),
+                  sum.errors.words, sum.seconds > 0 ? 60 * sum.errors.words / sum.seconds : 0.0);
+    out << line;
+  };
+  out << "Intelligibility of the grammar narration: word errors and pace per track\n";
+  for (const auto& track : order) row(track, by_track[track]);
+  row("all", all);
+  out << "  (" << heard.size() << " segments)\n";
   std::sort(worst.begin(), worst.end(), [&](std::size_t a, std::size_t b) {
     return rate_of(heard[a].first) > rate_of(heard[b].first);
   });
@@ -247,7 +276,7 @@ void print_intelligibility(std::ostream& out, std::ostream& warnings, const Cour
     const Speaker* s = text.speaker(who);
     std::string voice;
     for (const auto& h : heard)
-      if (h.line->who == who) voice = h.voice;
+      if (h.line->who == who) voice = voice.empty() || voice == h.voice ? h.voice : "one a lesson";
     row(who, s ? s->name : "narrator", voice, by_speaker[who]);
   }
   row("all", "", "", all);

@@ -17,6 +17,28 @@ namespace {
 constexpr const char* kModelDir = "/usr/share/pocketsphinx/model/en-us";
 constexpr int kRecogniserRate = 16000;
 
+// A pause between utterances: this long below about -50 dBFS. Pauses within a sentence, at
+// its commas, are shorter.
+constexpr std::size_t kPauseSamples = kRecogniserRate * 35 / 100;
+constexpr int kQuiet = 100;
+
+// The stretches of `pcm` between pauses, each with the pause's edges around it.
+std::vector<std::pair<std::size_t, std::size_t>> utterances(const std::vector<int16>& pcm) {
+  std::vector<std::pair<std::size_t, std::size_t>> found;
+  constexpr std::size_t kMargin = kRecogniserRate / 10;
+  std::size_t begin = 0, quiet_from = 0;  // quiet_from: just after the last loud sample
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    if (std::abs(pcm[i]) < kQuiet) continue;
+    if (i - quiet_from >= kPauseSamples && quiet_from > begin) {
+      found.push_back({begin, quiet_from + kMargin});
+      begin = i - kMargin;
+    }
+    quiet_from = i + 1;
+  }
+  if (quiet_from > begin) found.push_back({begin, std::min(pcm.size(), quiet_from + kMargin)});
+  return found;
+}
+
 // The recogniser library keeps its settings parser and log in globals.
 std::mutex g_setup;
 
@@ -72,13 +94,22 @@ std::string Recogniser::hear(const std::vector<float>& samples, int rate) {
   for (std::size_t i = 0; i < pcm.size(); ++i)
     pcm[i] = static_cast<int16>(std::clamp(resampled[i], -1.0f, 1.0f) * 32767.0f);
 
+  // Each stretch between pauses is one utterance, as a listener takes it. Decoded whole, a
+  // long stretch with pauses in it is heard worse than its sentences one by one: the decoder
+  // normalises the sound over the whole utterance, silence and all.
+  std::string heard;
   ps_decoder_t* ps = m_decoder->ps;
-  ps_start_utt(ps);
-  ps_process_raw(ps, pcm.data(), pcm.size(), FALSE, TRUE);
-  ps_end_utt(ps);
-  int32 score = 0;
-  const char* hyp = ps_get_hyp(ps, &score);
-  return hyp ? hyp : "";
+  for (const auto& [begin, end] : utterances(pcm)) {
+    ps_start_utt(ps);
+    ps_process_raw(ps, pcm.data() + begin, end - begin, FALSE, TRUE);
+    ps_end_utt(ps);
+    int32 score = 0;
+    const char* hyp = ps_get_hyp(ps, &score);
+    if (!hyp || !*hyp) continue;
+    if (!heard.empty()) heard += ' ';
+    heard += hyp;
+  }
+  return heard;
 }
 
 std::vector<std::string> spoken_words(const std::string& text) {
@@ -99,10 +130,17 @@ std::vector<std::string> spoken_words(const std::string& text) {
     while (!w.empty() && w.back() == '\'') w.pop_back();
   }
   std::erase_if(words, [](const std::string& w) { return w.empty(); });
-  // The recogniser's dictionary spells it out.
-  for (auto& w : words)
+  // The recogniser's dictionary spells it out, and has "alot" for "a lot".
+  std::vector<std::string> spelled;
+  for (auto& w : words) {
     if (w == "ok") w = "okay";
-  return words;
+    if (w == "alot") {
+      spelled.push_back("a");
+      w = "lot";
+    }
+    spelled.push_back(w);
+  }
+  return spelled;
 }
 
 WordErrors word_errors(const std::string& said, const std::string& heard) {

@@ -31,7 +31,7 @@ class Recogniser {
 };
 
 // Bumped when the recogniser or its settings change, so that what was heard is heard again.
-inline constexpr const char* kRecogniserVersion = "pocketsphinx-en-us-1";
+inline constexpr const char* kRecogniserVersion = "pocketsphinx-en-us-4";
 
 // The words of a written line as a recogniser would spell them: lower case, punctuation gone,
 // numbers as they are written ("twelve"), "OK" as "okay".

@@ -184,7 +184,7 @@ std::vector<LineInBundle> lines_in_bundle(const scene::Library& library,
                      files.slow.filename().string() + " " +
                      std::to_string(l.segment_end - l.segment_begin) + " " +
                      std::to_string(l.slow_begin - l.segment_begin);
-      const Voice& voice = cast.voice(line.who);
+      const Voice& voice = cast.voice_of(line);
       l.voice = to_string(voice.engine) + "/" + voice.name;
       in_bundle.push_back(l);
     }
@@ -197,7 +197,7 @@ std::vector<LineInBundle> lines_in_bundle(const scene::Library& library,
     for_each_in_parallel(in_bundle.size(), options.jobs, [&](std::size_t i, int) {
       LineInBundle& l = in_bundle[i];
       if (recording_for(options.content, l.line->number)) return;
-      const Voice& voice = cast.voice(l.line->who);
+      const Voice& voice = cast.voice_of(*l.line);
       std::string error;
       const auto plain = maker.synthesize(l.line->say, {voice.engine, voice.name, 0, 1.0}, error);
       if (plain) l.engine_voice = plain->normal;
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
       ++recorded;
       return;
     }
-    const Voice& voice = cast.voice(line.who);
+    const Voice& voice = cast.voice_of(line);
     const bool fresh = !maker.cached(line.say, voice);
     speech[i] = maker.synthesize(line.say, voice, errors[i]);
     const Lesson& lesson = text.lessons[conversation::lesson_of_line(line.number) - 1];
@@ -423,6 +423,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     print_narration_intelligibility(std::cout, std::cerr, segments, *heard, listen);
+    write_if_changed(state / "narration_intelligibility.tsv", intelligibility_table(*heard));
+    std::cout << "Every segment: " << (state / "narration_intelligibility.tsv").string() << '\n';
   }
 
   std::uintmax_t bytes = 0;
@@ -432,7 +434,7 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
       "coursec: %zu lines (%d synthesized, %zu from cache, %d recorded), %d of 4 tracks written, "
-      "speech %.1f min; grammar narration %.1f min (%d segments synthesized, %d of 8 tracks "
+      "speech %.1f min; grammar narration %.1f min (%d sentences synthesized, %d of 8 tracks "
       "written); bundle %.1f MB, %.1f s\n",
       lines.size(), made.load(), lines.size() - made.load() - recorded.load(), recorded.load(),
       tracks_written, speech_samples / 44100.0 / 60.0, narration.seconds_spoken / 60.0,

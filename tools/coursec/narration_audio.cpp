@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // Part of every narration track's key: bump it when the layout or the encoding changes.
-constexpr const char* kNarrationVersion = "narration-1\n";
+constexpr const char* kNarrationVersion = "narration-2\n";
 constexpr long long kLeadIn = kSpeechRate * 3 / 10;  // silence before the speech
 constexpr long long kTail = kSpeechRate / 2;         // silence before the slide turns
 }  // namespace
@@ -29,14 +29,30 @@ long long narration_room(const NarrationSegment& segment, int samples_per_frame)
   return end - first - kLeadIn - kTail;
 }
 
-NarrationFit fit_narration(const NarrationSegment& segment, long long samples,
+NarrationFit fit_narration(const NarrationSegment& segment, const std::vector<long long>& sentences,
                            int samples_per_frame) {
   NarrationFit fit;
   const long long room = narration_room(segment, samples_per_frame);
   fit.start = static_cast<long long>(segment.first_frame - 1) * samples_per_frame + kLeadIn;
+  long long speech = 0;
+  for (const long long n : sentences) speech += n;
+  const long long gaps = sentences.empty() ? 0 : static_cast<long long>(sentences.size()) - 1;
+  const auto shortest = static_cast<long long>(kShortestPause * kSpeechRate);
+  const auto longest = static_cast<long long>(kLongestPause * kSpeechRate);
+  long long pause = shortest;
+  if (gaps > 0 && speech + gaps * shortest <= room) {
+    const auto full = static_cast<long long>(kFullSlot * static_cast<double>(room));
+    pause = std::clamp((full - speech) / gaps, shortest, longest);
+  }
+  // The whole silence is shared out to the sample, so the segment's length is exact.
+  const long long silence = gaps * pause;
+  for (long long i = 0; i < gaps; ++i)
+    fit.pauses.push_back(silence * (i + 1) / gaps - silence * i / gaps);
+  const long long samples = speech + silence;
   if (samples <= room) return fit;
   fit.speed_up = static_cast<double>(samples) / static_cast<double>(room);
   if (fit.speed_up <= kMostSpeedUp) return fit;
+  fit.pauses.clear();
   char text[200];
   std::snprintf(text, sizeof text,
                 "the narration of slide \"%s\" lasts %.1f s, %.1f s more than its slot of %.1f s "
@@ -50,6 +66,26 @@ NarrationFit fit_narration(const NarrationSegment& segment, long long samples,
   return fit;
 }
 
+std::vector<std::string> narration_sentences(const std::string& script) {
+  std::vector<std::string> sentences;
+  std::string sentence;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const char c = script[i];
+    if (sentence.empty() && (c == ' ' || c == '\n')) continue;
+    sentence += c;
+    const bool closes = c == '.' || c == '?' || c == '!';
+    const bool at_end = i + 1 == script.size() || script[i + 1] == ' ' || script[i + 1] == '\n';
+    if (closes && at_end) {
+      sentences.push_back(sentence);
+      sentence.clear();
+    }
+  }
+  while (!sentence.empty() && (sentence.back() == ' ' || sentence.back() == '\n'))
+    sentence.pop_back();
+  if (!sentence.empty()) sentences.push_back(sentence);
+  return sentences;
+}
+
 std::string narration_recording_name(const std::string& track, int segment) {
   char stem[64];
   std::snprintf(stem, sizeof stem, "narration_%s_%02d", track.c_str(), segment);
@@ -58,35 +94,38 @@ std::string narration_recording_name(const std::string& track, int segment) {
 
 namespace {
 
-// `speech` spoken `speed_up` times faster, formants kept, in the state folder: a segment a
-// little too long for its slot.
-std::optional<fs::path> sped_up(const fs::path& speech, double speed_up, const fs::path& state,
-                                std::string& error) {
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, "-x%.3f.wav", speed_up);
-  const fs::path target = state / "narration" / (speech.stem().string() + suffix);
+// The segment as it sits on its track: its sentences with their pauses between them, played
+// `speed_up` times faster (formants kept) where they would not fit otherwise. Kept in the
+// state folder under a name made of what it is made of.
+std::optional<fs::path> joined_segment(const std::vector<fs::path>& sentences,
+                                       const NarrationFit& fit, const fs::path& state,
+                                       std::string& error) {
+  if (sentences.size() == 1 && fit.speed_up == 1.0) return sentences.front();
+  std::string recipe;
+  for (std::size_t i = 0; i < sentences.size(); ++i)
+    recipe += sentences[i].filename().string() + " " +
+              (i < fit.pauses.size() ? std::to_string(fit.pauses[i]) : "") + "\n";
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "x%.3f", fit.speed_up);
+  const fs::path target =
+      state / "narration" / ("segment-" + content_hash(recipe + speed) + ".flac");
   if (fs::exists(target)) return target;
-  auto samples = read_speech(speech, error);
-  if (!samples) return std::nullopt;
-  const std::vector<float> faster = shift_voice(*samples, kSpeechRate, 0, 1.0 / speed_up);
-  fs::create_directories(target.parent_path());
-  SF_INFO info{};
-  info.samplerate = kSpeechRate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  const std::string tmp = target.string() + ".tmp";
-  SNDFILE* f = sf_open(tmp.c_str(), SFM_WRITE, &info);
-  if (!f) {
-    error = "cannot write " + tmp;
-    return std::nullopt;
+  std::vector<float> joined;
+  for (std::size_t i = 0; i < sentences.size(); ++i) {
+    auto samples = read_speech(sentences[i], error);
+    if (!samples) return std::nullopt;
+    joined.insert(joined.end(), samples->begin(), samples->end());
+    if (i < fit.pauses.size())
+      joined.insert(joined.end(), static_cast<std::size_t>(fit.pauses[i]), 0.0f);
   }
-  const auto n = static_cast<sf_count_t>(faster.size());
-  const bool ok = sf_writef_float(f, faster.data(), n) == n;
-  sf_close(f);
+  if (fit.speed_up > 1.0) joined = shift_voice(joined, kSpeechRate, 0, 1.0 / fit.speed_up);
+  fs::create_directories(target.parent_path());
+  const fs::path tmp = target.string() + ".tmp.flac";
   std::error_code ec;
-  if (ok) fs::rename(tmp, target, ec);
-  if (!ok || ec) {
-    error = "cannot write " + target.string();
+  if (write_speech(tmp, joined, error)) fs::rename(tmp, target, ec);
+  if (!error.empty() || ec) {
+    fs::remove(tmp, ec);
+    error = "cannot write " + target.string() + (error.empty() ? "" : ": " + error);
     return std::nullopt;
   }
   return target;
@@ -99,33 +138,43 @@ NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs
                                const fs::path& state, int samples_per_frame, int jobs) {
   NarrationBuild build;
   const std::vector<NarrationSegment> segments = narration_segments(topics);
+  // Each segment as it lies on its track, how it fits, and how much of it is speech.
   std::vector<std::optional<fs::path>> speech(segments.size());
+  std::vector<NarrationFit> fits(segments.size());
+  std::vector<long long> spoken(segments.size());
   std::vector<std::string> errors(segments.size());
   std::atomic<int> made{0};
   for_each_in_parallel(segments.size(), jobs, [&](std::size_t i, int) {
     const NarrationSegment& s = segments[i];
+    const std::string where = (s.topic ? s.topic->file : std::string("grammar")) + ":" +
+                              std::to_string(s.slide ? s.slide->source_line : 1) + ": ";
+    std::vector<fs::path> sentences;
     if (auto rec = find_recording(content, narration_recording_name(s.track, s.segment))) {
       auto files = maker.from_recording(*rec, errors[i]);
-      if (files) speech[i] = files->normal;
-      return;
-    }
-    if (!s.slide) {
+      if (files) sentences.push_back(files->normal);
+    } else if (!s.slide) {
       errors[i] = "no slide speaks segment " + std::to_string(s.segment) + " of " + s.track;
+    } else {
+      const std::vector<std::string> script = narration_sentences(s.slide->narration);
+      for (const std::string& sentence : script)
+        if (!maker.cached_once(sentence, voice)) ++made;
+      if (auto files = maker.synthesize_each(script, voice, errors[i])) sentences = *files;
+    }
+    if (sentences.empty()) {
+      if (errors[i].empty()) errors[i] = "segment " + std::to_string(s.segment) + " has no speech";
+      errors[i] = where + errors[i];
       return;
     }
-    if (!maker.cached_once(s.slide->narration, voice)) ++made;
-    speech[i] = maker.synthesize_once(s.slide->narration, voice, errors[i]);
-    // A teacher takes the time the slide has: speech that would leave much of its slot silent
-    // is spoken again, slower, by the engine itself.
-    if (!speech[i]) return;
-    const double fill = static_cast<double>(sound_frames(*speech[i])) /
-                        static_cast<double>(narration_room(s, samples_per_frame));
-    if (fill >= kFullSlot) return;
-    Voice slower = voice;
-    const double stretch = std::min(kMostSlowDown, std::round(kFullSlot / fill * 20) / 20);
-    slower.tempo = voice.tempo / stretch;
-    if (!maker.cached_once(s.slide->narration, slower)) ++made;
-    speech[i] = maker.synthesize_once(s.slide->narration, slower, errors[i]);
+    std::vector<long long> lengths;
+    for (const fs::path& sentence : sentences) lengths.push_back(sound_frames(sentence));
+    fits[i] = fit_narration(s, lengths, samples_per_frame);
+    if (!fits[i].problem.empty()) {
+      errors[i] = fits[i].problem;
+      return;
+    }
+    for (const long long n : lengths) spoken[i] += n;
+    speech[i] = joined_segment(sentences, fits[i], state, errors[i]);
+    if (!speech[i]) errors[i] = where + errors[i];
   });
   build.synthesized = made;
 
@@ -133,29 +182,15 @@ NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs
   std::map<std::string, std::string> keys;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const NarrationSegment& s = segments[i];
-    const std::string where = (s.topic ? s.topic->file : std::string("grammar")) + ":" +
-                              std::to_string(s.slide ? s.slide->source_line : 1) + ": ";
     if (!speech[i]) {
-      build.problems.push_back(where + errors[i]);
+      build.problems.push_back(errors[i]);
       continue;
     }
-    const long long samples = sound_frames(*speech[i]);
-    NarrationFit fit = fit_narration(s, samples, samples_per_frame);
-    if (!fit.problem.empty()) {
-      build.problems.push_back(fit.problem);
-      continue;
-    }
-    fs::path file = *speech[i];
-    if (fit.speed_up > 1.0) {
-      std::string error;
-      auto faster = sped_up(file, fit.speed_up, state, error);
-      if (!faster) {
-        build.problems.push_back(where + error);
-        continue;
-      }
-      file = *faster;
-    }
-    build.seconds_spoken += static_cast<double>(samples) / fit.speed_up / kSpeechRate;
+    const NarrationFit& fit = fits[i];
+    long long paused = 0;
+    for (const long long n : fit.pauses) paused += n;
+    build.seconds_spoken += static_cast<double>(spoken[i]) / fit.speed_up / kSpeechRate;
+    build.seconds_paused += static_cast<double>(paused) / fit.speed_up / kSpeechRate;
     auto& [layout, readings] = tracks[s.track];
     layout.frame_count = narration_track_frames(s.track);
     SegmentLayout segment;
@@ -164,8 +199,8 @@ NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs
     segment.cue_frame = s.end_frame;
     segment.normal_start = fit.start;
     layout.segments.push_back(segment);
-    readings.push_back({file, {}});
-    keys[s.track] += file.filename().string() + " " + std::to_string(fit.start) + "\n";
+    readings.push_back({*speech[i], {}});
+    keys[s.track] += speech[i]->filename().string() + " " + std::to_string(fit.start) + "\n";
   }
   if (!build.problems.empty()) return build;
 

@@ -5,9 +5,14 @@
 // its narration track with silence around it.
 //
 // Fitting: the speech starts a short lead-in after the segment's first frame and must end a
-// short tail before its slide cue or stop frame. Speech a little too long for its slot is
-// spoken slightly faster (at most kMostSpeedUp); longer speech is a problem of the script,
-// reported with its file, line and the seconds over.
+// short tail before its slide cue or stop frame. The script is spoken sentence by sentence at
+// the voice's own tempo, with silence between the sentences spread so that the segment fills
+// about kFullSlot of its slot: the learner gets a slow average pace and time to take in each
+// sentence, and the words themselves stay as clear as the engine makes them (a slowed engine
+// voice blurs: the recogniser hears 20 % word errors at 1.1 times as slow, 23 % at 1.25).
+// Speech too long for its slot even with the shortest pauses is spoken slightly faster (at
+// most kMostSpeedUp); longer speech is a problem of the script, reported with its file, line
+// and the seconds over.
 
 #include <filesystem>
 #include <map>
@@ -20,39 +25,46 @@
 namespace coursec {
 
 inline constexpr double kMostSpeedUp = 1.08;
-// Speech that fills less than kFullSlot of its slot is spoken again more slowly, by at most
-// kMostSlowDown, to fill about that much: the scripts are written for a teaching pace. Slower
-// than that, the engine's speech loses clarity (measured with the recogniser: 14 % word errors
-// at 1.25 times as slow, 24 % at 1.45).
 inline constexpr double kFullSlot = 0.9;
-inline constexpr double kMostSlowDown = 1.25;
+// The silence between two sentences, in seconds: never so short that the sentences run into
+// each other, never so long that the teacher seems to have stopped. A segment whose pauses
+// would be longer ends early.
+inline constexpr double kShortestPause = 0.4;
+inline constexpr double kLongestPause = 1.6;
 
-// Where segment speech lies on its track: the sample it starts on, or a problem when it does
-// not fit ("file:line: ..."). `samples` is the speech's length.
+// Where segment speech lies on its track: the sample it starts on, the silence after each of
+// its sentences but the last, or a problem when it does not fit ("file:line: ...").
 struct NarrationFit {
-  long long start = 0;    // sample of the track where the speech starts
-  double speed_up = 1.0;  // how much faster the speech must be spoken to fit
+  long long start = 0;            // sample of the track where the speech starts
+  std::vector<long long> pauses;  // samples of silence after sentence i
+  double speed_up = 1.0;          // how much faster the speech and pauses are played to fit
   std::string problem;
 };
-NarrationFit fit_narration(const NarrationSegment& segment, long long samples,
+// `sentences` holds the length of each sentence's speech, in samples, in order.
+NarrationFit fit_narration(const NarrationSegment& segment, const std::vector<long long>& sentences,
                            int samples_per_frame);
 // The samples of a segment's slot that its speech may take.
 long long narration_room(const NarrationSegment& segment, int samples_per_frame);
+
+// The sentences of a narration script, each with its closing punctuation, in order.
+std::vector<std::string> narration_sentences(const std::string& script);
 
 // A course maker's recording for a segment: recordings/narration_l4p2_03.wav (.flac, .ogg).
 std::string narration_recording_name(const std::string& track, int segment);
 
 struct NarrationBuild {
   std::map<std::string, std::string> track_audio;  // track name -> its recording in the bundle
-  int synthesized = 0;                             // segments synthesized now (not cached)
+  int synthesized = 0;                             // sentences synthesized now (not cached)
   int tracks_written = 0;
-  double seconds_spoken = 0;
+  double seconds_spoken = 0;  // speech without the pauses between sentences
+  double seconds_paused = 0;
   std::vector<std::string> problems;  // "file:line: what"
 };
 
-// Speaks every segment of `topics` with `voice` (or a recording in content/recordings/), fits
-// each into its slot and writes the eight tracks into out/audio/grammar/. A track whose speech
-// has not changed is not written again; its key lives in `state`.
+// Speaks every segment of `topics` with `voice` (or a recording in content/recordings/, which
+// is taken whole, as one sentence), fits each into its slot and writes the eight tracks into
+// out/audio/grammar/. A track whose speech has not changed is not written again; its key lives in
+// `state`.
 NarrationBuild build_narration(const std::vector<GrammarTopic>& topics,
                                const std::filesystem::path& content, const SpeechMaker& maker,
                                const Voice& voice, const std::filesystem::path& out,

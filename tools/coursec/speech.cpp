@@ -34,6 +34,8 @@ std::filesystem::path temp_path(const std::filesystem::path& dir, const std::str
   return dir / (stem + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ext);
 }
 
+}  // namespace
+
 bool write_speech(const std::filesystem::path& path, const std::vector<float>& samples,
                   std::string& error) {
   SF_INFO info{};
@@ -51,8 +53,6 @@ bool write_speech(const std::filesystem::path& path, const std::vector<float>& s
   const bool ok = sf_writef_float(f, samples.data(), n) == n;
   return sf_close(f) == 0 && ok;
 }
-
-}  // namespace
 
 std::string content_hash(const std::string& s) {
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
@@ -155,60 +155,96 @@ std::optional<SpeechFiles> SpeechMaker::synthesize(const std::string& text, cons
 std::optional<std::filesystem::path> SpeechMaker::synthesize_once(const std::string& text,
                                                                   const Voice& voice,
                                                                   std::string& error) const {
-  const std::string key = cache_key(voice.key() + "\n" + text);
-  const std::filesystem::path normal = files_for(key).normal;
-  if (!std::filesystem::exists(normal) && !make_reading(text, voice, key, false, normal, error))
-    return std::nullopt;
-  return normal;
+  auto each = synthesize_each({text}, voice, error);
+  if (!each) return std::nullopt;
+  return each->front();
+}
+
+std::optional<std::vector<std::filesystem::path>> SpeechMaker::synthesize_each(
+    const std::vector<std::string>& texts, const Voice& voice, std::string& error) const {
+  std::vector<std::filesystem::path> files;
+  std::vector<EngineJob> missing;
+  for (const std::string& text : texts) {
+    const std::string key = cache_key(voice.key() + "\n" + text);
+    files.push_back(files_for(key).normal);
+    if (!std::filesystem::exists(files.back()))
+      missing.push_back({text, temp_path(m_cache, key, ".raw.wav"), files.back()});
+  }
+  if (missing.empty()) return files;
+  const double stretch = 1.0 / voice.tempo;
+  bool ok = run_engine(missing, voice, stretch, error);
+  for (const EngineJob& job : missing) {
+    if (ok) {
+      auto samples =
+          prepare(job.raw, temp_path(m_cache, job.raw.stem().string(), ".prep.wav"), error);
+      ok = samples && store(std::move(*samples), voice.pitch_cents, 1.0, job.target, error);
+      if (!ok) error = "cannot synthesize \"" + job.text + "\" with " + voice.key() + ": " + error;
+    }
+    std::filesystem::remove(job.raw);
+  }
+  if (!ok) return std::nullopt;
+  return files;
 }
 
 bool SpeechMaker::make_reading(const std::string& text, const Voice& voice, const std::string& key,
                                bool slow, const std::filesystem::path& target,
                                std::string& error) const {
   const double stretch = 1.0 / (voice.tempo * (slow ? voice.slow_tempo : 1.0));
-  const auto raw = temp_path(m_cache, key, ".raw.wav");
-  bool ok = run_engine(text, voice, stretch, raw, error);
+  const EngineJob job{text, temp_path(m_cache, key, ".raw.wav"), target};
+  bool ok = run_engine({job}, voice, stretch, error);
   std::optional<std::vector<float>> samples;
-  if (ok) samples = prepare(raw, temp_path(m_cache, key, ".prep.wav"), error);
-  std::filesystem::remove(raw);
+  if (ok) samples = prepare(job.raw, temp_path(m_cache, key, ".prep.wav"), error);
+  std::filesystem::remove(job.raw);
   ok = samples && store(std::move(*samples), voice.pitch_cents, 1.0, target, error);
   if (!ok) error = "cannot synthesize \"" + text + "\" with " + voice.key() + ": " + error;
   return ok;
 }
 
-bool SpeechMaker::run_engine(const std::string& text, const Voice& voice, double stretch,
-                             const std::filesystem::path& raw, std::string& error) const {
-  const auto input = temp_path(m_cache, raw.stem().string(), ".txt");
+bool SpeechMaker::run_engine(const std::vector<EngineJob>& jobs, const Voice& voice, double stretch,
+                             std::string& error) const {
   char stretch_text[32];
   std::snprintf(stretch_text, sizeof stretch_text, "%.3f", stretch);
-  bool ok = false;
   if (voice.engine == Engine::Festival) {
-    // Festival's HTS voices take their speed from the HTS engine's rate ("-r", above 1 is
-    // faster) and pass over Duration_Stretch, which the other voices follow; both are set.
+    // One festival for all the texts: loading the HTS voice takes longer than speaking a
+    // sentence. Festival's HTS voices take their speed from the HTS engine's rate ("-r",
+    // above 1 is faster) and pass over Duration_Stretch, which the other voices follow; both
+    // are set.
+    const auto input = temp_path(m_cache, jobs.front().raw.stem().string(), ".scm");
     char rate_text[32];
     std::snprintf(rate_text, sizeof rate_text, "%.3f", 1.0 / stretch);
-    std::ofstream(input) << "(voice_" << voice.name << ")\n(Parameter.set 'Duration_Stretch "
-                         << stretch_text << ")\n(if (boundp 'hts_engine_params) (set! "
-                         << "hts_engine_params (append hts_engine_params (list (list \"-r\" "
-                         << rate_text << ")))))\n(set! u (Utterance Text " << scheme_string(text)
-                         << "))\n(utt.synth u)\n(utt.save.wave u " << scheme_string(raw.string())
-                         << " 'riff)\n";
-    ok = run_program({"festival", "-b", input.string()}, error);
-  } else if (voice.engine == Engine::Flite) {
-    std::ofstream(input) << text << '\n';
-    ok = run_program(
-        {"flite", "-voice", voice.name, "--setf", std::string("duration_stretch=") + stretch_text,
-         "-f", input.string(), "-o", raw.string()},
-        error);
-  } else {
-    std::ofstream(input) << text << '\n';
-    const int words_per_minute = static_cast<int>(175 / stretch + 0.5);
-    ok = run_program({"espeak-ng", "-v", voice.name, "-s", std::to_string(words_per_minute), "-f",
-                      input.string(), "-w", raw.string()},
-                     error);
+    {
+      std::ofstream script(input);
+      script << "(voice_" << voice.name << ")\n(Parameter.set 'Duration_Stretch " << stretch_text
+             << ")\n(if (boundp 'hts_engine_params) (set! "
+             << "hts_engine_params (append hts_engine_params (list (list \"-r\" " << rate_text
+             << ")))))\n";
+      for (const EngineJob& job : jobs)
+        script << "(set! u (Utterance Text " << scheme_string(job.text) << "))\n(utt.synth u)\n"
+               << "(utt.save.wave u " << scheme_string(job.raw.string()) << " 'riff)\n";
+    }
+    const bool ok = run_program({"festival", "-b", input.string()}, error);
+    std::filesystem::remove(input);
+    return ok;
   }
-  std::filesystem::remove(input);
-  return ok;
+  for (const EngineJob& job : jobs) {
+    const auto input = temp_path(m_cache, job.raw.stem().string(), ".txt");
+    std::ofstream(input) << job.text << '\n';
+    bool ok = false;
+    if (voice.engine == Engine::Flite) {
+      ok = run_program(
+          {"flite", "-voice", voice.name, "--setf", std::string("duration_stretch=") + stretch_text,
+           "-f", input.string(), "-o", job.raw.string()},
+          error);
+    } else {
+      const int words_per_minute = static_cast<int>(175 / stretch + 0.5);
+      ok = run_program({"espeak-ng", "-v", voice.name, "-s", std::to_string(words_per_minute), "-f",
+                        input.string(), "-w", job.raw.string()},
+                       error);
+    }
+    std::filesystem::remove(input);
+    if (!ok) return false;
+  }
+  return true;
 }
 
 std::optional<SpeechFiles> SpeechMaker::from_recording(const std::filesystem::path& recording,

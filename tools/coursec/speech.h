@@ -33,6 +33,10 @@ class SpeechMaker {
   // One reading only, at the voice's own tempo: the grammar narration has no second reading.
   std::optional<std::filesystem::path> synthesize_once(const std::string& text, const Voice& voice,
                                                        std::string& error) const;
+  // One reading of each text, each its own file, as synthesize_once makes them; the engine is
+  // started once for all the texts that are not cached yet.
+  std::optional<std::vector<std::filesystem::path>> synthesize_each(
+      const std::vector<std::string>& texts, const Voice& voice, std::string& error) const;
   // A course maker's recording, in any format the audio library reads.
   std::optional<SpeechFiles> from_recording(const std::filesystem::path& recording,
                                             std::string& error) const;
@@ -46,8 +50,13 @@ class SpeechMaker {
   SpeechFiles files_for(const std::string& key) const;
   bool make_reading(const std::string& text, const Voice& voice, const std::string& key, bool slow,
                     const std::filesystem::path& target, std::string& error) const;
-  bool run_engine(const std::string& text, const Voice& voice, double stretch,
-                  const std::filesystem::path& raw, std::string& error) const;
+  // A text for the engine, the raw file it writes and the cache file it becomes.
+  struct EngineJob {
+    std::string text;
+    std::filesystem::path raw, target;
+  };
+  bool run_engine(const std::vector<EngineJob>& jobs, const Voice& voice, double stretch,
+                  std::string& error) const;
   std::optional<std::vector<float>> prepare(const std::filesystem::path& raw,
                                             const std::filesystem::path& scratch,
                                             std::string& error) const;
@@ -58,6 +67,10 @@ class SpeechMaker {
 
 // A short hexadecimal digest of `s`, for names of cached files.
 std::string content_hash(const std::string& s);
+
+// Writes speech as SpeechMaker caches it (FLAC, 24 bits, mono at kSpeechRate).
+bool write_speech(const std::filesystem::path& path, const std::vector<float>& samples,
+                  std::string& error);
 
 // Reads a speech file made by SpeechMaker.
 std::optional<std::vector<float>> read_speech(const std::filesystem::path& path,

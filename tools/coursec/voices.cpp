@@ -114,10 +114,10 @@ int first_place(bool woman, int rank, int young_in_lesson) {
   return rank <= 2 ? 0 : 3;
 }
 
-// Festival's HTS voice reads slower as clearly as at its own speed; flite's voices lose some
-// clarity when slowed, so their second reading is only a little slower.
+// Festival's HTS voice reads a little slower as clearly as at its own speed (at 0.85 it was
+// heard worse); flite's voices lose some clarity when slowed, so theirs is only a touch slower.
 double slow_tempo(Engine engine) {
-  return engine == Engine::Flite ? 0.93 : 0.85;
+  return engine == Engine::Flite ? 0.93 : 0.9;
 }
 
 double age_tempo(int rank) {
@@ -127,10 +127,8 @@ double age_tempo(int rank) {
 }  // namespace
 
 VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engines(engines) {
-  // The narrator has an engine voice that no speaker uses, so it never sounds like one.
-  m_voices.push_back(
-      {kNoPhoto, fallback({Engine::Flite, "kal16", 0, 0.95, slow_tempo(Engine::Flite)})});
   for (const auto& lesson : text.lessons) {
+    const std::size_t first_speaker = m_voices.size();
     // Each sex of the lesson, youngest first, takes the next free place on its ladder, never
     // higher than its age allows.
     for (const bool woman : {true, false}) {
@@ -159,7 +157,36 @@ VoiceCast::VoiceCast(const CourseText& text, const EngineSet& engines) : m_engin
                                                 slow_tempo(p.engine)})});
       }
     }
+    m_narrators.push_back(
+        narrator_for(std::span(m_voices).subspan(first_speaker, m_voices.size() - first_speaker)));
   }
+}
+
+Voice VoiceCast::narrator_for(std::span<const std::pair<std::string, Voice>> speakers) const {
+  // The narrator has an engine voice that no speaker of its lesson uses, so it never sounds
+  // like one: the clearest of them to the recogniser in the titles (festival's HTS voice best, then
+  // flite's rms; kal16 worst).
+  static const std::pair<Engine, const char*> kNarrators[] = {{Engine::Festival, kHts},
+                                                              {Engine::Flite, "rms"},
+                                                              {Engine::Flite, "awb"},
+                                                              {Engine::Flite, "slt"},
+                                                              {Engine::Flite, "kal16"}};
+  for (const auto& [engine, name] : kNarrators) {
+    const Voice v = fallback({engine, name, 0, 0.95, slow_tempo(engine)});
+    const bool taken = std::any_of(speakers.begin(), speakers.end(), [&](const auto& s) {
+      return s.second.engine == v.engine && s.second.name == v.name;
+    });
+    if (!taken) return v;
+  }
+  return fallback({Engine::Flite, "kal16", 0, 0.95, slow_tempo(Engine::Flite)});
+}
+
+const Voice& VoiceCast::voice_of(const DialogueLine& line) const {
+  if (line.who != kNoPhoto) return voice(line.who);
+  const auto lesson = static_cast<std::size_t>(conversation::lesson_of_line(line.number));
+  if (lesson < 1 || lesson > m_narrators.size())
+    throw std::out_of_range("no narrator for line " + std::to_string(line.number));
+  return m_narrators[lesson - 1];
 }
 
 double expected_pitch(const Voice& voice) {

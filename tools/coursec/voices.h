@@ -4,8 +4,9 @@
 // formants, and a tempo the engine speaks at. The casting rules (docs/content.md): within a
 // lesson every speaker differs from every other in engine voice or by at least 15 % in median
 // pitch; older speakers are lower and slower than younger ones of the same sex; the narrator
-// has an engine voice of its own.
+// has an engine voice that no speaker of its lesson has.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,18 @@ struct EngineSet {
   static EngineSet detect();
 };
 
-// The voice for each speaker label, and for the narrator ("nophoto").
+// The voice for each speaker label, and for each lesson's narrator ("nophoto").
 class VoiceCast {
  public:
   VoiceCast(const CourseText& text, const EngineSet& engines);
+  // A speaker's voice, by its label.
   const Voice& voice(const std::string& who) const;
+  // The voice that speaks `line`: its speaker's, or the narrator's of its lesson.
+  const Voice& voice_of(const DialogueLine& line) const;
+  // The narrator of a lesson (from 1).
+  const Voice& narrator(int lesson) const {
+    return m_narrators.at(static_cast<std::size_t>(lesson - 1));
+  }
   // The grammar teacher: festival's HTS voice at its own pitch, the clearest of the engine
   // voices when it speaks slowly; the narration takes its pace from its slots.
   Voice teacher() const;
@@ -47,8 +55,10 @@ class VoiceCast {
 
  private:
   Voice fallback(Voice v) const;
+  Voice narrator_for(std::span<const std::pair<std::string, Voice>> speakers) const;
   EngineSet m_engines;
-  std::vector<std::pair<std::string, Voice>> m_voices;
+  std::vector<std::pair<std::string, Voice>> m_voices;  // the speakers
+  std::vector<Voice> m_narrators;                       // one per lesson
   std::vector<std::string> m_problems;
 };
 

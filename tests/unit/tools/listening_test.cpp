@@ -1,6 +1,6 @@
 // The speech check's parts: word errors as a recogniser's output is scored, the pitch and
-// tempo change (which must keep the length and move the pitch by what it is asked), and one
-// line through the whole voice chain and the recogniser.
+// tempo change (which must keep the length and move the pitch by what it is asked), one line
+// through the whole voice chain and the recogniser, and sentences spoken apart.
 
 #include "listening.h"
 
@@ -31,6 +31,7 @@ TEST(WordErrors, CountSubstitutionsInsertionsAndDeletions) {
       {"Row fifteen, seats A and B.", "row fifteen seats a and b", 0, 6},
       {"The check-in desk", "the check in desk", 0, 4},            // a hyphen splits words
       {"OK. I'll drink it now.", "okay i'll drink it now", 0, 5},  // as the dictionary spells it
+      {"I used a lot of paint.", "i used alot of paint", 0, 6},    // a word of its dictionary
       {"", "something", 1, 0},
   };
   for (const auto& c : cases) {
@@ -98,6 +99,37 @@ TEST(Listening, ALoweredVoiceStaysIntelligible) {
   const auto samples = read_speech(files->normal, error);
   ASSERT_TRUE(samples) << error;
   const WordErrors e = word_errors(line, ears.hear(*samples, kSpeechRate));
+  EXPECT_LE(e.errors, 2) << "of " << e.words;
+  std::filesystem::remove_all(cache);
+}
+
+// The narration's path: sentences synthesized in one run of the engine, each its own file,
+// joined with a long pause between them and heard as two utterances.
+TEST(Listening, SentencesSpokenInOneRunAreHeardAcrossThePauseBetweenThem) {
+  const EngineSet engines = EngineSet::detect();
+  if (!engines.festival) GTEST_SKIP() << "festival's HTS voice is not installed";
+  Recogniser ears;
+  if (!ears.ready()) GTEST_SKIP() << ears.error();
+  const auto cache = std::filesystem::temp_directory_path() /
+                     ("coursec-sentences-test-" + std::to_string(::getpid()));
+  const SpeechMaker maker(cache);
+  const Voice teacher{Engine::Festival, "cmu_us_slt_arctic_hts", 0, 1.0, 1.0};
+  const std::vector<std::string> sentences = {"Good morning.", "How much are these apples?"};
+  std::string error;
+  const auto files = maker.synthesize_each(sentences, teacher, error);
+  ASSERT_TRUE(files) << error;
+  ASSERT_EQ(files->size(), 2u);
+  EXPECT_TRUE(maker.cached_once(sentences[1], teacher));
+  std::vector<float> joined;
+  for (const auto& file : *files) {
+    const auto samples = read_speech(file, error);
+    ASSERT_TRUE(samples) << error;
+    ASSERT_GT(samples->size(), std::size_t{kSpeechRate} / 4) << file;
+    joined.insert(joined.end(), samples->begin(), samples->end());
+    joined.insert(joined.end(), kSpeechRate * 3 / 2, 0.0f);
+  }
+  const WordErrors e =
+      word_errors("Good morning. How much are these apples?", ears.hear(joined, kSpeechRate));
   EXPECT_LE(e.errors, 2) << "of " << e.words;
   std::filesystem::remove_all(cache);
 }

@@ -29,11 +29,12 @@ TEST(Casting, KeepsItsRulesInEveryLesson) {
   ASSERT_TRUE(problems.empty()) << problems.front();
   const VoiceCast cast(text, kAllEngines);
   ASSERT_TRUE(cast.problems().empty()) << cast.problems().front();
-  const Voice& narrator = cast.voice(kNoPhoto);
   for (const auto& lesson : text.lessons) {
+    const Voice& narrator = cast.narrator(lesson.number);
     for (const auto& a : lesson.speakers) {
       const Voice& va = cast.voice(a.label);
-      EXPECT_NE(va.name, narrator.name) << a.label << " sounds like the narrator";
+      EXPECT_FALSE(va.engine == narrator.engine && va.name == narrator.name)
+          << a.label << " sounds like the narrator";
       for (const auto& b : lesson.speakers) {
         if (&a == &b) continue;
         const Voice& vb = cast.voice(b.label);
