@@ -172,10 +172,9 @@ std::vector<VoiceUse> voices_in_use(const VoiceCast& cast) {
     if (std::find(use->roles.begin(), use->roles.end(), role) == use->roles.end())
       use->roles.push_back(role);
   };
-  for (const auto& [label, voice] : cast.all()) {
-    const bool woman = label.find("woman") != std::string::npos;
-    add(voice, label == kNoPhoto ? "the narrator" : woman ? "women" : "men");
-  }
+  for (const auto& [label, voice] : cast.all())
+    add(voice, label.find("woman") != std::string::npos ? "women" : "men");
+  for (const Voice& narrator : cast.narrators()) add(narrator, "the narrator");
   add(cast.teacher(), "the grammar teacher");
   return uses;
 }

@@ -52,6 +52,8 @@ class VoiceCast {
   // Lessons with more speakers of one sex than the casting has distinct voices for.
   const std::vector<std::string>& problems() const { return m_problems; }
   std::vector<std::pair<std::string, Voice>> all() const { return m_voices; }
+  // Each lesson's narrator, lesson 1 first.
+  const std::vector<Voice>& narrators() const { return m_narrators; }
 
  private:
   Voice fallback(Voice v) const;

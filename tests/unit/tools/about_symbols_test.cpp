@@ -55,10 +55,13 @@ TEST(AboutSymbols, CreditsTheVoicesOfEveryCastingAndShowsTheVersion) {
     std::vector<std::string> shown, left_out;
   } cases[] = {
       {{true, true, true},
-       {"**Festival**, voice cmu_us_slt_arctic_hts", "kal16 (the narrator)"},
-       {"eSpeak"}},
+       {"**Festival**, voice cmu_us_slt_arctic_hts (women, the narrator",
+        "rms (men and the narrator)"},
+       {"eSpeak", "kal16"}},
       // Without festival's voice its speakers and the teacher fall back on flite's slt.
-      {{false, true, true}, {"slt (women and the grammar teacher)"}, {"Festival", "eSpeak"}},
+      {{false, true, true},
+       {"slt (women, the narrator and the grammar teacher)"},
+       {"Festival", "eSpeak"}},
       {{false, false, true}, {"**eSpeak NG**, voices en-us"}, {"Festival", "Flite"}},
   };
   for (const auto& c : cases) {
