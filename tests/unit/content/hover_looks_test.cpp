@@ -12,20 +12,11 @@
 #include "bundle/loader.h"
 #include "render/png_image.h"
 
+#include "course_bundle.h"
+
 namespace {
 
-const scene::Library& course() {
-  static const scene::Library library = [] {
-    auto result = bundle::load_bundle(
-        COURSE_BUNDLE_DIR, {.check_sound = audio::check_sound, .check_image = render::check_png});
-    if (!result.ok()) {
-      ADD_FAILURE() << bundle::format_problems(result.problems);
-      return scene::Library{};
-    }
-    return *result.library;
-  }();
-  return library;
-}
+using course_testing::course;
 
 const scene::SymbolDef* symbol_of(const scene::Placement& p) {
   return p.symbol < 0 ? nullptr : &course().symbols[static_cast<std::size_t>(p.symbol)];

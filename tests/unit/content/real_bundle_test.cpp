@@ -17,24 +17,15 @@
 #include "render/png_image.h"
 #include "scene/tint.h"
 
+#include "course_bundle.h"
+
 namespace {
 
 using conversation::kLessonFirstLines;
 
 constexpr int kSamplesPerFrame = 1764;  // 44.1 kHz at 25 fps
 
-const scene::Library& course() {
-  static const scene::Library library = [] {
-    auto result = bundle::load_bundle(
-        COURSE_BUNDLE_DIR, {.check_sound = audio::check_sound, .check_image = render::check_png});
-    if (!result.ok()) {
-      ADD_FAILURE() << bundle::format_problems(result.problems);
-      return scene::Library{};
-    }
-    return *result.library;
-  }();
-  return library;
-}
+using course_testing::course;
 
 const scene::SymbolDef& symbol(const std::string& name) {
   const int index = course().find(name);
