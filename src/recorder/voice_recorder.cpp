@@ -167,7 +167,8 @@ void VoiceRecorder::show_recording_info() {
   }
   const bool held = !m_sound_o.empty();
   if (scene::Clip* length = control("rec_len")) {
-    char text[64] = "";
+    // Until there is a recording the place says so, rather than standing empty.
+    char text[64] = "No recording yet";
     if (held)
       std::snprintf(text, sizeof text, "Your recording: %.1f s",
                     static_cast<double>(m_sound_o.size()) / kRecordRate);

@@ -116,6 +116,7 @@ TEST_F(RecorderTest, RecordStopAndPlayToTheEndThenAgainFromTheStart) {
   EXPECT_FALSE(shown("play_lab"));
   EXPECT_FALSE(shown("mic_note"));
   EXPECT_FALSE(at("rec_lab").mouse_enabled());
+  EXPECT_EQ(at("rec_len").text(), "No recording yet");
 
   click("rec_btn");
   EXPECT_TRUE(recorder().recording());
