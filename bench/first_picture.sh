@@ -11,12 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}" course="${2:-build/course}"
-for tool in pulseaudio pactl Xvfb cc; do
-  command -v "$tool" >/dev/null || { echo "first picture: $tool is missing (scripts/setup.sh)"; exit 2; }
-done
-[ -x "$course" ] || { echo "first picture: no $course (scripts/app.sh builds it)"; exit 2; }
-
 source bench/private_audio.sh
+bench_require "first picture" "$course" pulseaudio pactl Xvfb cc
 bench_start course-first-picture "first picture"
 cc -O2 -o "$work/first_picture" bench/first_picture.c -lX11
 bench_pulse "sink_name=idle rate=44100 format=float32le channels=2"

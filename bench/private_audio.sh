@@ -4,6 +4,16 @@
 #   bench_start WORK_PREFIX TAG          sets $work and the exit trap; TAG starts messages
 #   bench_pulse NULL_SINK_ARGS...        starts the server with one null sink per argument
 #   bench_display                        starts Xvfb unless DISPLAY is set
+#   bench_require TAG COURSE TOOL...     exits with 2 unless every tool and the course are there
+
+bench_require() {
+  local tag=$1 course=$2 tool
+  shift 2
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tag: $tool is missing (scripts/setup.sh)"; exit 2; }
+  done
+  [ -x "$course" ] || { echo "$tag: no $course (scripts/app.sh builds it)"; exit 2; }
+}
 
 bench_start() {
   work="$(mktemp -d "/tmp/$1.XXXXXX")"

@@ -10,12 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 course="${1:-build/course}" hz="${2:-1000}"
-for tool in pulseaudio pactl parec paplay python3 sox xdotool Xvfb; do
-  command -v "$tool" >/dev/null || { echo "tone: $tool is missing (scripts/setup.sh)"; exit 2; }
-done
-[ -x "$course" ] || { echo "tone: no $course (scripts/app.sh builds it)"; exit 2; }
-
 source bench/private_audio.sh
+bench_require "tone" "$course" pulseaudio pactl parec paplay python3 sox xdotool Xvfb
 bench_start course-tone tone
 bench_pulse "sink_name=out rate=44100 format=float32le channels=2" \
   "sink_name=mic rate=44100 format=float32le channels=1"

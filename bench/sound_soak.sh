@@ -14,12 +14,8 @@ minutes="${1:-20}"
 seconds="$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')"
 [ "$seconds" -ge 5 ] || { echo "soak: MINUTES must be at least 0.1"; exit 2; }
 course="${2:-build/course}"
-for tool in pulseaudio pactl parec python3 sox; do
-  command -v "$tool" >/dev/null || { echo "soak: $tool is missing (scripts/setup.sh)"; exit 2; }
-done
-[ -x "$course" ] || { echo "soak: no $course (scripts/app.sh builds it)"; exit 2; }
-
 source bench/private_audio.sh
+bench_require "soak" "$course" pulseaudio pactl parec python3 sox
 bench_start course-soak soak
 bench_pulse "sink_name=soak rate=44100 format=float32le channels=2"
 bench_display

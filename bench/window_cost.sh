@@ -16,12 +16,8 @@ seconds="${1:-40}" runs="${2:-3}" course="${3:-build/course}"
 cpu="${COURSE_BENCH_CPU:-1}"
 settle=10
 [ "$seconds" -gt "$settle" ] || { echo "cost: SECONDS must be more than $settle"; exit 2; }
-for tool in pulseaudio pactl Xvfb taskset; do
-  command -v "$tool" >/dev/null || { echo "cost: $tool is missing (scripts/setup.sh)"; exit 2; }
-done
-[ -x "$course" ] || { echo "cost: no $course (scripts/app.sh builds it)"; exit 2; }
-
 source bench/private_audio.sh
+bench_require "cost" "$course" pulseaudio pactl Xvfb taskset
 bench_start course-cost cost
 bench_pulse "sink_name=cost rate=44100 format=float32le channels=2"
 bench_display
