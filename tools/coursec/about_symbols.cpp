@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "build_files.h"
 #include "course_plan.h"
 #include "symbol_items.h"
 
@@ -181,13 +182,9 @@ std::vector<VoiceUse> voices_in_use(const VoiceCast& cast) {
 
 std::string about_symbols(const std::filesystem::path& content, const std::string& version,
                           const std::vector<VoiceUse>& voices, std::vector<std::string>& problems) {
-  YAML::Node root;
-  try {
-    root = YAML::LoadFile((content / kFile).string());
-  } catch (const YAML::Exception& e) {
-    problems.push_back(where(e.mark.line + 1) + e.msg);
-    return {};
-  }
+  const std::optional<YAML::Node> file = read_content_yaml(content, kFile, problems);
+  if (!file) return {};
+  const YAML::Node& root = *file;
   const std::size_t before = problems.size();
   if (version.empty()) problems.push_back(where(1) + "the course's version is not known");
 

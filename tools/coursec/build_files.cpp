@@ -43,4 +43,15 @@ std::string read_file(const fs::path& path) {
   return s.str();
 }
 
+std::optional<YAML::Node> read_content_yaml(const std::filesystem::path& content,
+                                            const std::string& file,
+                                            std::vector<std::string>& problems) {
+  try {
+    return YAML::LoadFile((content / file).string());
+  } catch (const YAML::Exception& e) {
+    problems.push_back(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    return std::nullopt;
+  }
+}
+
 }  // namespace coursec

@@ -1,12 +1,15 @@
 #pragma once
 
 // Small file helpers of the content compiler: the course maker's recordings, lengths of sound
-// files, and writing a file only when its content changes (so that a no-op build leaves the
-// bundle's times alone).
+// files, reading the content's YAML files, and writing a file only when its content changes (so
+// that a no-op build leaves the bundle's times alone).
+
+#include <yaml-cpp/yaml.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace coursec {
 
@@ -19,5 +22,11 @@ long long sound_frames(const std::filesystem::path& file);
 
 bool write_if_changed(const std::filesystem::path& path, const std::string& text);
 std::string read_file(const std::filesystem::path& path);
+
+// The content file `file` (a path inside `content`, as messages name it) parsed as YAML; a file
+// that cannot be read or parsed adds "file:line: why" to `problems` and gives nothing.
+std::optional<YAML::Node> read_content_yaml(const std::filesystem::path& content,
+                                            const std::string& file,
+                                            std::vector<std::string>& problems);
 
 }  // namespace coursec

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "build_files.h"
 #include "grammar/grammar_plan.h"
 #include "symbol_items.h"
 
@@ -418,14 +419,12 @@ std::vector<GrammarTopic> read_grammar_topics(const std::filesystem::path& conte
     GrammarTopic topic;
     topic.number = t;
     topic.file = "grammar/topic" + std::to_string(t) + ".yaml";
-    YAML::Node root;
-    try {
-      root = YAML::LoadFile((content / topic.file).string());
-    } catch (const YAML::Exception& e) {
-      problems.push_back(topic.file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    const std::optional<YAML::Node> file = read_content_yaml(content, topic.file, problems);
+    if (!file) {
       topics.push_back(topic);
       continue;
     }
+    const YAML::Node& root = *file;
     const std::string at = topic.file + ":1: ";
     topic.title = text_field(root, "title", at, 32, problems);
     topic.subtitle = text_field(root, "subtitle", at, 40, problems);

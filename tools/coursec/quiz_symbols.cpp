@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "build_files.h"
 #include "quiz/fill_in_exercise.h"
 #include "symbol_items.h"
 
@@ -102,13 +103,9 @@ std::string joined(const std::vector<std::string>& words) {
 }  // namespace
 
 std::string quiz_symbols(const std::filesystem::path& content, std::vector<std::string>& problems) {
-  YAML::Node root;
-  try {
-    root = YAML::LoadFile((content / kFile).string());
-  } catch (const YAML::Exception& e) {
-    problems.push_back(where(e.mark.line + 1) + e.msg);
-    return {};
-  }
+  const std::optional<YAML::Node> file = read_content_yaml(content, kFile, problems);
+  if (!file) return {};
+  const YAML::Node& root = *file;
   auto scalar = [&](const YAML::Node& node, const char* key) -> std::string {
     if (node[key] && node[key].IsScalar()) return node[key].as<std::string>();
     problems.push_back(where(node.Mark().line + 1) + "'" + key + "' is missing");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "build_files.h"
 #include "symbol_items.h"
 
 namespace coursec {
@@ -33,13 +34,9 @@ std::string vocabulary_symbols(const std::filesystem::path& content,
     char name[32];
     std::snprintf(name, sizeof name, "lesson%02d.yaml", lesson);
     const std::string file = std::string("vocabulary/") + name;
-    YAML::Node words;
-    try {
-      words = YAML::LoadFile((content / file).string())["words"];
-    } catch (const YAML::Exception& e) {
-      problems.push_back(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-      continue;
-    }
+    const std::optional<YAML::Node> source = read_content_yaml(content, file, problems);
+    if (!source) continue;
+    const YAML::Node words = (*source)["words"];
     if (!words || !words.IsSequence() || words.size() == 0 || words.size() > kMaxWords) {
       problems.push_back(file + ":1: 'words' must list 1 to " + std::to_string(kMaxWords) +
                          " entries");
