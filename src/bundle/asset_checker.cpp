@@ -72,6 +72,28 @@ void AssetChecker::check_image(Entry& e) {
   if (m_options.check_image) e.probe = &m_options.check_image;
 }
 
+void AssetChecker::check_font(Entry& e) {
+  // Held in memory, as an image is: the font that was checked is the one that draws.
+  bool too_large = false;
+  const auto bytes = read_whole(*e.file, limits::kMaxFontFileBytes, too_large);
+  e.file.reset();
+  if (!bytes) {
+    e.problem = too_large ? "is larger than " + std::to_string(limits::kMaxFontFileBytes >> 20) +
+                                " MiB, the most a font file may have"
+                          : "cannot be read";
+    return;
+  }
+  e.file = std::make_shared<base::MemoryAsset>(e.path, std::move(*bytes));
+  if (m_options.check_font) e.probe = &m_options.check_font;
+}
+
+base::AssetRef AssetChecker::font(Context& cx, const YamlNode& at, const std::string& path) {
+  auto [e, first_use] = entry(m_fonts, cx, at, path);
+  if (first_use && e->file) check_font(*e);
+  if (!report(cx, at, *e, first_use)) return nullptr;
+  return e->file;
+}
+
 std::optional<BoundImage> AssetChecker::image(Context& cx, const YamlNode& at,
                                               const std::string& path) {
   auto [e, first_use] = entry(m_images, cx, at, path);

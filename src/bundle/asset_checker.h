@@ -1,7 +1,7 @@
 #pragma once
 
-// Binds the images and sounds that a bundle names, once per file however often it is used, and
-// checks them: each file is opened inside the bundle and, with the loader's probes, decoded
+// Binds the images, fonts and sounds that a bundle names, once per file however often it is used,
+// and checks them: each file is opened inside the bundle and, with the loader's probes, decoded
 // whole, and each sound is measured against the frames of the clip it is laid on.
 
 #include <map>
@@ -36,6 +36,8 @@ class AssetChecker {
 
   // The PNG file inside the bundle, bound, or nothing after reporting at `at`.
   std::optional<BoundImage> image(Context& cx, const YamlNode& at, const std::string& path);
+  // The font file inside the bundle, bound (its bytes held), or nothing after reporting at `at`.
+  base::AssetRef font(Context& cx, const YamlNode& at, const std::string& path);
   // The sound file inside the bundle, bound, or nothing after reporting at `at`. Its length is
   // checked against `placement` once decoded; nothing is checked against an unknown placement.
   base::AssetRef sound(Context& cx, const YamlNode& at, const std::string& path,
@@ -74,12 +76,14 @@ class AssetChecker {
                                 const YamlNode& at, const std::string& path);
   bool report(Context& cx, const YamlNode& at, const Entry& entry, bool first_use);
   void check_image(Entry& entry);
+  void check_font(Entry& entry);
   void report_fit(ProblemList& problems, const Fit& fit) const;
 
   const FileSource& m_source;
   const LoadOptions& m_options;
   std::map<std::string, Entry> m_images;
   std::map<std::string, Entry> m_sounds;
+  std::map<std::string, Entry> m_fonts;
   std::vector<Entry*> m_order;  // first use first
   std::vector<Fit> m_fits;
 };
