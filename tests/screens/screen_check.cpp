@@ -284,8 +284,8 @@ class ScreenWalk {
     text.bold = visual.style.bold;
     const render::TextLayout::Box ink = m_renderer.text_layouts().static_text(visual).ink();
     constexpr double kEdge = 1;  // antialiasing reaches a pixel beyond the ink
-    text.box = to_stage(matrix, {ink.x - kEdge, ink.y - kEdge, ink.width + 2 * kEdge,
-                                 ink.height + 2 * kEdge});
+    text.box = to_stage(
+        matrix, {ink.x - kEdge, ink.y - kEdge, ink.width + 2 * kEdge, ink.height + 2 * kEdge});
     text.order = m_order;
     m_texts.push_back(std::move(text));
   }

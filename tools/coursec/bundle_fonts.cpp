@@ -108,11 +108,15 @@ void write_bundle_fonts(const fs::path& content, const fs::path& out, const fs::
     written.push_back(std::move(def));
   }
   hb_set_destroy(unicodes);
-  layouts() = std::make_unique<render::TextLayouts>(written);
+  measure_with(written);
 }
 
 const render::TextLayouts& course_text() {
   return *layouts();
+}
+
+void measure_with(const std::vector<scene::FontDef>& fonts) {
+  layouts() = std::make_unique<render::TextLayouts>(fonts);
 }
 
 std::vector<std::string> missing_glyphs(const scene::Library& library) {

@@ -21,6 +21,8 @@ void write_bundle_fonts(const std::filesystem::path& content, const std::filesys
 
 // The layouts of the bundle's fonts as written; until then, of no fonts (every text 0 wide).
 const render::TextLayouts& course_text();
+// Makes course_text() measure with `fonts` (tests measure with fonts of their own).
+void measure_with(const std::vector<scene::FontDef>& fonts);
 
 // "bundle.yaml: ..." for each character of the bundle's texts that its fonts lack.
 std::vector<std::string> missing_glyphs(const scene::Library& library);
