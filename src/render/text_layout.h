@@ -37,6 +37,14 @@ class TextLayout {
   // The text as drawn: valid UTF-8 without its ** marks. Byte indices below are into it.
   const std::string& text() const { return m_text; }
   std::size_t line_count() const { return m_lines.size(); }
+  // The text of line `i`, without the newline that ends it.
+  std::string_view line_text(std::size_t i) const {
+    return std::string_view(m_text).substr(m_lines[i].begin, m_lines[i].end - m_lines[i].begin);
+  }
+  // Where line `i` starts across the layout and how wide its glyphs are.
+  double line_x(std::size_t i) const { return m_lines[i].x; }
+  double line_width(std::size_t i) const { return m_lines[i].width; }
+  double line_height() const { return m_line_height; }
   // The box of all lines, each as wide as its glyphs' advances (a space where a line wraps
   // hangs outside it) and one line height tall.
   Box logical() const { return m_logical; }
