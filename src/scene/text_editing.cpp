@@ -56,14 +56,7 @@ bool is_control(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
-}  // namespace
-
-std::size_t utf8_length(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += continuation(c) ? 0 : 1;
-  return n;
-}
-
+// `typed` as a field takes it.
 std::string printable_text(std::string_view typed) {
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
   std::string out;
@@ -77,6 +70,14 @@ std::string printable_text(std::string_view typed) {
     at += s.length;
   }
   return out;
+}
+
+}  // namespace
+
+std::size_t utf8_length(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += continuation(c) ? 0 : 1;
+  return n;
 }
 
 void append_typed(std::string& text, std::string_view typed, int max_chars) {

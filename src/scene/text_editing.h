@@ -12,11 +12,9 @@ class Clip;
 
 // The number of characters (code points) in `text`.
 std::size_t utf8_length(std::string_view text);
-// `typed` as a field takes it: printable text only. Control characters (C0, DEL, C1) are
-// dropped and what is not UTF-8 becomes U+FFFD, one for each broken sequence.
-std::string printable_text(std::string_view typed);
-// Appends the printable text of `typed`, keeping the text to at most `max_chars` characters
-// (0: no limit).
+// Appends the printable text of `typed` (control characters, C0, DEL and C1, dropped; what is
+// not UTF-8 as U+FFFD, one for each broken sequence), keeping the text to at most `max_chars`
+// characters (0: no limit).
 void append_typed(std::string& text, std::string_view typed, int max_chars);
 // Removes the last character; a broken sequence at the end goes at most 4 bytes at a time.
 void erase_last_char(std::string& text);
