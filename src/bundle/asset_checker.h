@@ -31,8 +31,8 @@ struct SoundPlacement {
 
 class AssetChecker {
  public:
-  AssetChecker(const FileSource& source, const LoadOptions& options)
-      : m_source(source), m_options(options) {}
+  AssetChecker(FileOpener& files, const LoadOptions& options)
+      : m_files(files), m_options(options) {}
 
   // The PNG file inside the bundle, bound, or nothing after reporting at `at`.
   std::optional<BoundImage> image(Context& cx, const YamlNode& at, const std::string& path);
@@ -55,7 +55,8 @@ class AssetChecker {
   };
   struct Entry {
     std::string path;
-    std::string problem;  // empty while usable
+    std::string problem;  // the message, "'img/a.png' is missing"; empty while usable
+    bool told = false;    // its problem was reported with another file's
     base::AssetRef file;
     scene::Point size;  // images
     const AssetProbe* probe = nullptr;
@@ -76,7 +77,7 @@ class AssetChecker {
   void check_image(Entry& entry);
   void report_fit(ProblemList& problems, const Fit& fit) const;
 
-  const FileSource& m_source;
+  FileOpener& m_files;
   const LoadOptions& m_options;
   std::map<std::string, Entry> m_images;
   std::map<std::string, Entry> m_sounds;
