@@ -1,8 +1,8 @@
 #pragma once
 
 // Binds the images and sounds that a bundle names, once per file however often it is used, and
-// checks them: each file is opened inside the bundle and, with the loader's probes, decoded
-// whole, and each sound is measured against the frames of the clip it is laid on.
+// checks them: each file is opened inside the bundle and checked by the loader's probes, and
+// each sound is measured against the frames of the clip it is laid on.
 
 #include <map>
 #include <memory>
@@ -41,8 +41,8 @@ class AssetChecker {
   base::AssetRef sound(Context& cx, const YamlNode& at, const std::string& path,
                        std::optional<SoundPlacement> placement);
 
-  // Decodes every file bound so far with the loader's probes, several at a time when there is
-  // much to decode, and reports each that does not decode where it was first used, and each
+  // Checks every file bound so far with the loader's probes, several at a time when there is
+  // much to decode, and reports each that fails where it was first used, and each
   // sound that does not fit the frames of its clip where it is laid.
   void decode_all(ProblemList& problems);
 
