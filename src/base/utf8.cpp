@@ -2,48 +2,33 @@
 
 namespace base {
 
-namespace {
-
-bool continuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
-
-}  // namespace
-
 char32_t next_utf8(std::string_view text, std::size_t& pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  std::size_t length = 0;
+  const unsigned char lead = byte(pos++);
+  if (lead < 0x80) return lead;
+  // The second byte's range rules out overlong forms, surrogates and code points past
+  // U+10FFFF, so a bad sequence ends at the first byte that cannot belong to it.
+  int more = 0;
   char32_t code = 0;
+  unsigned char low = 0x80, high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
+    more = 1, code = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
+    more = 2, code = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
+    more = 3, code = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
   } else {
-    ++pos;
     return kReplacementChar;
   }
-  std::size_t i = 1;
-  for (; i < length && pos + i < text.size() && continuation(byte(pos + i)); ++i)
-    code = (code << 6) | (byte(pos + i) & 0x3F);
-  if (i < length) {
-    // A cut-off sequence: its bytes so far are one bad character.
-    pos += i;
-    return kReplacementChar;
+  for (int i = 0; i < more; ++i, ++pos) {
+    if (pos >= text.size() || byte(pos) < low || byte(pos) > high) return kReplacementChar;
+    code = (code << 6) | (byte(pos) & 0x3F);
+    low = 0x80, high = 0xBF;
   }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) {
-    ++pos;
-    return kReplacementChar;
-  }
-  pos += length;
   return code;
 }
 
@@ -68,14 +53,7 @@ void append_utf8(std::string& out, char32_t c) {
 std::string valid_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    const char32_t c = next_utf8(text, pos);
-    if (c == kReplacementChar && text.substr(start, pos - start) != "\xEF\xBF\xBD")
-      append_utf8(out, c);
-    else
-      out.append(text.substr(start, pos - start));
-  }
+  for (std::size_t pos = 0; pos < text.size();) append_utf8(out, next_utf8(text, pos));
   return out;
 }
 

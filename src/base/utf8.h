@@ -11,9 +11,9 @@ namespace base {
 
 constexpr char32_t kReplacementChar = 0xFFFD;
 
-// The character that starts at `pos` in `text`, moving `pos` past it. An invalid, overlong,
-// surrogate or cut-off sequence is one U+FFFD covering its first byte (or the bytes of a
-// well-formed but cut-off start), as decoders commonly resynchronise.
+// The character that starts at `pos` in `text`, moving `pos` past it. A bad sequence (a stray
+// byte, an overlong form, a surrogate, past U+10FFFF, cut off) is one U+FFFD for the longest
+// start of a character that it holds, at least its first byte, as Unicode recommends.
 char32_t next_utf8(std::string_view text, std::size_t& pos);
 
 // `c` appended to `out` as UTF-8.

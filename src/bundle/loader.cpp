@@ -33,7 +33,7 @@ struct SymbolEntry {
 class BundleLoader {
  public:
   BundleLoader(const FileSource& source, const LoadOptions& options)
-      : m_source(source), m_assets(source, options) {}
+      : m_opener(source), m_assets(m_opener, options) {}
 
   LoadResult load();
 
@@ -46,7 +46,7 @@ class BundleLoader {
   void collect_symbols(Context& cx, const BundleFile& file, const YamlNode& node);
   int find_root(Context& cx, const YamlNode* node) const;
 
-  const FileSource& m_source;
+  FileOpener m_opener;
   AssetChecker m_assets;
   ProblemList m_problems;
   std::size_t m_budget = limits::kMaxValues;
@@ -65,7 +65,13 @@ const BundleFile* BundleLoader::open(const std::string& path, const YamlNode* in
       m_problems.add(path, 0, "the file " + why);
     return nullptr;
   };
-  const OpenedFile opened = m_source.open(path);
+  const OpenedFile opened = m_opener.open(path);
+  if (opened.told) return nullptr;
+  if (!opened.asset && from && included_at) {
+    // Said of the link when it is one that leads out, as for images and sounds.
+    from->error(*included_at, describe_refusal(path, opened));
+    return nullptr;
+  }
   if (!opened.asset) return fail(describe_status(opened));
   bool too_large = false;
   auto text = read_whole(*opened.asset, limits::kMaxFileBytes, too_large);

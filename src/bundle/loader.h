@@ -25,7 +25,8 @@ namespace bundle {
 // The file at the root of every bundle.
 inline constexpr std::string_view kBundleFile = "bundle.yaml";
 
-// Decodes a file whole and tells why it cannot be used, or (for sounds) its length.
+// Checks a file, by decoding it whole or (the app's quick start) by less, and tells why it
+// cannot be used, or (for sounds) its length.
 using AssetProbe = std::function<base::DecodeCheck(const base::AssetRef& file)>;
 
 struct LoadOptions {
