@@ -35,8 +35,13 @@ sudo=""
 # apt-get source needs a deb-src line for the archives that apt already uses.
 if ! apt-get source --print-uris harfbuzz >/dev/null 2>&1; then
   echo "deps: adding deb-src entries for Debian's archives" >&2
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    $sudo tee /etc/apt/sources.list.d/course-deb-src.sources >/dev/null
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/course-deb-src.sources >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $sudo tee /etc/apt/sources.list.d/course-deb-src.list >/dev/null
+  fi
   $sudo apt-get update -qq
 fi
 
@@ -52,7 +57,7 @@ unpack() {
   (cd "$work" && apt-get source --download-only -qq "$package=$version" >&2)
   local dsc
   dsc="$(ls "$work"/"${package}"_*.dsc)"
-  if ! (cd "$work" && dpkg-source -x --skip-debianization "$dsc" "$package-src" >&2); then
+  if ! (cd "$work" && dpkg-source -x "$dsc" "$package-src" >&2); then
     echo "deps: $package's patches do not apply; building the upstream source" >&2
     rm -rf "$work/$package-src"
     mkdir "$work/$package-src"
