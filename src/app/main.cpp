@@ -10,7 +10,7 @@
 #include "app/content_loader.h"
 #include "app/course_app.h"
 #include "app/script_driver.h"
-#include "app/window/window_loop.h"
+#include "app/window/sdl_app.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
