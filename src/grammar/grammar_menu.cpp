@@ -18,7 +18,7 @@ GrammarMenu::GrammarMenu(scene::Clip& clip) : ClipScript(clip) {
   on_frame(kMenuOpenFrame, [this] { this->clip().stop(); });
 }
 
-GrammarExitHolder::GrammarExitHolder(scene::Clip& clip) : ClipScript(clip) {
+GrammarExitHolder::GrammarExitHolder(scene::Clip& clip) : SectionScript(clip) {
   on_frame(43, [this] {
     wire_exit_button(need_child("exitg"), [this] { exit_section(); });
     need(kBackgroundPath).goto_and_stop(2);

@@ -6,7 +6,7 @@
 namespace quiz {
 
 void register_classes(scene::ScriptRegistry& registry) {
-  registry.add<QuizPanel>("Symbol148copy3_233");
+  registry.add<QuizPanel>(QuizPanel::kClassName);
   registry.add<FillInExercise>(FillInExercise::kClassName, FillInExercise::contract);
 }
 

@@ -7,7 +7,7 @@
 
 #include "audio/sample_fed_sound.h"
 #include "platform/platform.h"
-#include "scene/panel_script.h"
+#include "section/panel_script.h"
 
 namespace recorder {
 
@@ -26,11 +26,10 @@ namespace recorder {
 // level K.
 // Drives: rec_btn, rec_lab, rec_mesg, play_btn, play_lab, play_mesg, exitt2, and optionally
 // mic_note, rec_len, wave1..
-class VoiceRecorder : public scene::PanelScript {
+class VoiceRecorder : public section::PanelScript {
  public:
   static constexpr const char* kClassName = "Symbol148_198";
-  static constexpr int kClosedFrame = 1;
-  static constexpr int kOpenFrame = 18;
+  static constexpr section::PanelFrames kFrames{.closed = 1, .open = 18, .close_from = 19};
   static constexpr int kRecordRate = 44100;
   // Five minutes: the capture ends there.
   static constexpr std::size_t kMaxRecordingSamples = 5 * 60 * kRecordRate;

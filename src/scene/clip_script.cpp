@@ -47,14 +47,6 @@ Clip& ClipScript::need_child(std::string_view path) const {
   return *c;
 }
 
-void ClipScript::wire_exit_button(Clip& exit, std::function<void()> on_click,
-                                  const ExitNames& names) {
-  exit.set_hand_cursor(true);
-  wire(exit, Event::RollOver, names.over, [&exit] { exit.play(); });
-  wire(exit, Event::MouseOut, names.out, [&exit] { exit.play(); });
-  wire(exit, Event::Click, names.click, std::move(on_click));
-}
-
 void ClipScript::wire(Clip& target, Event event, std::string name, std::function<void()> handler) {
   target.add_handler(event, key(std::move(name)), std::move(handler));
 }

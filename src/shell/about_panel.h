@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/panel_script.h"
+#include "section/panel_script.h"
 
 namespace shell {
 
@@ -8,12 +8,11 @@ namespace shell {
 // 17, closing from 18 to its last frame. Frame 17 wires the exit `exitt3`; a click on it plays
 // the panel from 17, which on frame 17 itself runs on into the closing frames.
 // Drives: exitt3.
-class AboutPanel : public scene::PanelScript {
+class AboutPanel : public section::PanelScript {
  public:
-  static constexpr int kClosedFrame = 1;
-  static constexpr int kOpenFrame = 17;
-  explicit AboutPanel(scene::Clip& clip)
-      : PanelScript(clip, kClosedFrame, kOpenFrame, "exitt3", kOpenFrame) {}
+  static constexpr const char* kClassName = "Symbol154_230";
+  static constexpr section::PanelFrames kFrames{.closed = 1, .open = 17, .close_from = 17};
+  explicit AboutPanel(scene::Clip& clip) : PanelScript(clip, {&kFrames, 1}, "exitt3") {}
 };
 
 }  // namespace shell

@@ -10,7 +10,7 @@ void register_classes(scene::ScriptRegistry& registry, platform::Platform& platf
   registry.add(kMainScreenClass, [&platform](scene::Clip& clip) {
     return std::make_unique<MainScreen>(clip, platform);
   });
-  registry.add<AboutPanel>("Symbol154_230");
+  registry.add<AboutPanel>(AboutPanel::kClassName);
   registry.add("Symbol179_71", [&platform](scene::Clip& clip) {
     return std::make_unique<VolumeControl>(clip, platform);
   });

@@ -5,7 +5,7 @@
 namespace vocabulary {
 
 void register_classes(scene::ScriptRegistry& registry) {
-  registry.add<VocabularyPanel>("Symbol139_186");
+  registry.add<VocabularyPanel>(VocabularyPanel::kClassName);
 }
 
 }  // namespace vocabulary
