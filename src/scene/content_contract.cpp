@@ -52,6 +52,11 @@ std::vector<int> ascending_frames(const SymbolDef& symbol, std::string_view key,
   return frames;
 }
 
+std::vector<int> ascending_frames(const SymbolDef& symbol, std::string_view key, int after) {
+  std::vector<std::string> unused;
+  return ascending_frames(symbol, key, after, unused);
+}
+
 const SymbolDef* root_child(const Library& library, std::string_view name) {
   if (library.root < 0) return nullptr;
   for (const Placement& item : library.symbols[library.root].items)

@@ -38,6 +38,9 @@ std::optional<int> whole_number(std::string_view text);
 std::vector<int> ascending_frames(const SymbolDef& symbol, std::string_view key, int after,
                                   std::vector<std::string>& problems);
 
+// The same for a class whose contract has passed: entries that would break it are left out.
+std::vector<int> ascending_frames(const SymbolDef& symbol, std::string_view key, int after);
+
 // The symbol that the root clip places under the instance name `name`, or nullptr.
 const SymbolDef* root_child(const Library& library, std::string_view name);
 
