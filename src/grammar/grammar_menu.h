@@ -19,6 +19,7 @@ class GrammarMenu : public scene::ClipScript {
 // Drives: exitg, grammar/grammarbackground, grammar/Gsoundg/*, grammar/grammer.
 class GrammarExitHolder : public section::SectionScript {
  public:
+  static constexpr const char* kExit = "exitg";
   explicit GrammarExitHolder(scene::Clip& clip);
 
  private:

@@ -16,7 +16,7 @@ constexpr const char* kEndHandler = "onSC";
 }  // namespace
 
 VoiceRecorder::VoiceRecorder(scene::Clip& clip, platform::Platform& platform)
-    : PanelScript(clip, {&kFrames, 1}, "exitt2"), m_platform(platform) {}
+    : PanelScript(clip, {&kFrames, 1}, kExit), m_platform(platform) {}
 
 // The set-up of the open frame, after the exit is wired and the panel held.
 void VoiceRecorder::on_open() {

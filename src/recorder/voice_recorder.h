@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -24,11 +25,13 @@ namespace recorder {
 // an empty recording and the panel shows `mic_note`; a held recording shows its length in
 // `rec_len` and its outline on the bars `wave1`..`waveN`, each a clip whose frame K shows
 // level K.
-// Drives: rec_btn, rec_lab, rec_mesg, play_btn, play_lab, play_mesg, exitt2, and optionally
-// mic_note, rec_len, wave1..
+// Drives kControls, and where there are mic_note, rec_len, wave1..
 class VoiceRecorder : public section::PanelScript {
  public:
   static constexpr const char* kClassName = "Symbol148_198";
+  static constexpr const char* kExit = "exitt2";
+  static constexpr std::array<const char*, 7> kControls = {
+      "rec_btn", "rec_lab", "rec_mesg", "play_btn", "play_lab", "play_mesg", kExit};
   static constexpr section::PanelFrames kFrames{.closed = 1, .open = 18, .close_from = 19};
   static constexpr int kRecordRate = 44100;
   // Five minutes: the capture ends there.

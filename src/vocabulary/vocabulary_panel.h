@@ -9,10 +9,11 @@ namespace vocabulary {
 // The vocabulary panel `voc` (class Symbol139_186): ten pages, one per lesson, each a block of
 // a closed rest frame labelled "textlsK", opening frames, an open rest frame that wires the
 // exit `exitt` and holds, closing frames, and a return frame that stops at the page's closed
-// rest. A play opens the page it rests on or closes the open one. Drives: exitt.
+// rest. A play opens the page it rests on or closes the open one.
 class VocabularyPanel : public section::PanelScript {
  public:
   static constexpr const char* kClassName = "Symbol139_186";
+  static constexpr const char* kExit = "exitt";
   // A click on the exit plays the open page on into its closing frames (close_from 0).
   static constexpr std::array<section::PanelFrames, 10> kPages = {{{1, 15, 0, 27},
                                                                    {28, 42, 0, 54},
@@ -25,7 +26,7 @@ class VocabularyPanel : public section::PanelScript {
                                                                    {224, 238, 0, 251},
                                                                    {252, 266, 0, 278}}};
 
-  explicit VocabularyPanel(scene::Clip& clip) : PanelScript(clip, kPages, "exitt") {}
+  explicit VocabularyPanel(scene::Clip& clip) : PanelScript(clip, kPages, kExit) {}
 
  private:
   // Each page wires its own three handlers; they only start the panel playing, so several
