@@ -36,7 +36,7 @@ double peak_megabytes() {
 struct Course {
   Course()
       : platform(nullptr, true),
-        app(load(), COURSE_DEFAULT_BUNDLE, platform),
+        app(load(), platform),
         renderer(app.library()),
         pacing(
             app, platform.mixer(), nullptr, 1024, app.library().stage.width,

@@ -42,8 +42,8 @@ class VoiceRecorder : public section::PanelScript {
   // The state the panel's fields describe, for tests and invariant checks.
   bool recording() const { return m_rec_mode; }
   bool playing() const { return m_play_mode; }
-  std::size_t captured_samples() const { return m_sound_bytes.size(); }
-  std::size_t held_samples() const { return m_sound_o.size(); }
+  std::size_t captured_samples() const { return m_captured.size(); }
+  std::size_t held_samples() const { return m_recording.size(); }
   std::size_t read_position() const { return m_read; }
   // Whether a recording has been stopped since the panel opened (it may be empty).
   bool holds_recording() const { return m_holds_recording; }
@@ -62,7 +62,7 @@ class VoiceRecorder : public section::PanelScript {
   void play_sound();
   void stop_sound();
   void playback_sample_handler(audio::SampleRequest& request);
-  void on_sc();
+  void on_playback_complete();
 
   void show_play_ui();
   void hide_play_ui();
@@ -78,11 +78,11 @@ class VoiceRecorder : public section::PanelScript {
   bool m_play_mode = false;
   bool m_holds_recording = false;
   platform::Microphone* m_mic = nullptr;
-  std::vector<float> m_sound_bytes;  // the capture buffer
-  std::vector<float> m_sound_o;      // the playback copy
-  std::size_t m_read = 0;            // next sample of m_sound_o to hand to the output
+  std::vector<float> m_captured;   // the samples of the capture under way
+  std::vector<float> m_recording;  // the last finished recording, which playback reads
+  std::size_t m_read = 0;          // next sample of m_recording to hand to the output
   std::shared_ptr<audio::SampleFedSound> m_sound;
-  std::shared_ptr<audio::SoundChannel> m_ch;
+  std::shared_ptr<audio::SoundChannel> m_playback;  // the channel the recording plays on
 };
 
 }  // namespace recorder

@@ -97,7 +97,7 @@ class PacedTrack : public ::testing::Test {
 
     const scene::Library lib = one_track_library(kFrames, m_dir / "track.wav", 40);
 
-    m_app = std::make_unique<app::CourseApp>(lib, m_dir, m_platform);
+    m_app = std::make_unique<app::CourseApp>(lib, m_platform);
     m_app->start();
     m_pacing = std::make_unique<FramePacing>(
         *m_app, m_platform.mixer(), &m_device, kBuffer, 1, 1,

@@ -36,7 +36,6 @@ class FramePacing {
   FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue, int device_buffer_frames,
               int width, int height, Draw draw, Describe describe, std::function<bool()> exiting);
 
-  bool paced_by_sound() const { return m_queue != nullptr; }
   // Goes on without the sound queue (the device has gone).
   void drop_queue();
 

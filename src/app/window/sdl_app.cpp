@@ -16,8 +16,7 @@ namespace app::window {
 
 using platform::sdl::SdlWindow;
 
-int run_window(const ContentLoad& load, const std::filesystem::path& bundle_dir,
-               const WindowOptions& options, std::ostream& err) {
+int run_window(const ContentLoad& load, const WindowOptions& options, std::ostream& err) {
   auto loading = std::async(std::launch::async, load);
   platform::sdl::SdlSession session;
   std::unique_ptr<SdlWindow> window;
@@ -43,7 +42,7 @@ int run_window(const ContentLoad& load, const std::filesystem::path& bundle_dir,
   auto output = session.open_sound_output(kDeviceBufferFrames, err);
   const SDL_AudioDeviceID sound_device = output ? output->device_id() : 0;
   platform::sdl::SdlPlatform platform(window.get(), options.windowed);
-  app::CourseApp course(std::move(*library), bundle_dir, platform);
+  app::CourseApp course(std::move(*library), platform);
   course.scene().set_problem_reporter(
       [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
   render::Renderer renderer(course.library());

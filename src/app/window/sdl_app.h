@@ -21,7 +21,6 @@ using ContentLoad = std::function<std::optional<scene::Library>()>;
 // (longer full screen, where SDL waits for a window manager's answer), so that the first
 // picture comes sooner; only once the content has loaded is anything else told, or the
 // sound device opened.
-int run_window(const ContentLoad& load, const std::filesystem::path& bundle_dir,
-               const WindowOptions& options, std::ostream& err);
+int run_window(const ContentLoad& load, const WindowOptions& options, std::ostream& err);
 
 }  // namespace app::window
