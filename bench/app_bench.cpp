@@ -42,7 +42,7 @@ double peak_megabytes() {
 struct Course {
   Course()
       : platform(nullptr, true),
-        app(load(), COURSE_DEFAULT_BUNDLE, platform),
+        app(load(), platform),
         renderer(app.library()),
         pacing(
             app, platform.mixer(), nullptr, 1024, app.library().stage.width,
@@ -83,7 +83,7 @@ BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
 // The course left on the screen that the screen script `name` ends on.
 struct Screen {
   explicit Screen(const std::string& name)
-      : platform([](const std::string&) {}), app(Course::load(), COURSE_DEFAULT_BUNDLE, platform) {
+      : platform([](const std::string&) {}), app(Course::load(), platform) {
     app.start();
     std::ostringstream out, err;
     app::ScriptDriver driver(app, platform, out, err);

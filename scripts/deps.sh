@@ -101,7 +101,10 @@ EOF
 cairo="$(unpack cairo "$cairo_version")"
 (
   cd "$cairo"
-  [ -x configure ] || NOCONFIGURE=1 ./autogen.sh >&2
+  # Debian's patches to the build files are for its own packaging; the generated files are
+  # made newer than them, so that make does not try to run autotools again.
+  find . \( -name Makefile.in -o -name aclocal.m4 -o -name configure -o -name config.h.in \) \
+    -exec touch {} +
   ./configure -q --prefix="$prefix" --enable-static --disable-shared --with-pic \
     --enable-ft --disable-fc --enable-png --disable-xlib --disable-xcb --disable-xlib-xrender \
     --disable-ps --disable-pdf --enable-svg --disable-script --disable-interpreter \

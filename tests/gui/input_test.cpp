@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/sdl/input_router.h"
-#include "platform/sdl/stage_view.h"
+#include "platform/windowed/input_router.h"
+#include "platform/windowed/stage_view.h"
 #include "scene/script_registry.h"
 #include "scene/text_editing.h"
 
-namespace platform::sdl {
+namespace platform::windowed {
 namespace {
 
 TEST(StageView, MapsWindowPointsToTheStageByScaleModeAndAlignment) {
@@ -296,4 +296,4 @@ TEST_F(Router, APressOnAnInputFieldTypesIntoItUntilInputEnds) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::windowed

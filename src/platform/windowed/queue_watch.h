@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 // Keeps count of how well the sound queue was fed, from every look at its level: an
 // underrun is a look that finds it empty after it held sound (one per dry spell), and the low
@@ -40,4 +40,4 @@ class QueueWatch {
   int m_low_water = std::numeric_limits<int>::max();
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

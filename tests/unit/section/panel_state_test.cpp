@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/panel_script.h"
+#include "section/panel_script.h"
 
-namespace scene {
+namespace section {
 namespace {
 
 TEST(PanelFrames, StateByFrame) {
-  const PanelFrames quiz{2, 15, 30};  // frame 1 passes on to the closed rest on 2
+  const PanelFrames quiz{2, 15, 17};  // frame 1 passes on to the closed rest on 2; 30 frames
   const struct {
     int frame;
     PanelState state;
@@ -17,9 +17,9 @@ TEST(PanelFrames, StateByFrame) {
                {30, PanelState::Closing}, {31, PanelState::Closed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frame);
-    EXPECT_STREQ(to_string(quiz.state_at(c.frame)), to_string(c.state));
+    EXPECT_STREQ(to_string(quiz.state_at(c.frame, 30)), to_string(c.state));
   }
 }
 
 }  // namespace
-}  // namespace scene
+}  // namespace section

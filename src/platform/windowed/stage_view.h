@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 // Where the stage lies in a window, by the app's scale mode and alignment:
 //   ExactFit  fills the window, stretched in each direction on its own (alignment moot);
@@ -33,4 +33,4 @@ class StageView {
   Align m_align = Align::TopLeft;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

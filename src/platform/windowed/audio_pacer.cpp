@@ -1,6 +1,6 @@
-#include "platform/sdl/audio_pacer.h"
+#include "platform/windowed/audio_pacer.h"
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 AudioPacer::AudioPacer(int device_buffer_frames, int period_frames)
     : m_buffer(std::max(device_buffer_frames, 1)),
@@ -13,4 +13,4 @@ void AudioPacer::observe(std::int64_t taken, std::int64_t now) {
   m_take_time = now;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

@@ -5,21 +5,22 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/sdl/slider_drag.h"
+#include "platform/windowed/slider_drag.h"
 #include "render/renderer.h"
 #include "scene/pointer_tracker.h"
 #include "scene/scene.h"
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 // Turns the pointer and typing, in stage coordinates, into the scene's notices: the clip under
 // the pointer (by render::hit_test) is followed by a PointerTracker for overs, outs, looks and
 // clicks; a press on a slider drags it; a press on an input field gives it the focus, and
-// typing edits its text until the input ends. No SDL here: the loop translates its events.
+// typing edits its text until the input ends. No device here: each platform translates its own
+// events.
 class InputRouter {
  public:
-  // `text_input` is told when typing starts and when it ends, so that the loop can start and
-  // stop SDL's text input (and an on-screen keyboard where there is one).
+  // `text_input` is told when typing starts and when it ends, so that the platform can start and
+  // stop its text input (and an on-screen keyboard where there is one).
   InputRouter(scene::Scene& scene, render::Renderer& renderer,
               std::function<void(bool on)> text_input = {});
 
@@ -55,4 +56,4 @@ class InputRouter {
   bool m_typing = false;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

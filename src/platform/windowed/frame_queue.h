@@ -7,7 +7,7 @@
 
 #include "render/framebuffer.h"
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 // The frames drawn ahead of the screen. Each frame is drawn when its sound is queued, which is
 // the only moment the scene stands at that frame, and waits here until its sound is about to
@@ -61,4 +61,4 @@ class FrameQueue {
   std::vector<render::Framebuffer> m_free;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

@@ -40,7 +40,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 class AudioPacer {
  public:
@@ -73,4 +73,4 @@ class AudioPacer {
   std::int64_t m_take_time = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

@@ -1,8 +1,8 @@
-#include "platform/sdl/wall_clock_pacer.h"
+#include "platform/windowed/wall_clock_pacer.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 WallClockPacer::WallClockPacer(std::uint64_t counts_per_second, int fps, int max_catch_up)
     : m_rate(std::max<std::uint64_t>(counts_per_second, 1)),
@@ -38,4 +38,4 @@ std::uint64_t WallClockPacer::until_next(std::uint64_t now) const {
   return at > now ? at - now : 0;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

@@ -1,9 +1,9 @@
-#include "platform/sdl/input_router.h"
+#include "platform/windowed/input_router.h"
 
 #include "render/hit_test.h"
 #include "scene/text_editing.h"
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 InputRouter::InputRouter(scene::Scene& scene, render::Renderer& renderer,
                          std::function<void(bool)> text_input)
@@ -79,4 +79,4 @@ void InputRouter::end_typing() {
   focus(nullptr);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

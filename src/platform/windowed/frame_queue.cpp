@@ -1,10 +1,10 @@
-#include "platform/sdl/frame_queue.h"
+#include "platform/windowed/frame_queue.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 FrameQueue::FrameQueue(int width, int height, std::size_t capacity)
     : m_width(width), m_height(height), m_capacity(std::max<std::size_t>(capacity, 1)) {}
@@ -82,4 +82,4 @@ bool FrameQueue::next_start(std::int64_t& start) const {
   return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

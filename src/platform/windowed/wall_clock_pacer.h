@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 // Paces the frame ticks by a counter when there is no sound device to do it: one tick every
 // 1/fps s from the first call. After a stall (a slow frame, the window being dragged) it
@@ -10,7 +10,7 @@ namespace platform::sdl {
 // app never races through seconds of frames.
 class WallClockPacer {
  public:
-  // `counts_per_second`: the counter's frequency (SDL_GetPerformanceFrequency).
+  // `counts_per_second`: the counter's frequency (SDL_GetPerformanceFrequency, for one).
   WallClockPacer(std::uint64_t counts_per_second, int fps, int max_catch_up = 3);
 
   // The ticks due at counter value `now`, counted as run. The first call starts the clock and
@@ -31,4 +31,4 @@ class WallClockPacer {
   std::int64_t m_done = 0;  // ticks run, plus those let go after stalls
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

@@ -1,8 +1,8 @@
-#include "platform/sdl/stage_view.h"
+#include "platform/windowed/stage_view.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 StageView::Rect StageView::place(double width, double height) const {
   if (!(m_stage_width > 0 && m_stage_height > 0 && width > 0 && height > 0))
@@ -27,4 +27,4 @@ void StageView::to_stage(double width, double height, double& x, double& y) cons
   y = (y - r.y) * m_stage_height / r.height;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::sdl {
+namespace platform::windowed {
 
 // Where the loop puts each frame's mixed sound: the sound device's queue, or a stand-in in
 // tests. Frames are stereo, interleaved float samples at audio::kOutputRate.
@@ -13,4 +13,4 @@ class AudioQueue {
   virtual int queued_frames() const = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::windowed
