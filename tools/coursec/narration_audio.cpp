@@ -53,8 +53,9 @@ NarrationFit fit_narration(const NarrationSegment& segment, const std::vector<lo
   const long long rest = room - turned;
   long long pause = shortest;
   if (gaps > 0 && speech + gaps * shortest <= rest) {
-    const auto full = static_cast<long long>(kFullSlot * static_cast<double>(room)) - turned;
-    pause = std::clamp((full - speech) / gaps, shortest, longest);
+    // The turns take the slot's last tenth first, and only then time from the plain pauses.
+    const auto full = static_cast<long long>(kFullSlot * static_cast<double>(room));
+    pause = std::clamp((std::min(full, rest) - speech) / gaps, shortest, longest);
   }
   const long long flexible = speech + gaps * pause;
   if (flexible > rest) {

@@ -17,7 +17,8 @@
 // A learner's turn: where the script asks the learner to say, repeat or think, the sentence
 // is followed by "[pause]" (time to say it once) or "[pause x2]" (two times). The silence
 // after it lasts the sentence's own length times the turns, never less than kShortestTurn,
-// and keeps that length when the segment is sped up: the other pauses and the pace make room.
+// and keeps that length when the segment is sped up. The turns take the slot's last tenth
+// first; beyond it the plain pauses shorten, and then the pace quickens, to make room.
 
 #include <filesystem>
 #include <map>

@@ -117,15 +117,21 @@ TEST(NarrationFit, ALearnersTurnLastsItsSentenceTimesTheTurnsAtLeastThreeSeconds
   const struct {
     std::vector<double> seconds;
     std::vector<int> turns;
-    std::vector<double> pauses;  // as played, in seconds; 0: a plain pause, not checked
+    std::vector<double> pauses;  // as played, in seconds; 0: a plain pause
+    double plain;                // a plain pause as played; 0: only within its bounds
     double speed_up;
   } cases[] = {
       // A short phrase still gets three seconds; a long one its own length, twice for x2.
-      {{2, 1, 4, 2}, {0, 1, 2, 0}, {0, 3, 8}, 1.0},
+      {{2, 1, 4, 2}, {0, 1, 2, 0}, {0, 3, 8}, kLongestPause, 1.0},
       // A turn after the last sentence is silence before the slide turns.
-      {{2, 2}, {0, 1}, {0, 3}, 1.0},
+      {{2, 2}, {0, 1}, {0, 3}, kLongestPause, 1.0},
+      // A turn that fits in the slot's last tenth leaves the plain pauses as they were
+      // without it: (35.28 - 30) / 5 s.
+      {{6, 6, 6, 6, 5, 1}, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 3}, 1.056, 1.0},
+      // A longer one shortens them as far as it needs: (39.2 - 4 - 31) / 5 s.
+      {{6, 6, 6, 6, 5, 2}, {0, 0, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 4}, 0.84, 1.0},
       // Speech and plain pauses are sped up to make room; the turn keeps its length as played.
-      {{18, 1, 17}, {0, 1, 0}, {0, 3}, (36.0 + 0.4) / (39.2 - 3)},
+      {{18, 1, 17}, {0, 1, 0}, {0, 3}, 0, (36.0 + 0.4) / (39.2 - 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.seconds));
@@ -141,6 +147,9 @@ TEST(NarrationFit, ALearnersTurnLastsItsSentenceTimesTheTurnsAtLeastThreeSeconds
       } else {
         EXPECT_GE(played, kShortestPause / fit.speed_up - 0.001) << i;
         EXPECT_LE(played, kLongestPause) << i;
+        if (c.plain > 0) {
+          EXPECT_NEAR(played, c.plain, 0.001) << i;
+        }
       }
     }
     long long length = total(fit.pauses);
