@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "course_plan.h"
 #include "bundle_fonts.h"
+#include "course_plan.h"
 #include "render/text_layouts.h"
 #include "symbol_items.h"
 

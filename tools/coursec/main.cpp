@@ -7,9 +7,10 @@
 //           [--listen [--engine-voices] [--warn-above PERCENT]] [--pitches]
 //
 // --fonts names the folder of the font files that bundle.yaml names (Debian's DejaVu folder
-// by default); the bundle gets them cut down to the course's characters. --listen runs the intelligibility check on the built bundle, --pitches prints each
-// speaker's median pitch per lesson; both cache per line, beside the speech. The number of
-// workers is --jobs, else COURSE_JOBS, else the processors this process may run on.
+// by default); the bundle gets them cut down to the course's characters. --listen runs the
+// intelligibility check on the built bundle, --pitches prints each speaker's median pitch per
+// lesson; both cache per line, beside the speech. The number of workers is --jobs, else
+// COURSE_JOBS, else the processors this process may run on.
 
 #include <sndfile.h>
 #include <yaml-cpp/yaml.h>
@@ -28,9 +29,9 @@
 #include "audio/decoder.h"
 #include "background_music.h"
 #include "build_files.h"
-#include "bundle_fonts.h"
 #include "build_settings.h"
 #include "bundle/loader.h"
+#include "bundle_fonts.h"
 #include "conversation_symbols.h"
 #include "course_plan.h"
 #include "course_source.h"
@@ -387,8 +388,8 @@ int main(int argc, char** argv) {
 
   // Load the result as the app does.
   auto loaded = bundle::load_bundle(options->out, {.check_sound = audio::check_sound,
-                                                    .check_image = render::check_png,
-                                                    .check_font = render::check_font});
+                                                   .check_image = render::check_png,
+                                                   .check_font = render::check_font});
   if (!loaded.ok()) {
     std::cerr << "coursec: the bundle written to " << options->out.string() << " does not load:\n"
               << bundle::format_problems(loaded.problems);
