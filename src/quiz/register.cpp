@@ -7,7 +7,7 @@ namespace quiz {
 
 void register_classes(scene::ScriptRegistry& registry) {
   registry.add<QuizPanel>("Symbol148copy3_233");
-  registry.add<FillInExercise>(FillInExercise::kClassName, FillInExercise::contract);
+  registry.add<FillInExercise>(kExerciseClass, FillInExercise::contract);
 }
 
 }  // namespace quiz

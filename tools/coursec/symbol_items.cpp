@@ -120,6 +120,27 @@ YAML::Node line_item(const std::vector<std::pair<double, double>>& points, const
   return item;
 }
 
+YAML::Node field_item(const char* kind, const std::string& name, Frames frames, double x, double y,
+                      const Field& f) {
+  YAML::Node item;
+  item["name"] = name;
+  set_frames(item, frames);
+  item["at"] = flow_seq({x, y});
+  YAML::Node field;
+  field["size"] = f.size;
+  field["color"] = f.color;
+  if (f.bold) field["bold"] = true;
+  field["width"] = f.width;
+  field["height"] = f.height;
+  if (std::string(f.align) != "left") field["align"] = f.align;
+  if (f.background) field["background"] = f.background;
+  if (f.border) field["border"] = f.border;
+  if (f.max_chars > 0) field["max_chars"] = f.max_chars;
+  field.SetStyle(YAML::EmitterStyle::Flow);
+  item[kind] = field;
+  return item;
+}
+
 YAML::Node image_item(Frames frames, double x, double y, const std::string& file, double width,
                       double height) {
   YAML::Node item;

@@ -1,0 +1,23 @@
+#include <iostream>
+
+#include "audio/decoder.h"
+#include "bundle/loader.h"
+#include "render/png_image.h"
+#include "stages.h"
+
+namespace coursec {
+
+bool verify_stage(Build& build) {
+  auto loaded = bundle::load_bundle(
+      build.options.out, {.check_sound = audio::check_sound, .check_image = render::check_png});
+  if (!loaded.ok()) {
+    std::cerr << "coursec: the bundle written to " << build.options.out.string()
+              << " does not load:\n"
+              << bundle::format_problems(loaded.problems);
+    return false;
+  }
+  build.library = std::move(loaded.library);
+  return true;
+}
+
+}  // namespace coursec
