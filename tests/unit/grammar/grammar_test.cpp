@@ -164,9 +164,7 @@ TEST(GrammarSlides, EachTopicLeftAloneTurnsOnItsCuesAndStopsWithTheLastSlide) {
     SCOPED_TRACE(topic);
     MiniGrammar g;
     open_topic(g, topic);
-    const TrackPlan& track = *std::find_if(kTracks.begin(), kTracks.end(), [&](const auto& t) {
-      return t.name == std::string(kTopics[topic - 1].track);
-    });
+    const TrackPlan& track = *parts_of(topic).front().track;
     g.click(slides_path(topic) + "/startg");
     EXPECT_EQ(g.slides(topic).current_frame(), 2);
     EXPECT_EQ(g.track(track.name).current_frame(), 2);
