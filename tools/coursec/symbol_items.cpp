@@ -2,6 +2,15 @@
 
 namespace coursec {
 
+std::string symbols_file(const YAML::Node& symbols, const char* comment) {
+  YAML::Node root;
+  root["symbols"] = symbols;
+  YAML::Emitter y;
+  y << YAML::Comment(comment);
+  y << root;
+  return std::string(y.c_str()) + "\n";
+}
+
 YAML::Node flow_seq(std::initializer_list<double> values) {
   YAML::Node n(YAML::NodeType::Sequence);
   for (double v : values) n.push_back(v);

@@ -18,6 +18,10 @@ namespace coursec {
 // The ink of body text on the course's white and light cards.
 inline constexpr const char* kInk = "#2d3a40";
 
+// The text of a generated bundle file that holds `symbols`, under `comment` (where they come
+// from).
+std::string symbols_file(const YAML::Node& symbols, const char* comment);
+
 YAML::Node flow_seq(std::initializer_list<double> values);
 YAML::Node seq(std::initializer_list<YAML::Node> nodes);
 
