@@ -133,6 +133,8 @@ struct NarrationPart {
   int first_frame;  // the slide frame of its first segment
   int slides;       // one a segment
   bool last;        // the topic's last part; each other part ends on `goon`, into the next
+
+  int last_frame() const { return first_frame + slides - 1; }
 };
 
 // The parts of `topic`, in order.

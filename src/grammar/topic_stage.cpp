@@ -32,7 +32,7 @@ SlideSet::SlideSet(scene::Clip& clip, int topic) : ClipScript(clip), m_parts(par
         if (frame == kFirstSlideFrame) wire_step("nextgarmar6", "next", true);
         if (frame == plan.prev_from) wire_step("Prevgarmar6", "prev", false);
         if (frame == plan.next_again) wire_step("nextgarmar6", "nextAgain", true);
-        if (segment == part.slides && !part.last) wire_step("goon", "goOn", true);
+        if (frame == part.last_frame() && !part.last) wire_step("goon", "goOn", true);
         narrate(part, segment);
       });
     }

@@ -241,7 +241,7 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
     // The go-on button takes the counter's place on the last slide of a part but the last.
     bool continues = false;
     for (const NarrationPart& part : parts)
-      continues = continues || (!part.last && f == part.first_frame + part.slides - 1);
+      continues = continues || (!part.last && f == part.last_frame());
     if (!continues)
       items.push_back(text_item({f, f}, 36, 412,
                                 {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
@@ -258,9 +258,9 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
     items.push_back(clip_item("Prevgarmar6", "grammar_prev", {prev_from, last}, 36, 390));
   for (const NarrationPart& part : parts) {
     if (part.last) continue;
-    const int frame = part.first_frame + part.slides - 1;
     items.push_back(clip_item("goon", "grammar_goon" + std::to_string(part.number + 1),
-                              {frame, frame}, (kCardWidth - kGoOnWidth) / 2, 390));
+                              {part.last_frame(), part.last_frame()}, (kCardWidth - kGoOnWidth) / 2,
+                              390));
   }
   set["items"] = items;
   return set;
