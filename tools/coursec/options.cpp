@@ -1,6 +1,5 @@
 #include <iostream>
 
-#include "build_files.h"
 #include "build_settings.h"
 #include "stages.h"
 
@@ -43,14 +42,6 @@ std::optional<Options> parse_options(int argc, char** argv) {
   if (o.cache.empty()) o.cache = default_speech_cache(o.out, std::getenv);
   if (o.jobs <= 0) o.jobs = worker_count(std::getenv);
   return o;
-}
-
-Build::Build(Options o) : options(std::move(o)), state(state_folder(options.out)) {}
-
-std::optional<std::filesystem::path> recording_for(const std::filesystem::path& content, int line) {
-  char stem[32];
-  std::snprintf(stem, sizeof stem, "line%03d", line);
-  return find_recording(content, stem);
 }
 
 }  // namespace coursec

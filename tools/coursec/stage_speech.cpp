@@ -2,6 +2,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "build_files.h"
 #include "course_plan.h"
 #include "parallel.h"
 #include "stages.h"

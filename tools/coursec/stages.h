@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "conversation_symbols.h"
 #include "course_source.h"
 #include "grammar_symbols.h"
@@ -40,7 +41,7 @@ std::optional<Options> parse_options(int argc, char** argv);
 inline constexpr const char* kTrackAudioVersion = "tracks-1\n";
 
 struct Build {
-  explicit Build(Options o);
+  explicit Build(Options o) : options(std::move(o)), state(state_folder(options.out)) {}
 
   const Options options;
   const std::filesystem::path state;  // the compiler's own files, beside the bundle
@@ -85,8 +86,5 @@ bool sections_stage(Build& build);
 bool verify_stage(Build& build);
 // With --listen or --pitches: the intelligibility check and the pitch table.
 bool listen_stage(Build& build);
-
-// A course maker's recording for a line: recordings/line042.wav (or .flac, .ogg).
-std::optional<std::filesystem::path> recording_for(const std::filesystem::path& content, int line);
 
 }  // namespace coursec
