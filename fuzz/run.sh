@@ -18,7 +18,7 @@ targets=(${FUZZ_TARGETS:-bundle_loader_fuzz script_parser_fuzz})
 
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${COURSE_JOBS:-2}" --target "${targets[@]}"
+cmake --build "$build" -j "${COURSE_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Per target: its seeds (only read), its dictionary and the longest input it is given.
 options() {
@@ -29,17 +29,25 @@ options() {
   esac
 }
 
-status=0
+# Each target runs on a processor of its own, all at once; their reports follow in order.
+pids=()
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus" "$build/artifacts"
-  log="$build/$target.log"
   echo "fuzz: running $target $what"
-  set +e
   # New inputs go to the first folder; the seeds are only read.
   # shellcheck disable=SC2046
   "$build/$target" "$corpus" $(options "$target") "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 >"$log" 2>&1
+    -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  log="$build/$target.log"
+  set +e
+  wait "${pids[$i]}"
   code=$?
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target course -j "${COURSE_JOBS:-2}"
+cmake --build build --target course -j "${COURSE_JOBS:-$(nproc)}"
 exec ./build/course "$@"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs="${COURSE_JOBS:-2}"
+jobs="${COURSE_JOBS:-$(nproc)}"
 build=build-opt
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOURSE_BENCH=OFF >/dev/null

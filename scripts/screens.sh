@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target course -j "${COURSE_JOBS:-2}"
+cmake --build build --target course -j "${COURSE_JOBS:-$(nproc)}"
 
 out=docs/screens
 mkdir -p "$out"

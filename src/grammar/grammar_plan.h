@@ -7,6 +7,8 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace grammar {
 
@@ -58,23 +60,28 @@ inline constexpr int kEntryExpanded = 150;
 inline constexpr int kEntryGuard = 151;
 inline constexpr int kEntryClosesStage = 152;
 
+// A topic's stage and slide set, and the rules its slides follow. A slide set shows the start
+// screen on frame 1 and one slide a frame from frame 2; `nextgarmar6` is wired on frame 2.
 struct TopicPlan {
   const char* stage;  // stagegN
   const char* stage_class;
   const char* slides;  // gramarN
   const char* slides_class;
-  const char* track;  // the narration of slides 1 to 3
   int closing_frame;  // the stage frame of the closing action
+  int prev_from;      // the slide frame that wires `Prevgarmar6`; it shows from there on
+  int next_again;     // a slide frame that wires `nextgarmar6` once more ("nextAgain"); 0: none
 };
 
 inline constexpr std::array<TopicPlan, kTopicCount> kTopics = {{
-    {"stageg1", "stageg1_98", "gramar1", "Tween9_100", "l1", 13},
-    {"stageg2", "stageg2_110", "gramar2", "Tween12_111", "l2", 12},
-    {"stageg3", "stageg3_115", "gramar3", "Tween15_116", "l3", 12},
-    {"stageg4", "stageg4_120", "gramar4", "Tween18_121", "l4p1", 13},
-    {"stageg5", "stageg5_125", "gramar5", "Tween21_126", "l5", 12},
-    {"stageg6", "stageg6_130", "gramar6", "Tween24_131", "l6", 12},
+    {"stageg1", "stageg1_98", "gramar1", "Tween9_100", 13, 3, 0},
+    {"stageg2", "stageg2_110", "gramar2", "Tween12_111", 12, 4, 0},
+    {"stageg3", "stageg3_115", "gramar3", "Tween15_116", 12, 3, 0},
+    {"stageg4", "stageg4_120", "gramar4", "Tween18_121", 13, 3, 0},
+    {"stageg5", "stageg5_125", "gramar5", "Tween21_126", 12, 3, 0},
+    {"stageg6", "stageg6_130", "gramar6", "Tween24_131", 12, 3, 3},
 }};
+
+inline constexpr int kFirstSlideFrame = 2;
 
 // Stage frames: closed on 1, opening from "g1" on 2, open on 11, closing from "g2" on 12.
 inline constexpr int kStageOpen = 11;
@@ -92,37 +99,52 @@ inline constexpr int kCuesL4p3[] = {859,  1753, 2735,  3963,  5329,  6821,
 inline constexpr int kCuesL5[] = {2086, 6045};
 inline constexpr int kCuesL6[] = {2414};
 
+// A narration track speaks the slides of its topic, one segment a slide: a topic with more
+// than one track (topic 4) speaks them in parts, one track after the other, in table order.
+// A track rests on frame 1 and its first segment starts on frame 2; the labels of segments 2,
+// 3.. are `label_letter` followed by `label_from`, `label_from` + 1..
 struct TrackPlan {
   const char* name;
   const char* class_name;
   int topic;
   std::span<const int> cues;
   int stop;
+  char label_letter;
+  int label_from;
 };
 
 inline constexpr std::array<TrackPlan, 8> kTracks = {{
-    {"l1", "l1_178", 1, kCuesL1, 9966},
-    {"l2", "l2_179", 2, kCuesL2, 9050},
-    {"l3", "l3_180", 3, kCuesL3, 7215},
-    {"l4p1", "l4_181", 4, kCuesL4p1, 6500},
-    {"l4p2", "l4p2_182", 4, kCuesL4p2, 9530},
-    {"l4p3", "l4p3_183", 4, kCuesL4p3, 17913},
-    {"l5", "l5_184", 5, kCuesL5, 9682},
-    {"l6", "l6_185", 6, kCuesL6, 6840},
+    {"l1", "l1_178", 1, kCuesL1, 9966, 'l', 1},
+    {"l2", "l2_179", 2, kCuesL2, 9050, 'l', 1},
+    {"l3", "l3_180", 3, kCuesL3, 7215, 'l', 1},
+    {"l4p1", "l4_181", 4, kCuesL4p1, 6500, 'l', 1},
+    {"l4p2", "l4p2_182", 4, kCuesL4p2, 9530, 's', 2},
+    {"l4p3", "l4p3_183", 4, kCuesL4p3, 17913, 's', 2},
+    {"l5", "l5_184", 5, kCuesL5, 9682, 'l', 1},
+    {"l6", "l6_185", 6, kCuesL6, 6840, 'k', 1},
 }};
 
-// Topic 4's narration comes in three parts, each on its own slides of `gramar4`: part 1 on
-// frames 2-4, part 2 (seven slides) on 5-11, part 3 (thirteen slides) on 12-24.
-struct TopicFourPart {
-  const char* track;
-  int first_frame;
-  int slides;
+inline constexpr int kSegmentOneFrame = 2;
+
+// One track's share of its topic's slides.
+struct NarrationPart {
+  const TrackPlan* track;
+  int number;       // from 1, in the order the parts speak
+  int first_frame;  // the slide frame of its first segment
+  int slides;       // one a segment
+  bool last;        // the topic's last part; each other part ends on `goon`, into the next
+
+  int last_frame() const { return first_frame + slides - 1; }
 };
-inline constexpr std::array<TopicFourPart, 3> kTopicFourParts = {{
-    {"l4p1", 2, 3},
-    {"l4p2", 5, 7},
-    {"l4p3", 12, 13},
-}};
+
+// The parts of `topic`, in order.
+std::vector<NarrationPart> parts_of(int topic);
+// The slides of `topic`: as many as its tracks have segments.
+int slides_of(int topic);
+// The track named `name`, or nullptr.
+const TrackPlan* find_track(std::string_view name);
+// The label that starts segment `segment` (from 2) of `track`: "l1", "k1", "s2"..
+std::string segment_label(const TrackPlan& track, int segment);
 
 inline std::string stage_path(int topic) {
   return std::string(kMenuPath) + "/stageg/" + kTopics[topic - 1].stage;
@@ -133,8 +155,5 @@ inline std::string slides_path(int topic) {
 inline std::string track_path(const std::string& track) {
   return std::string(kNarrationHolderPath) + "/" + track;
 }
-// The label that starts segment n (from 2) of a track: "l1", "l2" on the tracks of topics 1 to
-// 5 part 1, "k1" on `l6`, and "s2".. on the parts 2 and 3 of topic 4.
-std::string segment_label(const std::string& track, int segment);
 
 }  // namespace grammar

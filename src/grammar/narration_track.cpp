@@ -14,7 +14,7 @@ std::vector<std::string> NarrationTrack::contract(const scene::SymbolDef& symbol
     problems.push_back("data 'stop': frame " + std::to_string(stop.front()) +
                        " is not after the last cue " + std::to_string(cues.back()));
   for (std::size_t n = 0; n < cues.size(); ++n) {
-    const std::string label = segment_label(plan.name, static_cast<int>(n) + 2);
+    const std::string label = segment_label(plan, static_cast<int>(n) + 2);
     const int frame = symbol.frame_of(label);
     const int next = n + 1 < cues.size() ? cues[n + 1] : stop.front();
     if (frame == 0)

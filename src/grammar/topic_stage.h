@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "grammar/grammar_plan.h"
 #include "scene/clip_script.h"
 
@@ -15,11 +17,12 @@ class TopicStage : public scene::ClipScript {
 };
 
 // A slide set `gramarN`: the start screen on frame 1 with `startg`, one slide a frame after
-// it. Each narrated slide's action moves the topic's narration to that slide's segment, so the
-// narration always speaks the slide in view; `nextgarmar6` and `Prevgarmar6` step the slides.
-// Topic 4 holds the three parts of its narration on their own slides: entering a slide of one
-// part silences the other two, and `goon`, on the last slide of parts 1 and 2, steps into the
-// next part. Drives: startg, nextgarmar6, Prevgarmar6, goon, grammar/Gsoundg/*.
+// it. Each slide's action moves the topic's narration to that slide's segment, so the
+// narration always speaks the slide in view; `nextgarmar6` and `Prevgarmar6` step the slides,
+// wired on the frames its topic's plan names. A topic narrated in parts (kTracks) holds each
+// part on its own slides: entering a slide of one part silences the others, and `goon`, on the
+// last slide of each part but the last, steps into the next part.
+// Drives: startg, nextgarmar6, Prevgarmar6, goon, grammar/Gsoundg/*.
 class SlideSet : public scene::ClipScript {
  public:
   static constexpr const char* kStartButton = "startg";
@@ -27,11 +30,10 @@ class SlideSet : public scene::ClipScript {
 
  private:
   void wire_step(const char* button, const char* name, bool forward);
-  // Plays `track` from the start of segment `segment` (1 is frame 2).
-  void narrate(const char* track, int segment);
-  void narrate_topic_four(int part, int segment);
+  // Plays `part` from the start of its segment `segment` (from 1), the other parts silent.
+  void narrate(const NarrationPart& part, int segment);
 
-  int m_topic;
+  std::vector<NarrationPart> m_parts;
 };
 
 // The grammar narration reset: each of the eight narration tracks stops at its frame 1.

@@ -2,19 +2,6 @@
 
 namespace quiz {
 
-int FillInExercise::item_on_page(int page) {
-  if (page < 1 || page > kPages || page == kDividerPage) return 0;
-  return page < 22 ? page : page + 1;
-}
-
-std::array<int, FillInExercise::kPages - 1> FillInExercise::items() {
-  std::array<int, kPages - 1> out{};
-  std::size_t n = 0;
-  for (int page = 1; page <= kPages; ++page)
-    if (const int item = item_on_page(page)) out[n++] = item;
-  return out;
-}
-
 std::vector<std::string> FillInExercise::contract(const scene::SymbolDef& symbol,
                                                   const scene::Library&) {
   std::vector<std::string> problems;
@@ -45,29 +32,29 @@ void FillInExercise::enter_page(int page) {
   show_verdict("n");
   m_answers[item] = stored_answer(item);
   if (page == 1)
-    wire(need_child("nextp"), scene::Event::Click, "nextPage", [this] { clip().next_frame(); });
+    wire(need_child(kNextPage), scene::Event::Click, "nextPage", [this] { clip().next_frame(); });
   if (page == 2)
-    wire(need_child("prevp"), scene::Event::Click, "prevPage", [this] { clip().prev_frame(); });
+    wire(need_child(kPrevPage), scene::Event::Click, "prevPage", [this] { clip().prev_frame(); });
   const std::string k = std::to_string(item);
-  wire(need_child("s" + k), scene::Event::Click, "check" + k, [this, item] { check(item); });
-  wire(need_child("ca" + k), scene::Event::Click, "showAnswer" + k,
+  wire(need_child(check_name(item)), scene::Event::Click, "check" + k,
+       [this, item] { check(item); });
+  wire(need_child(show_name(item)), scene::Event::Click, "showAnswer" + k,
        [this, item] { show_answer(item); });
 }
 
 // Exact comparison: case, every space and the length count; nothing is trimmed.
 void FillInExercise::check(int item) {
-  const std::string k = std::to_string(item);
-  const std::string& typed = need_child("input_txt" + k).text();
+  const std::string& typed = need_child(input_name(item)).text();
   show_verdict(typed == m_answers[item] ? "c" : "w");
 }
 
 void FillInExercise::show_answer(int item) {
-  need_child("c" + std::to_string(item)).set_text(m_answers[item]);
+  need_child(answer_field_name(item)).set_text(m_answers[item]);
   show_verdict("n");
 }
 
 void FillInExercise::show_verdict(const char* label) {
-  need(kVerdictPath).goto_and_stop(label);
+  need(verdict_path()).goto_and_stop(label);
 }
 
 const std::string& FillInExercise::stored_answer(int item) const {

@@ -5,6 +5,7 @@
 
 #include "quiz/fill_in_exercise.h"
 #include "quiz/quiz_panel.h"
+#include "quiz/quiz_plan.h"
 
 namespace quiz {
 
@@ -12,10 +13,11 @@ namespace {
 
 // What the exercise's pages hold: each item's field and buttons, and the page steps.
 std::vector<std::string> exercise_children() {
-  std::vector<std::string> names{"nextp", "prevp"};
-  for (int item : FillInExercise::items())
-    for (const char* part : {"input_txt", "s", "ca", "c"})
-      names.push_back(part + std::to_string(item));
+  std::vector<std::string> names{kNextPage, kPrevPage};
+  for (int item : items())
+    for (const std::string& name :
+         {input_name(item), check_name(item), show_name(item), answer_field_name(item)})
+      names.push_back(name);
   return names;
 }
 
@@ -24,7 +26,7 @@ std::vector<std::string> exercise_children() {
 void register_classes(scene::ScriptRegistry& registry) {
   registry.add(QuizPanel::kClassName, scene::make_script<QuizPanel>(),
                {.children = {QuizPanel::kExit}});
-  registry.add(FillInExercise::kClassName, scene::make_script<FillInExercise>(),
+  registry.add(kExerciseClass, scene::make_script<FillInExercise>(),
                {.children = exercise_children(), .data = FillInExercise::contract});
 }
 

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,12 @@ std::optional<fs::path> find_recording(const fs::path& content, const std::strin
     if (fs::exists(p)) return p;
   }
   return std::nullopt;
+}
+
+std::optional<fs::path> recording_for(const fs::path& content, int line) {
+  char stem[32];
+  std::snprintf(stem, sizeof stem, "line%03d", line);
+  return find_recording(content, stem);
 }
 
 long long sound_frames(const fs::path& file) {

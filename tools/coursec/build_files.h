@@ -17,6 +17,10 @@ namespace coursec {
 std::optional<std::filesystem::path> find_recording(const std::filesystem::path& content,
                                                     const std::string& stem);
 
+// A course maker's recording of dialogue line `line` (from 1): recordings/line042.wav (or
+// .flac, .ogg).
+std::optional<std::filesystem::path> recording_for(const std::filesystem::path& content, int line);
+
 // The sample frames of a sound file; -1 when it cannot be read.
 long long sound_frames(const std::filesystem::path& file);
 

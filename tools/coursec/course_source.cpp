@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "build_files.h"
 #include "course_plan.h"
 
 namespace coursec {
@@ -47,61 +48,40 @@ struct Reader {
   }
 };
 
-void read_lesson(const std::filesystem::path& path, int number, int first_line, Lesson& lesson,
-                 std::vector<std::string>& problems) {
-  Reader r{path.filename().string(), problems};
-  r.file = "lessons/" + r.file;
-  YAML::Node doc;
-  try {
-    doc = YAML::LoadFile(path.string());
-  } catch (const YAML::Exception& e) {
-    problems.push_back(r.file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-    return;
-  }
-  const LessonPlan& plan = lesson_plans()[number - 1];
-  lesson.number = number;
-  if (!doc.IsMap()) {
-    problems.push_back(r.file + ":1: a lesson is a map with title, speakers and lines");
-    return;
-  }
-  lesson.title = r.text(doc, "title");
-  if (lesson.title.empty() || lesson.title.size() > kMaxTitleLength || !plain_text(lesson.title))
-    r.problem(
-        doc["title"] ? doc["title"] : doc,
-        "the title must be plain text of 1 to " + std::to_string(kMaxTitleLength) + " characters");
-
-  if (doc["intro"]) {
-    lesson.intro = r.text(doc, "intro");
-    if (lesson.intro.size() > kMaxIntroLength || !plain_text(lesson.intro))
-      r.problem(doc["intro"], "the intro must be plain text of at most " +
-                                  std::to_string(kMaxIntroLength) + " characters");
-  }
-  std::set<std::string> wanted(plan.speakers.begin(), plan.speakers.end());
+// The speakers of a lesson: each label of its plan mapped to {name, age}.
+void read_speakers(Reader& r, const YAML::Node& doc, int number, const LessonPlan& plan,
+                   Lesson& lesson) {
+  const std::set<std::string> wanted(plan.speakers.begin(), plan.speakers.end());
   const YAML::Node speakers = doc["speakers"];
   if (!speakers || !speakers.IsMap()) {
     r.problem(doc, "'speakers' must map each speaker label to {name, age}");
-  } else {
-    for (const auto& kv : speakers) {
-      const std::string label = kv.first.as<std::string>();
-      if (!wanted.count(label)) {
-        r.problem(kv.first,
-                  "speaker '" + label + "' is not a speaker of lesson " + std::to_string(number));
-        continue;
-      }
-      Speaker s{label, kv.second.IsMap() ? r.text(kv.second, "name") : "",
-                kv.second.IsMap() ? r.text(kv.second, "age") : ""};
-      static const std::set<std::string> ages = {"child", "young", "adult", "older"};
-      if (!ages.count(s.age))
-        r.problem(kv.second, "speaker '" + label + "': age must be child, young, adult or older");
-      lesson.speakers.push_back(s);
-    }
-    for (const auto& label : plan.speakers) {
-      bool found = false;
-      for (const auto& s : lesson.speakers) found = found || s.label == label;
-      if (!found) r.problem(speakers, "speaker '" + label + "' is missing");
-    }
+    return;
   }
+  for (const auto& kv : speakers) {
+    const std::string label = kv.first.as<std::string>();
+    if (!wanted.count(label)) {
+      r.problem(kv.first,
+                "speaker '" + label + "' is not a speaker of lesson " + std::to_string(number));
+      continue;
+    }
+    Speaker s{label, kv.second.IsMap() ? r.text(kv.second, "name") : "",
+              kv.second.IsMap() ? r.text(kv.second, "age") : ""};
+    static const std::set<std::string> ages = {"child", "young", "adult", "older"};
+    if (!ages.count(s.age))
+      r.problem(kv.second, "speaker '" + label + "': age must be child, young, adult or older");
+    lesson.speakers.push_back(s);
+  }
+  for (const auto& label : plan.speakers) {
+    bool found = false;
+    for (const auto& s : lesson.speakers) found = found || s.label == label;
+    if (!found) r.problem(speakers, "speaker '" + label + "' is missing");
+  }
+}
 
+// The lines of a lesson: the announcement first, then its speakers' lines, each said by one.
+void read_lines(Reader& r, const YAML::Node& doc, int number, int first_line,
+                const LessonPlan& plan, Lesson& lesson) {
+  const std::set<std::string> wanted(plan.speakers.begin(), plan.speakers.end());
   const YAML::Node lines = doc["lines"];
   if (!lines || !lines.IsSequence()) {
     r.problem(doc, "'lines' must be a list of {who, say}");
@@ -139,6 +119,33 @@ void read_lesson(const std::filesystem::path& path, int number, int first_line, 
     if (!used.count(label)) r.problem(lines, "speaker '" + label + "' has no line");
 }
 
+void read_lesson(const std::filesystem::path& content, const std::string& file, int number,
+                 int first_line, Lesson& lesson, std::vector<std::string>& problems) {
+  Reader r{file, problems};
+  const std::optional<YAML::Node> source = read_content_yaml(content, file, problems);
+  if (!source) return;
+  const YAML::Node& doc = *source;
+  const LessonPlan& plan = lesson_plans()[number - 1];
+  lesson.number = number;
+  if (!doc.IsMap()) {
+    problems.push_back(r.file + ":1: a lesson is a map with title, speakers and lines");
+    return;
+  }
+  lesson.title = r.text(doc, "title");
+  if (lesson.title.empty() || lesson.title.size() > kMaxTitleLength || !plain_text(lesson.title))
+    r.problem(
+        doc["title"] ? doc["title"] : doc,
+        "the title must be plain text of 1 to " + std::to_string(kMaxTitleLength) + " characters");
+  if (doc["intro"]) {
+    lesson.intro = r.text(doc, "intro");
+    if (lesson.intro.size() > kMaxIntroLength || !plain_text(lesson.intro))
+      r.problem(doc["intro"], "the intro must be plain text of at most " +
+                                  std::to_string(kMaxIntroLength) + " characters");
+  }
+  read_speakers(r, doc, number, plan, lesson);
+  read_lines(r, doc, number, first_line, plan, lesson);
+}
+
 }  // namespace
 
 CourseText read_course_text(const std::filesystem::path& content,
@@ -148,12 +155,12 @@ CourseText read_course_text(const std::filesystem::path& content,
   for (int n = 1; n <= kLessons; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "lesson%02d.yaml", n);
-    const auto path = content / "lessons" / name;
-    if (!std::filesystem::exists(path)) {
-      problems.push_back(std::string("lessons/") + name + ":1: the lesson file is missing");
+    const std::string file = std::string("lessons/") + name;
+    if (!std::filesystem::exists(content / file)) {
+      problems.push_back(file + ":1: the lesson file is missing");
       continue;
     }
-    read_lesson(path, n, first_line_of(n), text.lessons[n - 1], problems);
+    read_lesson(content, file, n, first_line_of(n), text.lessons[n - 1], problems);
   }
   return text;
 }

@@ -27,22 +27,6 @@ constexpr const char* kPurpleOver = "#5a3f88";
 constexpr const char* kPurpleDown = "#4a336f";
 constexpr const char* kHighlight = "#b03a2e";
 
-int slides_of(int topic) {
-  if (topic == 4) {
-    int n = 0;
-    for (const auto& part : kTopicFourParts) n += part.slides;
-    return n;
-  }
-  for (const TrackPlan& t : kTracks)
-    if (t.name == std::string(kTopics[topic - 1].track)) return static_cast<int>(t.cues.size()) + 1;
-  return 0;
-}
-
-const TrackPlan& track_plan(const std::string& name) {
-  return *std::find_if(kTracks.begin(), kTracks.end(),
-                       [&](const TrackPlan& t) { return name == t.name; });
-}
-
 // A plain button of `width` x `height`: a rounded box that darkens and takes a ring under the
 // pointer and darkens further when pressed, with `face` (a label or a drawing) on it.
 YAML::Node push_button(double width, double height, const char* up, const char* over,
@@ -89,12 +73,17 @@ void add_buttons(YAML::Node& symbols) {
   symbols["grammar_prev"] =
       push_button(56, 56, kPurple, kPurpleOver, kPurpleDown,
                   seq({polygon_item({}, {{34, 15}, {16, 28}, {34, 41}}, "#ffffff")}));
-  for (int part : {2, 3}) {
-    Text label{"Continue with part " + std::to_string(part), 20, "#ffffff", true, 244, "center"};
-    symbols["grammar_goon" + std::to_string(part)] =
-        push_button(kGoOnWidth, 56, "#2c7243", "#245f37", "#1c4a2b",
-                    seq({text_item({1, 3}, 16, 15, label),
-                         polygon_item({}, {{270, 18}, {286, 28}, {270, 38}}, "#ffffff")}));
+  // The go-on button of each part after a topic's first.
+  for (int topic = 1; topic <= kTopicCount; ++topic) {
+    for (const NarrationPart& part : parts_of(topic)) {
+      if (part.number == 1) continue;
+      const std::string n = std::to_string(part.number);
+      Text label{"Continue with part " + n, 20, "#ffffff", true, 244, "center"};
+      symbols["grammar_goon" + n] =
+          push_button(kGoOnWidth, 56, "#2c7243", "#245f37", "#1c4a2b",
+                      seq({text_item({1, 3}, 16, 15, label),
+                           polygon_item({}, {{270, 18}, {286, 28}, {270, 38}}, "#ffffff")}));
+    }
   }
   // The inner button of an expanded entry: closes the topic.
   const double a = kCloseSize * 0.34, b = kCloseSize - a;
@@ -203,6 +192,7 @@ void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
 
 YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& problems) {
   const int t = topic.number;
+  const std::vector<NarrationPart> parts = parts_of(t);
   const int slides = static_cast<int>(topic.slides.size());
   const int last = slides + 1;
   YAML::Node set;
@@ -249,10 +239,10 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
         break;
       }
     }
-    // The continue button of topic 4 takes the counter's place on the last slide of a part.
+    // The go-on button takes the counter's place on the last slide of a part but the last.
     bool continues = false;
-    for (std::size_t part = 1; t == 4 && part < kTopicFourParts.size(); ++part)
-      continues = continues || f == kTopicFourParts[part].first_frame - 1;
+    for (const NarrationPart& part : parts)
+      continues = continues || (!part.last && f == part.last_frame());
     if (!continues)
       items.push_back(text_item({f, f}, 36, 412,
                                 {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
@@ -264,15 +254,14 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
   YAML::Node next = clip_item("nextgarmar6", "grammar_next", {2, last}, 548, 390);
   next["keys"] = keys_of({{last - 1, 1}, {last, 0.35}});
   if (last > 2) items.push_back(next);
-  const int prev_from = t == 2 ? 4 : 3;
+  const int prev_from = kTopics[t - 1].prev_from;
   if (last >= prev_from)
     items.push_back(clip_item("Prevgarmar6", "grammar_prev", {prev_from, last}, 36, 390));
-  if (t == 4) {
-    for (int part = 2; part <= static_cast<int>(kTopicFourParts.size()); ++part) {
-      const int frame = kTopicFourParts[part - 1].first_frame - 1;
-      items.push_back(clip_item("goon", "grammar_goon" + std::to_string(part), {frame, frame},
-                                (kCardWidth - kGoOnWidth) / 2, 390));
-    }
+  for (const NarrationPart& part : parts) {
+    if (part.last) continue;
+    items.push_back(clip_item("goon", "grammar_goon" + std::to_string(part.number + 1),
+                              {part.last_frame(), part.last_frame()}, (kCardWidth - kGoOnWidth) / 2,
+                              390));
   }
   set["items"] = items;
   return set;
@@ -319,7 +308,7 @@ void add_tracks(YAML::Node& symbols, const std::map<std::string, std::string>& t
     track["frames"] = narration_track_frames(t.name);
     YAML::Node labels;
     for (std::size_t c = 0; c < t.cues.size(); ++c)
-      labels[segment_label(t.name, static_cast<int>(c) + 2)] = t.cues[c] + 1;
+      labels[segment_label(t, static_cast<int>(c) + 2)] = t.cues[c] + 1;
     labels.SetStyle(YAML::EmitterStyle::Flow);
     if (!t.cues.empty()) track["labels"] = labels;
     if (auto audio = track_audio.find(t.name); audio != track_audio.end()) {
@@ -410,7 +399,7 @@ std::string text_field(const YAML::Node& node, const char* key, const std::strin
 }  // namespace
 
 int narration_track_frames(const std::string& track) {
-  return track_plan(track).stop + kTrackTail;
+  return find_track(track)->stop + kTrackTail;
 }
 
 std::vector<GrammarTopic> read_grammar_topics(const std::filesystem::path& content,
@@ -468,25 +457,21 @@ std::vector<GrammarTopic> read_grammar_topics(const std::filesystem::path& conte
 
 std::vector<NarrationSegment> narration_segments(const std::vector<GrammarTopic>& topics) {
   std::vector<NarrationSegment> out;
-  for (const TrackPlan& t : kTracks) {
-    const GrammarTopic& topic = topics[t.topic - 1];
-    int first_slide = 0;
-    if (t.topic == 4)
-      for (const auto& part : kTopicFourParts) {
-        if (t.name == std::string(part.track)) break;
-        first_slide += part.slides;
+  for (int t = 1; t <= kTopicCount; ++t) {
+    const GrammarTopic& topic = topics[t - 1];
+    for (const NarrationPart& part : parts_of(t)) {
+      const TrackPlan& track = *part.track;
+      for (int n = 1; n <= part.slides; ++n) {
+        NarrationSegment s;
+        s.track = track.name;
+        s.segment = n;
+        s.first_frame = n == 1 ? kSegmentOneFrame : track.cues[n - 2] + 1;
+        s.end_frame = n < part.slides ? track.cues[n - 1] : track.stop;
+        s.topic = &topic;
+        const auto index = static_cast<std::size_t>(part.first_frame - kFirstSlideFrame + n - 1);
+        s.slide = index < topic.slides.size() ? &topic.slides[index] : nullptr;
+        out.push_back(s);
       }
-    const int segments = static_cast<int>(t.cues.size()) + 1;
-    for (int n = 1; n <= segments; ++n) {
-      NarrationSegment s;
-      s.track = t.name;
-      s.segment = n;
-      s.first_frame = n == 1 ? 2 : t.cues[n - 2] + 1;
-      s.end_frame = n <= static_cast<int>(t.cues.size()) ? t.cues[n - 1] : t.stop;
-      s.topic = &topic;
-      const std::size_t index = static_cast<std::size_t>(first_slide + n - 1);
-      s.slide = index < topic.slides.size() ? &topic.slides[index] : nullptr;
-      out.push_back(s);
     }
   }
   return out;
@@ -502,12 +487,8 @@ std::string grammar_symbols(const std::vector<GrammarTopic>& topics,
   add_stages(symbols, topics, problems);
   add_tracks(symbols, track_audio);
   add_menu(symbols);
-  YAML::Node root;
-  root["symbols"] = symbols;
-  YAML::Emitter y;
-  y << YAML::Comment("Generated by coursec from content/grammar; edit those files, not this one.");
-  y << root;
-  return std::string(y.c_str()) + "\n";
+  return symbols_file(symbols,
+                      "Generated by coursec from content/grammar; edit those files, not this one.");
 }
 
 }  // namespace coursec

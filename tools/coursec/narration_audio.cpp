@@ -189,6 +189,86 @@ std::optional<fs::path> joined_segment(const std::vector<fs::path>& sentences,
   return target;
 }
 
+// One segment's speech, fitted into its slot: the file it lies in on its track, or an error.
+struct SegmentSpeech {
+  std::optional<fs::path> file;
+  NarrationFit fit;
+  long long spoken = 0;  // samples of speech, without the pauses
+  std::string error;
+};
+
+SegmentSpeech speak_segment(const NarrationSegment& s, const fs::path& content,
+                            const SpeechMaker& maker, const Voice& voice, const fs::path& state,
+                            int samples_per_frame, std::atomic<int>& made) {
+  SegmentSpeech out;
+  const std::string where = (s.topic ? s.topic->file : std::string("grammar")) + ":" +
+                            std::to_string(s.slide ? s.slide->source_line : 1) + ": ";
+  std::vector<fs::path> sentences;
+  std::vector<int> turns;  // a recording is taken whole, its turns and all
+  if (auto rec = find_recording(content, narration_recording_name(s.track, s.segment))) {
+    auto files = maker.from_recording(*rec, out.error);
+    if (files) sentences.push_back(files->normal);
+  } else if (!s.slide) {
+    out.error = "no slide speaks segment " + std::to_string(s.segment) + " of " + s.track;
+  } else {
+    const std::vector<std::string> script = narration_sentences(s.slide->narration);
+    for (const std::string& sentence : script)
+      if (!maker.cached_once(sentence, voice)) ++made;
+    if (auto files = maker.synthesize_each(script, voice, out.error)) sentences = *files;
+    turns = s.slide->turns;
+  }
+  if (sentences.empty()) {
+    if (out.error.empty()) out.error = "segment " + std::to_string(s.segment) + " has no speech";
+    out.error = where + out.error;
+    return out;
+  }
+  std::vector<long long> lengths;
+  for (const fs::path& sentence : sentences) lengths.push_back(sound_frames(sentence));
+  out.fit = fit_narration(s, lengths, samples_per_frame, turns);
+  if (!out.fit.problem.empty()) {
+    out.error = out.fit.problem;
+    return out;
+  }
+  for (const long long n : lengths) out.spoken += n;
+  out.file = joined_segment(sentences, out.fit, state, out.error);
+  if (!out.file) out.error = where + out.error;
+  return out;
+}
+
+// A narration track laid out from its segments' speech, and the key of what it is made of.
+struct NarrationTrackBuild {
+  TrackLayout layout;
+  std::vector<LineReadings> readings;
+  std::string key;
+};
+
+// Writes the tracks whose speech changed, in parallel: together they hold most of an hour.
+void write_narration_tracks(const std::map<std::string, NarrationTrackBuild>& tracks,
+                            const fs::path& out, const fs::path& state, int samples_per_frame,
+                            int jobs, NarrationBuild& build) {
+  fs::create_directories(out / "audio" / "grammar");
+  std::vector<std::string> names;
+  for (const auto& [track, entry] : tracks) names.push_back(track);
+  std::vector<std::string> errors(names.size());
+  std::atomic<int> written{0};
+  for_each_in_parallel(names.size(), jobs, [&](std::size_t i, int) {
+    const std::string& track = names[i];
+    const NarrationTrackBuild& t = tracks.at(track);
+    const fs::path file = out / "audio" / "grammar" / (track + ".ogg");
+    const fs::path stamp = state / ("narration_" + track + ".key");
+    const std::string key = std::string(kNarrationVersion) + t.key;
+    if (fs::exists(file) && read_file(stamp) == key) return;
+    if (!write_track_audio(file, t.layout, t.readings, samples_per_frame, errors[i])) return;
+    write_if_changed(stamp, key);
+    ++written;
+  });
+  build.tracks_written = written;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!errors[i].empty()) build.problems.push_back("grammar: " + errors[i]);
+    build.track_audio[names[i]] = "audio/grammar/" + names[i] + ".ogg";
+  }
+}
+
 }  // namespace
 
 NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs::path& content,
@@ -196,96 +276,38 @@ NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs
                                const fs::path& state, int samples_per_frame, int jobs) {
   NarrationBuild build;
   const std::vector<NarrationSegment> segments = narration_segments(topics);
-  // Each segment as it lies on its track, how it fits, and how much of it is speech.
-  std::vector<std::optional<fs::path>> speech(segments.size());
-  std::vector<NarrationFit> fits(segments.size());
-  std::vector<long long> spoken(segments.size());
-  std::vector<std::string> errors(segments.size());
+  std::vector<SegmentSpeech> speech(segments.size());
   std::atomic<int> made{0};
   for_each_in_parallel(segments.size(), jobs, [&](std::size_t i, int) {
-    const NarrationSegment& s = segments[i];
-    const std::string where = (s.topic ? s.topic->file : std::string("grammar")) + ":" +
-                              std::to_string(s.slide ? s.slide->source_line : 1) + ": ";
-    std::vector<fs::path> sentences;
-    std::vector<int> turns;  // a recording is taken whole, its turns and all
-    if (auto rec = find_recording(content, narration_recording_name(s.track, s.segment))) {
-      auto files = maker.from_recording(*rec, errors[i]);
-      if (files) sentences.push_back(files->normal);
-    } else if (!s.slide) {
-      errors[i] = "no slide speaks segment " + std::to_string(s.segment) + " of " + s.track;
-    } else {
-      const std::vector<std::string> script = narration_sentences(s.slide->narration);
-      for (const std::string& sentence : script)
-        if (!maker.cached_once(sentence, voice)) ++made;
-      if (auto files = maker.synthesize_each(script, voice, errors[i])) sentences = *files;
-      turns = s.slide->turns;
-    }
-    if (sentences.empty()) {
-      if (errors[i].empty()) errors[i] = "segment " + std::to_string(s.segment) + " has no speech";
-      errors[i] = where + errors[i];
-      return;
-    }
-    std::vector<long long> lengths;
-    for (const fs::path& sentence : sentences) lengths.push_back(sound_frames(sentence));
-    fits[i] = fit_narration(s, lengths, samples_per_frame, turns);
-    if (!fits[i].problem.empty()) {
-      errors[i] = fits[i].problem;
-      return;
-    }
-    for (const long long n : lengths) spoken[i] += n;
-    speech[i] = joined_segment(sentences, fits[i], state, errors[i]);
-    if (!speech[i]) errors[i] = where + errors[i];
+    speech[i] = speak_segment(segments[i], content, maker, voice, state, samples_per_frame, made);
   });
   build.synthesized = made;
 
-  std::map<std::string, std::pair<TrackLayout, std::vector<LineReadings>>> tracks;
-  std::map<std::string, std::string> keys;
+  std::map<std::string, NarrationTrackBuild> tracks;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const NarrationSegment& s = segments[i];
-    if (!speech[i]) {
-      build.problems.push_back(errors[i]);
+    if (!speech[i].file) {
+      build.problems.push_back(speech[i].error);
       continue;
     }
-    const NarrationFit& fit = fits[i];
+    const NarrationFit& fit = speech[i].fit;
     long long paused = 0;
     for (const long long n : fit.pauses) paused += n;
-    build.seconds_spoken += static_cast<double>(spoken[i]) / fit.speed_up / kSpeechRate;
+    build.seconds_spoken += static_cast<double>(speech[i].spoken) / fit.speed_up / kSpeechRate;
     build.seconds_paused += static_cast<double>(paused) / fit.speed_up / kSpeechRate;
-    auto& [layout, readings] = tracks[s.track];
-    layout.frame_count = narration_track_frames(s.track);
+    NarrationTrackBuild& track = tracks[s.track];
+    track.layout.frame_count = narration_track_frames(s.track);
     SegmentLayout segment;
     segment.line = s.segment;
     segment.label_frame = s.first_frame;
     segment.cue_frame = s.end_frame;
     segment.normal_start = fit.start;
-    layout.segments.push_back(segment);
-    readings.push_back({*speech[i], {}});
-    keys[s.track] += speech[i]->filename().string() + " " + std::to_string(fit.start) + "\n";
+    track.layout.segments.push_back(segment);
+    track.readings.push_back({*speech[i].file, {}});
+    track.key += speech[i].file->filename().string() + " " + std::to_string(fit.start) + "\n";
   }
-  if (!build.problems.empty()) return build;
-
-  // The tracks are encoded in parallel: together they hold most of an hour.
-  fs::create_directories(out / "audio" / "grammar");
-  std::vector<std::string> names;
-  for (const auto& [track, entry] : tracks) names.push_back(track);
-  std::vector<std::string> errors_of_tracks(names.size());
-  std::atomic<int> written{0};
-  for_each_in_parallel(names.size(), jobs, [&](std::size_t i, int) {
-    const std::string& track = names[i];
-    const auto& [layout, readings] = tracks.at(track);
-    const fs::path file = out / "audio" / "grammar" / (track + ".ogg");
-    const fs::path stamp = state / ("narration_" + track + ".key");
-    const std::string key = std::string(kNarrationVersion) + keys.at(track);
-    if (fs::exists(file) && read_file(stamp) == key) return;
-    if (!write_track_audio(file, layout, readings, samples_per_frame, errors_of_tracks[i])) return;
-    write_if_changed(stamp, key);
-    ++written;
-  });
-  build.tracks_written = written;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!errors_of_tracks[i].empty()) build.problems.push_back("grammar: " + errors_of_tracks[i]);
-    build.track_audio[names[i]] = "audio/grammar/" + names[i] + ".ogg";
-  }
+  if (build.problems.empty())
+    write_narration_tracks(tracks, out, state, samples_per_frame, jobs, build);
   return build;
 }
 

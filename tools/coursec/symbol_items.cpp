@@ -4,6 +4,15 @@
 
 namespace coursec {
 
+std::string symbols_file(const YAML::Node& symbols, const char* comment) {
+  YAML::Node root;
+  root["symbols"] = symbols;
+  YAML::Emitter y;
+  y << YAML::Comment(comment);
+  y << root;
+  return std::string(y.c_str()) + "\n";
+}
+
 YAML::Node flow_seq(std::initializer_list<double> values) {
   YAML::Node n(YAML::NodeType::Sequence);
   for (double v : values) n.push_back(v);
@@ -118,6 +127,27 @@ YAML::Node line_item(const std::vector<std::pair<double, double>>& points, const
   YAML::Node item;
   set_frames(item, frames);
   item["line"] = l;
+  return item;
+}
+
+YAML::Node field_item(const char* kind, const std::string& name, Frames frames, double x, double y,
+                      const Field& f) {
+  YAML::Node item;
+  item["name"] = name;
+  set_frames(item, frames);
+  item["at"] = flow_seq({x, y});
+  YAML::Node field;
+  field["size"] = f.size;
+  field["color"] = f.color;
+  if (f.bold) field["bold"] = true;
+  field["width"] = f.width;
+  field["height"] = f.height;
+  if (std::string(f.align) != "left") field["align"] = f.align;
+  if (f.background) field["background"] = f.background;
+  if (f.border) field["border"] = f.border;
+  if (f.max_chars > 0) field["max_chars"] = f.max_chars;
+  field.SetStyle(YAML::EmitterStyle::Flow);
+  item[kind] = field;
   return item;
 }
 

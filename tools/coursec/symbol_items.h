@@ -18,6 +18,10 @@ namespace coursec {
 // The ink of body text on the course's white and light cards.
 inline constexpr const char* kInk = "#2d3a40";
 
+// The text of a generated bundle file that holds `symbols`, under `comment` (where they come
+// from).
+std::string symbols_file(const YAML::Node& symbols, const char* comment);
+
 YAML::Node flow_seq(std::initializer_list<double> values);
 YAML::Node seq(std::initializer_list<YAML::Node> nodes);
 
@@ -62,6 +66,19 @@ YAML::Node polygon_item(Frames frames, const std::vector<std::pair<double, doubl
                         const char* fill, const char* stroke = nullptr, double stroke_width = 0);
 YAML::Node line_item(const std::vector<std::pair<double, double>>& points, const char* stroke,
                      double width, Frames frames = {});
+// A text field ("field") or an input field ("input") named `name`, `width` x `height`.
+struct Field {
+  double size = 20;
+  const char* color = kInk;
+  bool bold = false;
+  double width = 0, height = 0;
+  const char* align = "left";
+  const char* background = nullptr;
+  const char* border = nullptr;
+  int max_chars = 0;  // input fields only; 0: no limit
+};
+YAML::Node field_item(const char* kind, const std::string& name, Frames frames, double x, double y,
+                      const Field& f);
 // An image file of the bundle drawn at `width` x `height`.
 YAML::Node image_item(Frames frames, double x, double y, const std::string& file, double width,
                       double height);

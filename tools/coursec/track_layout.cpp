@@ -35,58 +35,26 @@ std::string line_range(const TrackSpec& t) {
   return "lines " + std::to_string(t.first_line) + "-" + std::to_string(t.last_line);
 }
 
-}  // namespace
+// The frames a line's speech needs in its segment: one reading, or both with the gap between.
+int single_frames(const LineSpeech& s, const Timing& timing) {
+  return frames_for(timing.lead_in + s.normal_samples + timing.min_tail, timing.samples_per_frame);
+}
+int twice_frames(const LineSpeech& s, const Timing& timing) {
+  if (s.slow_samples <= 0) return single_frames(s, timing);
+  return frames_for(
+      timing.lead_in + s.normal_samples + timing.reading_gap + s.slow_samples + timing.min_tail,
+      timing.samples_per_frame);
+}
 
-LayoutResult lay_out_track(const TrackSpec& track, std::span<const LineSpeech> speech,
-                           const Timing& timing) {
-  const int n = track.last_line - track.first_line + 1;
-  const int spf = timing.samples_per_frame;
-  auto fail = [&](std::string why) { return LayoutResult{std::nullopt, track.name + ": " + why}; };
-  if (n < 2 || static_cast<int>(speech.size()) != n)
-    return fail("expected speech for " + std::to_string(n) + " lines, got " +
-                std::to_string(speech.size()));
-
-  auto single = [&](const LineSpeech& s) {
-    return frames_for(timing.lead_in + s.normal_samples + timing.min_tail, spf);
-  };
-  auto twice = [&](const LineSpeech& s) {
-    if (s.slow_samples <= 0) return single(s);
-    return frames_for(
-        timing.lead_in + s.normal_samples + timing.reading_gap + s.slow_samples + timing.min_tail,
-        spf);
-  };
-  auto too_long = [&](const LineSpeech& s, int frames, int room) {
-    return fail("line " + std::to_string(s.line) + " needs " + std::to_string(frames) +
-                " frames of speech but its segment holds at most " + std::to_string(room));
-  };
-
-  // Segment 1 runs from frame 2 to the fixed first cue.
-  const int first_slot = track.first_cue - 2;
-  if (single(speech[0]) > first_slot) return too_long(speech[0], single(speech[0]), first_slot);
-  std::vector<bool> slow(static_cast<std::size_t>(n), false);
-  slow[0] = twice(speech[0]) <= first_slot && speech[0].slow_samples > 0;
-
-  // Gaps between cues 1..n; the last of them is followed by the fixed tail gap.
-  const int last_line_cue = track.last_cue - timing.tail_gap;
-  long long budget = last_line_cue - track.first_cue;
-  std::vector<int> gap(static_cast<std::size_t>(n), 0);  // gap[i]: cue i-1 to cue i, i >= 1
-  for (int i = 1; i < n; ++i) {
-    gap[i] = std::max(timing.min_cue_gap, single(speech[i]) + 1);
-    if (gap[i] > timing.max_cue_gap)
-      return too_long(speech[i], single(speech[i]), timing.max_cue_gap - 1);
-  }
-  long long used = std::accumulate(gap.begin() + 1, gap.end(), 0LL);
-  if (used > budget)
-    return fail("the speech of " + line_range(track) + " is " + std::to_string(used - budget) +
-                " frames too long for the track's cues " + std::to_string(track.first_cue) +
-                " to " + std::to_string(track.last_cue));
-
-  // Second readings, cheapest first, as far as the frames allow.
+// Second readings, cheapest first, as far as the frames allow: each lengthens its gap.
+void add_second_readings(std::span<const LineSpeech> speech, const Timing& timing, long long budget,
+                         long long& used, std::vector<int>& gap, std::vector<bool>& slow) {
+  const int n = static_cast<int>(speech.size());
   std::vector<int> order;
   for (int i = 1; i < n; ++i)
-    if (speech[i].slow_samples > 0 && twice(speech[i]) + 1 <= timing.max_cue_gap)
+    if (speech[i].slow_samples > 0 && twice_frames(speech[i], timing) + 1 <= timing.max_cue_gap)
       order.push_back(i);
-  auto cost = [&](int i) { return std::max(0, twice(speech[i]) + 1 - gap[i]); };
+  auto cost = [&](int i) { return std::max(0, twice_frames(speech[i], timing) + 1 - gap[i]); };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cost(a) < cost(b); });
   for (int i : order) {
     if (used + cost(i) > budget) break;
@@ -94,13 +62,16 @@ LayoutResult lay_out_track(const TrackSpec& track, std::span<const LineSpeech> s
     gap[i] += cost(i);
     slow[i] = true;
   }
+}
 
-  // The frames left over become silence, spread evenly over the segments.
-  long long left = budget - used;
+// The `left` frames become silence, spread evenly over the gaps; false when every gap is
+// already as long as a gap may be.
+bool spread_silence(long long left, const Timing& timing, std::vector<int>& gap) {
+  const int n = static_cast<int>(gap.size());
   while (left > 0) {
     int open = 0;
     for (int i = 1; i < n; ++i) open += gap[i] < timing.max_cue_gap;
-    if (open == 0) return fail("the track's cues lie too far apart for " + line_range(track));
+    if (open == 0) return false;
     const long long share = std::max(1LL, left / open);
     for (int i = 1; i < n && left > 0; ++i) {
       const long long add =
@@ -109,12 +80,18 @@ LayoutResult lay_out_track(const TrackSpec& track, std::span<const LineSpeech> s
       left -= add;
     }
   }
+  return true;
+}
 
+// The track's cues and segments from the gaps between the cues.
+TrackLayout layout_from_gaps(const TrackSpec& track, std::span<const LineSpeech> speech,
+                             const std::vector<int>& gap, const std::vector<bool>& slow,
+                             const Timing& timing) {
   TrackLayout layout;
   layout.frame_count = track.last_cue;
   int cue = track.first_cue;
   layout.cues.push_back(cue);
-  for (int i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < speech.size(); ++i) {
     SegmentLayout seg;
     seg.line = speech[i].line;
     seg.label_frame = i == 0 ? 2 : cue + 1;
@@ -123,12 +100,54 @@ LayoutResult lay_out_track(const TrackSpec& track, std::span<const LineSpeech> s
       layout.cues.push_back(cue);
     }
     seg.cue_frame = cue;
-    seg.normal_start = static_cast<long long>(seg.label_frame - 1) * spf + timing.lead_in;
+    seg.normal_start =
+        static_cast<long long>(seg.label_frame - 1) * timing.samples_per_frame + timing.lead_in;
     if (slow[i]) seg.slow_start = seg.normal_start + speech[i].normal_samples + timing.reading_gap;
     layout.segments.push_back(seg);
   }
   layout.cues.push_back(track.last_cue);
-  return {std::move(layout), {}};
+  return layout;
+}
+
+}  // namespace
+
+LayoutResult lay_out_track(const TrackSpec& track, std::span<const LineSpeech> speech,
+                           const Timing& timing) {
+  const int n = track.last_line - track.first_line + 1;
+  auto fail = [&](std::string why) { return LayoutResult{std::nullopt, track.name + ": " + why}; };
+  if (n < 2 || static_cast<int>(speech.size()) != n)
+    return fail("expected speech for " + std::to_string(n) + " lines, got " +
+                std::to_string(speech.size()));
+  auto too_long = [&](const LineSpeech& s, int frames, int room) {
+    return fail("line " + std::to_string(s.line) + " needs " + std::to_string(frames) +
+                " frames of speech but its segment holds at most " + std::to_string(room));
+  };
+
+  // Segment 1 runs from frame 2 to the fixed first cue.
+  const int first_slot = track.first_cue - 2;
+  if (single_frames(speech[0], timing) > first_slot)
+    return too_long(speech[0], single_frames(speech[0], timing), first_slot);
+  std::vector<bool> slow(static_cast<std::size_t>(n), false);
+  slow[0] = twice_frames(speech[0], timing) <= first_slot && speech[0].slow_samples > 0;
+
+  // Gaps between cues 1..n; the last of them is followed by the fixed tail gap.
+  const int last_line_cue = track.last_cue - timing.tail_gap;
+  const long long budget = last_line_cue - track.first_cue;
+  std::vector<int> gap(static_cast<std::size_t>(n), 0);  // gap[i]: cue i-1 to cue i, i >= 1
+  for (int i = 1; i < n; ++i) {
+    gap[i] = std::max(timing.min_cue_gap, single_frames(speech[i], timing) + 1);
+    if (gap[i] > timing.max_cue_gap)
+      return too_long(speech[i], single_frames(speech[i], timing), timing.max_cue_gap - 1);
+  }
+  long long used = std::accumulate(gap.begin() + 1, gap.end(), 0LL);
+  if (used > budget)
+    return fail("the speech of " + line_range(track) + " is " + std::to_string(used - budget) +
+                " frames too long for the track's cues " + std::to_string(track.first_cue) +
+                " to " + std::to_string(track.last_cue));
+  add_second_readings(speech, timing, budget, used, gap, slow);
+  if (!spread_silence(budget - used, timing, gap))
+    return fail("the track's cues lie too far apart for " + line_range(track));
+  return {layout_from_gaps(track, speech, gap, slow, timing), {}};
 }
 
 std::vector<std::string> check_track_layout(const TrackSpec& track, const TrackLayout& layout,

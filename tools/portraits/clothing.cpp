@@ -30,11 +30,17 @@ void stroke_with(cairo_t* cr, Rgb colour, double width) {
   cairo_stroke(cr);
 }
 
-// The skin showing in a neckline that dips `depth` below the shoulder line.
-void neckline(cairo_t* cr, const Sitter& s, double depth, bool pointed) {
-  const FaceGeometry& g = s.g;
-  const double hw = g.neck_w / 2 + 0.014, y = g.shoulder_y - 0.006;
-  cairo_move_to(cr, g.cx - hw, y);
+// The shadow that the head casts on what the clip holds: its outline moved down by `drop`.
+void head_shadow(cairo_t* cr, const FaceGeometry& g, double drop, Rgb shade, double alpha) {
+  cairo_translate(cr, 0, drop);
+  head_path(cr, g);
+  set_source(cr, shade, alpha);
+  cairo_fill(cr);
+}
+
+// A neckline's lower edge, from the current point on its left to its right end.
+void neckline_curve(cairo_t* cr, const FaceGeometry& g, double hw, double y, double depth,
+                    bool pointed) {
   if (pointed) {
     cairo_curve_to(cr, g.cx - hw * 0.7, y + depth * 0.4, g.cx - 0.01, y + depth * 0.85, g.cx,
                    y + depth);
@@ -43,20 +49,21 @@ void neckline(cairo_t* cr, const Sitter& s, double depth, bool pointed) {
   } else {
     cairo_curve_to(cr, g.cx - hw, y + depth * 1.2, g.cx + hw, y + depth * 1.2, g.cx + hw, y);
   }
+}
+
+// The skin showing in a neckline that dips `depth` below the shoulder line.
+void neckline(cairo_t* cr, const Sitter& s, double depth, bool pointed) {
+  const FaceGeometry& g = s.g;
+  const double hw = g.neck_w / 2 + 0.014, y = g.shoulder_y - 0.006;
+  cairo_move_to(cr, g.cx - hw, y);
+  neckline_curve(cr, g, hw, y, depth, pointed);
   cairo_close_path(cr);
   set_source(cr, s.c.neck);
   cairo_fill(cr);
   // The neckline's band.
   cairo_new_path(cr);
   cairo_move_to(cr, g.cx - hw, y);
-  if (pointed) {
-    cairo_curve_to(cr, g.cx - hw * 0.7, y + depth * 0.4, g.cx - 0.01, y + depth * 0.85, g.cx,
-                   y + depth);
-    cairo_curve_to(cr, g.cx + 0.01, y + depth * 0.85, g.cx + hw * 0.7, y + depth * 0.4, g.cx + hw,
-                   y);
-  } else {
-    cairo_curve_to(cr, g.cx - hw, y + depth * 1.2, g.cx + hw, y + depth * 1.2, g.cx + hw, y);
-  }
+  neckline_curve(cr, g, hw, y, depth, pointed);
   stroke_with(cr, s.c.cloth_shade, 0.012);
 }
 
@@ -110,10 +117,7 @@ void turtleneck(cairo_t* cr, const Sitter& s) {
   set_source(cr, s.c.cloth_shade, 0.6);
   cairo_set_line_width(cr, 0.004);
   cairo_stroke(cr);
-  cairo_translate(cr, 0, 0.012);
-  head_path(cr, g);
-  set_source(cr, s.c.cloth_shade, 0.7);
-  cairo_fill(cr);
+  head_shadow(cr, g, 0.012, s.c.cloth_shade, 0.7);
   cairo_restore(cr);
 }
 
@@ -183,10 +187,7 @@ void draw_neck(cairo_t* cr, const Sitter& s) {
   set_source(cr, s.c.neck);
   cairo_fill_preserve(cr);
   cairo_clip(cr);
-  cairo_translate(cr, 0.0, 0.03);
-  head_path(cr, g);
-  set_source(cr, s.c.skin_shade, 0.8);
-  cairo_fill(cr);
+  head_shadow(cr, g, 0.03, s.c.skin_shade, 0.8);
   cairo_restore(cr);
 }
 

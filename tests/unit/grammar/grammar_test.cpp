@@ -164,9 +164,7 @@ TEST(GrammarSlides, EachTopicLeftAloneTurnsOnItsCuesAndStopsWithTheLastSlide) {
     SCOPED_TRACE(topic);
     MiniGrammar g;
     open_topic(g, topic);
-    const TrackPlan& track = *std::find_if(kTracks.begin(), kTracks.end(), [&](const auto& t) {
-      return t.name == std::string(kTopics[topic - 1].track);
-    });
+    const TrackPlan& track = *parts_of(topic).front().track;
     g.click(slides_path(topic) + "/startg");
     EXPECT_EQ(g.slides(topic).current_frame(), 2);
     EXPECT_EQ(g.track(track.name).current_frame(), 2);
@@ -276,6 +274,36 @@ TEST(GrammarSlides, TopicFourPartsTwoAndThreeAreReachedAndHeard) {
   EXPECT_EQ(g.slides(4).current_frame(), 24) << "part 3 turns twelve times";
   EXPECT_EQ(g.track("l4p3").current_frame(), kTracks[5].stop);
   EXPECT_TRUE(g.problems().empty()) << g.problems().front();
+}
+
+// The parts and labels that the slide sets and the content compiler take from the table.
+TEST(GrammarPlan, PartsAndLabelsFollowFromTheTracks) {
+  const struct {
+    int topic;
+    std::vector<int> first_frames, slides;
+  } topics[] = {{1, {2}, {3}}, {2, {2}, {3}}, {3, {2}, {3}}, {4, {2, 5, 12}, {3, 7, 13}},
+                {5, {2}, {3}}, {6, {2}, {2}}};
+  for (const auto& t : topics) {
+    SCOPED_TRACE(t.topic);
+    const auto parts = parts_of(t.topic);
+    std::vector<int> first_frames, slides;
+    for (const NarrationPart& part : parts) {
+      first_frames.push_back(part.first_frame);
+      slides.push_back(part.slides);
+      EXPECT_EQ(part.last, &part == &parts.back());
+    }
+    EXPECT_EQ(first_frames, t.first_frames);
+    EXPECT_EQ(slides, t.slides);
+    EXPECT_EQ(slides_of(t.topic) + 1, slide_frames(t.topic));
+  }
+  const struct {
+    const char* track;
+    int segment;
+    const char* label;
+  } labels[] = {
+      {"l1", 2, "l1"}, {"l4p1", 3, "l2"}, {"l4p2", 2, "s2"}, {"l4p3", 13, "s13"}, {"l6", 2, "k1"}};
+  for (const auto& l : labels) EXPECT_EQ(segment_label(*find_track(l.track), l.segment), l.label);
+  EXPECT_EQ(find_track("l7"), nullptr);
 }
 
 }  // namespace

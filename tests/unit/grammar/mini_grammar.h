@@ -37,7 +37,7 @@ class MiniGrammar {
           add(std::string("track_") + t.name, t.stop + 10, true, t.class_name);
       for (std::size_t c = 0; c < t.cues.size(); ++c) {
         track.data["cues"].push_back(std::to_string(t.cues[c]));
-        track.labels.push_back({segment_label(t.name, static_cast<int>(c) + 2), t.cues[c] + 1});
+        track.labels.push_back({segment_label(t, static_cast<int>(c) + 2), t.cues[c] + 1});
       }
       track.data["stop"].push_back(std::to_string(t.stop));
       holder.items.push_back(place(track.name, t.name));

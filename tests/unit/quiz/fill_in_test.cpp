@@ -17,7 +17,7 @@ using scene::testing::LibraryBuilder;
 
 // Answers: "this" for part 1 items, "a few" for part 2 items.
 std::string answer_of(int item) {
-  return item < FillInExercise::kDividerPage ? "this" : "a few";
+  return item < kDividerPage ? "this" : "a few";
 }
 
 scene::Library exercise_library() {
@@ -26,9 +26,9 @@ scene::Library exercise_library() {
   b.symbol("input", 1, false).kind(scene::SymbolKind::Input);
   b.symbol("field", 1, false).kind(scene::SymbolKind::Text);
   b.symbol("verdict", 3, false).label("n", 1).label("c", 2).label("w", 3);
-  b.symbol("levelqiz", FillInExercise::kPages);
-  for (int page = 1; page <= FillInExercise::kPages; ++page) {
-    const int item = FillInExercise::item_on_page(page);
+  b.symbol("levelqiz", kPages);
+  for (int page = 1; page <= kPages; ++page) {
+    const int item = item_on_page(page);
     if (!item) continue;
     const std::string k = std::to_string(item);
     b.child("input_txt" + k, "input", page, page)
@@ -36,16 +36,15 @@ scene::Library exercise_library() {
         .child("ca" + k, "button", page, page)
         .child("c" + k, "field", page, page);
   }
-  b.child("ansewer", "verdict", 1, FillInExercise::kPages)
-      .child("nextp", "button", 1, FillInExercise::kPages)
-      .child("prevp", "button", 1, FillInExercise::kPages);
+  b.child("ansewer", "verdict", 1, kPages)
+      .child("nextp", "button", 1, kPages)
+      .child("prevp", "button", 1, kPages);
   b.symbol("quizehome", 1, false).child("levelqiz", "levelqiz", 1, 1);
   b.symbol("main", 1, false).child("quizehome", "quizehome", 1, 1);
   scene::Library library = b.build("main");
   scene::SymbolDef& exercise = library.symbols[static_cast<std::size_t>(library.find("levelqiz"))];
-  exercise.class_name = FillInExercise::kClassName;
-  for (int item : FillInExercise::items())
-    exercise.data[FillInExercise::answer_key(item)] = {answer_of(item)};
+  exercise.class_name = kExerciseClass;
+  for (int item : items()) exercise.data[answer_key(item)] = {answer_of(item)};
   return library;
 }
 
@@ -112,8 +111,8 @@ TEST_F(FillInTest, PagesStepOneAtATimeWithoutWrappingAndEveryEntryClearsTheVerdi
   EXPECT_EQ(page(), 1);
   click("prevp");  // not wired before page 2 is entered, and page 1 has nothing before it
   EXPECT_EQ(page(), 1);
-  for (int expected = 2; expected <= FillInExercise::kPages; ++expected) {
-    const int item = FillInExercise::item_on_page(page());
+  for (int expected = 2; expected <= kPages; ++expected) {
+    const int item = item_on_page(page());
     if (item) {
       at("input_txt" + std::to_string(item)).set_text("wrong");
       click("s" + std::to_string(item));
@@ -125,7 +124,7 @@ TEST_F(FillInTest, PagesStepOneAtATimeWithoutWrappingAndEveryEntryClearsTheVerdi
   }
   EXPECT_TRUE(at("s27").in_scene()) << "page 26 holds item 27";
   click("nextp");
-  EXPECT_EQ(page(), FillInExercise::kPages) << "no wrap at the end";
+  EXPECT_EQ(page(), kPages) << "no wrap at the end";
   go_to(11);
   EXPECT_EQ(m_scene->find("quizehome/levelqiz/s11"), nullptr);
   go_to(1);
@@ -144,14 +143,14 @@ TEST_F(FillInTest, ComingBackToAPageWiresItsButtonsOnce) {
 }
 
 TEST(FillInPages, ItemsSkipElevenAndTwentyTwo) {
-  EXPECT_EQ(FillInExercise::item_on_page(10), 10);
-  EXPECT_EQ(FillInExercise::item_on_page(11), 0);
-  EXPECT_EQ(FillInExercise::item_on_page(21), 21);
-  EXPECT_EQ(FillInExercise::item_on_page(22), 23);
-  EXPECT_EQ(FillInExercise::item_on_page(26), 27);
-  const auto items = FillInExercise::items();
-  EXPECT_EQ(items.size(), 25u);
-  EXPECT_EQ(std::count(items.begin(), items.end(), 22), 0);
+  EXPECT_EQ(item_on_page(10), 10);
+  EXPECT_EQ(item_on_page(11), 0);
+  EXPECT_EQ(item_on_page(21), 21);
+  EXPECT_EQ(item_on_page(22), 23);
+  EXPECT_EQ(item_on_page(26), 27);
+  const auto all = items();
+  EXPECT_EQ(all.size(), 25u);
+  EXPECT_EQ(std::count(all.begin(), all.end(), 22), 0);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(QuizSymbols, TheRealQuizCompilesWithItsAnswers) {
   const std::string yaml = quiz_symbols(kContent, problems);
   ASSERT_TRUE(problems.empty()) << problems.front();
   EXPECT_NE(yaml.find("class: Symbol1copy11_235"), std::string::npos);
-  EXPECT_NE(yaml.find("answer27: [\"a few\"]"), std::string::npos);
+  EXPECT_NE(yaml.find("answer27: [a few]"), std::string::npos);
   EXPECT_EQ(yaml.find("answer22"), std::string::npos);
 }
 

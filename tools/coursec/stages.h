@@ -1,0 +1,95 @@
+#pragma once
+
+// The content compiler's stages, in the order `main` runs them. Each reads what the stages
+// before it left in the `Build` and adds its own; a stage that fails prints why, with the
+// content file and line where there is one, and returns false.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "build_settings.h"
+#include "conversation_symbols.h"
+#include "course_source.h"
+#include "grammar_symbols.h"
+#include "narration_audio.h"
+#include "scene/library.h"
+#include "speech.h"
+#include "track_layout.h"
+#include "voices.h"
+
+namespace coursec {
+
+struct Options {
+  std::filesystem::path content = "content";
+  std::filesystem::path out = "build/bundle";
+  std::filesystem::path cache;
+  std::filesystem::path fonts = "/usr/share/fonts/truetype/dejavu";
+  int jobs = 0;
+  bool check = false;
+  bool listen = false;
+  bool engine_voices = false;
+  bool pitches = false;
+  double warn_above = 0.5;
+};
+
+// The command line, with the speech cache and the number of workers filled in; nothing, after
+// a message, when it is not understood.
+std::optional<Options> parse_options(int argc, char** argv);
+
+// Part of every track's key: bump it when the layout or the encoding changes.
+inline constexpr const char* kTrackAudioVersion = "tracks-1\n";
+
+struct Build {
+  explicit Build(Options o) : options(std::move(o)), state(state_folder(options.out)) {}
+
+  const Options options;
+  const std::filesystem::path state;  // the compiler's own files, beside the bundle
+
+  // read: the lessons, the stage's frame rate and who speaks each line
+  CourseText text;
+  Timing timing;
+  int fps = 0;
+  std::optional<VoiceCast> cast;
+
+  // speech: each line's two readings, by line number - 1
+  std::optional<SpeechMaker> maker;
+  std::vector<std::optional<SpeechFiles>> speech;
+  int synthesized = 0, recorded = 0;
+
+  // tracks: the four speech tracks laid out and written, and the photos beside them
+  std::vector<TrackLayout> layouts;
+  ConversationArt art;
+  long long speech_samples = 0;
+  int tracks_written = 0;
+
+  // sections: the grammar topics and their narration
+  std::vector<GrammarTopic> topics;
+  NarrationBuild narration;
+
+  // verify: the bundle as the app loads it
+  std::optional<scene::Library> library;
+};
+
+// Reads the lessons and bundle.yaml and casts the voices.
+bool read_stage(Build& build);
+// Synthesizes each line's speech, or takes the course maker's recording of it.
+bool speech_stage(Build& build);
+// Lays out the four speech tracks and writes those whose speech changed.
+bool tracks_stage(Build& build);
+// Draws each speaker's photo.
+bool portraits_stage(Build& build);
+// Writes the bundle's fonts, cut down to the course's characters; every later layout is
+// measured with them.
+bool fonts_stage(Build& build);
+// Writes the sections' generated symbols, the grammar narration and the background music, and
+// copies the authored bundle files.
+bool sections_stage(Build& build);
+// Loads the written bundle as the app does, and checks that its fonts hold every character of
+// its texts.
+bool verify_stage(Build& build);
+// With --listen or --pitches: the intelligibility check and the pitch table.
+bool listen_stage(Build& build);
+
+}  // namespace coursec
