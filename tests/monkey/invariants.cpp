@@ -107,7 +107,7 @@ Break grammar_stack(const scene::Scene& scene) {
 // play controls show once a recording is held, and each caption shows its mode.
 Break recorder_states(const scene::Scene& scene) {
   const scene::Clip* panel = scene.find("Recordd");
-  if (!panel || panel->current_frame() != recorder::VoiceRecorder::kFrames.open) return {};
+  if (!panel || panel->current_frame() != recorder::kFrames.open) return {};
   const auto* recorder = dynamic_cast<const recorder::VoiceRecorder*>(panel->script());
   const scene::Clip* rec_btn = panel->child("rec_btn");
   const scene::Clip* play_btn = panel->child("play_btn");
