@@ -54,7 +54,7 @@ inline constexpr const char* kLines = "txtcon";             // one frame per lin
 inline constexpr const char* kPortraits = "persons";        // the speakers' photos, one label each
 inline constexpr const char* kLessonTitle = "lessontitel";  // frame n: lesson n's title
 inline constexpr const char* kLessonScene = "conver1";      // the lesson's picture
-inline constexpr const char* kLessonStrip = "lessonmovie";  // holds the lesson chooser
+inline constexpr const char* kLessonStrip = "lessonmovie";  // the lesson buttons, a page a frame
 inline constexpr const char* kPauseSelector = "timerr";     // its label is the pause chosen
 inline constexpr const char* kPauseClock = "timerr/delaytime";
 
