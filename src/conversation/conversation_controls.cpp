@@ -15,7 +15,7 @@ void halt_conversation(scene::Scene& scene) {
 }
 
 void play_shown_line(scene::Scene& scene) {
-  const int line = scene.need("txtcon").current_frame();
+  const int line = scene.need(kLines).current_frame();
   scene::Clip& track = scene.need(track_of_line(line));
   const std::string label = segment_label(line);
   const int start = track.symbol().frame_of(label);

@@ -7,8 +7,6 @@
 
 namespace conversation {
 
-inline constexpr const char* kPauseClock = "timerr/delaytime";
-
 // Stops the pause clock at its frame 1, cancelling a pause under way.
 void pause_reset(scene::Scene& scene);
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// Where the ten lessons and the four speech tracks lie in the chain of 384 lines. The line
-// actions, the lesson chooser and the content compiler all read these numbers from here.
+// The conversation's names and numbers: where the ten lessons and the four speech tracks lie
+// in the chain of 384 lines, the clips the root places for it, their classes and the labels
+// the logic turns them to. The line actions, the lesson chooser, the shell, the content
+// compiler and the tests all read them from here.
 
 #include <array>
 #include <string>
@@ -47,6 +49,19 @@ inline constexpr std::array<TrackRange, 4> kTracks = {{
     {"mysound4", "mysound4_219", 296, 384},
 }};
 
+// The clips the root places for the conversation, paths from the root.
+inline constexpr const char* kLines = "txtcon";             // one frame per line
+inline constexpr const char* kPortraits = "persons";        // the speakers' photos, one label each
+inline constexpr const char* kLessonTitle = "lessontitel";  // frame n: lesson n's title
+inline constexpr const char* kLessonScene = "conver1";      // the lesson's picture
+inline constexpr const char* kLessonStrip = "lessonmovie";  // the lesson buttons, a page a frame
+inline constexpr const char* kPauseSelector = "timerr";     // its label is the pause chosen
+inline constexpr const char* kPauseClock = "timerr/delaytime";
+
+// The data the content gives: each line's speaker on `txtcon`, each track's cue frames.
+inline constexpr const char* kSpeakerData = "speaker";
+inline constexpr const char* kCuesData = "cues";
+
 // The classes of the conversation's other clips, as the content names them.
 inline constexpr const char* kLineScriptClass = "txtcon_3";
 inline constexpr const char* kPauseClockClass = "delaytime_7";
@@ -62,6 +77,21 @@ constexpr const char* track_of_line(int line) {
 
 inline std::string segment_label(int line) {
   return "s" + std::to_string(line);
+}
+
+// The label of lesson 2..10's first line on `txtcon` (lesson 1 starts on frame 1).
+inline std::string lesson_line_label(int lesson) {
+  return "l" + std::to_string(lesson);
+}
+
+// The label of lesson 1..10 on `conver1`: "L1" .. "L6", then "l7" .. "l10".
+inline std::string lesson_scene_label(int lesson) {
+  return (lesson <= 6 ? "L" : "l") + std::to_string(lesson);
+}
+
+// The name of lesson 1..10's button in the lesson chooser.
+inline std::string lesson_button(int lesson) {
+  return "lesson" + std::to_string(lesson);
 }
 
 }  // namespace conversation

@@ -1,6 +1,5 @@
 #include "conversation/lesson_title.h"
 
-#include "conversation/lesson_chooser.h"
 #include "conversation/lesson_map.h"
 
 namespace conversation {
@@ -10,7 +9,7 @@ LessonTitle::LessonTitle(scene::Clip& clip) : ClipScript(clip) {
   for (int lesson = 2; lesson <= kLessonCount; ++lesson) {
     on_frame(lesson, [this, lesson] {
       this->clip().stop();
-      need("conver1").goto_and_stop(lesson_clip_label(lesson));
+      need(kLessonScene).goto_and_stop(lesson_scene_label(lesson));
     });
   }
 }

@@ -8,10 +8,6 @@
 
 namespace conversation {
 
-namespace {
-constexpr const char* kPortraits = "persons";
-}  // namespace
-
 LineScript::LineScript(scene::Clip& clip) : ClipScript(clip) {
   for (int line = 1; line <= clip.total_frames(); ++line)
     on_frame(line, [this, line] { start_line(line); });
@@ -20,23 +16,23 @@ LineScript::LineScript(scene::Clip& clip) : ClipScript(clip) {
 std::vector<std::string> LineScript::contract(const scene::SymbolDef& symbol,
                                               const scene::Library& library) {
   std::vector<std::string> problems;
-  if (const auto* speakers = scene::contract::need_data(symbol, "speaker", problems)) {
+  if (const auto* speakers = scene::contract::need_data(symbol, kSpeakerData, problems)) {
     if (speakers->size() != static_cast<std::size_t>(symbol.frame_count)) {
-      problems.push_back("data 'speaker' has " + std::to_string(speakers->size()) +
-                         " entries for " + std::to_string(symbol.frame_count) +
-                         " frames: one speaker per line");
+      problems.push_back("data '" + std::string(kSpeakerData) + "' has " +
+                         std::to_string(speakers->size()) + " entries for " +
+                         std::to_string(symbol.frame_count) + " frames: one speaker per line");
     }
     const scene::SymbolDef* portraits = scene::contract::root_child(library, kPortraits);
     if (!portraits) {
-      problems.push_back(
-          "data 'speaker' names labels of 'persons', "
-          "which the root clip does not place");
+      problems.push_back("data '" + std::string(kSpeakerData) + "' names labels of '" + kPortraits +
+                         "', which the root clip does not place");
     }
     for (std::size_t i = 0; portraits && i < speakers->size(); ++i) {
       const std::string& speaker = (*speakers)[i];
       if (portraits->frame_of(speaker) == 0)
-        problems.push_back("data 'speaker': entry " + std::to_string(i + 1) + " '" + speaker +
-                           "' is no label of 'persons' (symbol '" + portraits->name + "')");
+        problems.push_back("data '" + std::string(kSpeakerData) + "': entry " +
+                           std::to_string(i + 1) + " '" + speaker + "' is no label of '" +
+                           kPortraits + "' (symbol '" + portraits->name + "')");
     }
   }
   // Each line plays its segment from its label on the track that carries it.
@@ -55,7 +51,7 @@ std::vector<std::string> LineScript::contract(const scene::SymbolDef& symbol,
 }
 
 void LineScript::start_line(int line) {
-  if (is_title_line(line)) need("lessontitel").goto_and_stop(lesson_of_line(line));
+  if (is_title_line(line)) need(kLessonTitle).goto_and_stop(lesson_of_line(line));
   clip().stop();
   // One speech track at a time: a track left playing by the line shown before would speak
   // over this line, and its late cue would start a pause that cuts this line short.
@@ -63,10 +59,11 @@ void LineScript::start_line(int line) {
   for (const auto& track : kTracks)
     if (track.name != own_track) need(track.name).stop();
   need(own_track).goto_and_play(segment_label(line));
-  const auto speakers = clip().symbol().data.find("speaker");
+  const auto speakers = clip().symbol().data.find(kSpeakerData);
   if (speakers == clip().symbol().data.end() ||
       speakers->second.size() < static_cast<std::size_t>(line)) {
-    throw scene::MissingContent("txtcon has no speaker for line " + std::to_string(line));
+    throw scene::MissingContent(std::string(kLines) + " has no speaker for line " +
+                                std::to_string(line));
   }
   need(kPortraits).goto_and_stop(speakers->second[line - 1]);
 }

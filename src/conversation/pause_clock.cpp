@@ -1,5 +1,6 @@
 #include "conversation/pause_clock.h"
 
+#include "conversation/lesson_map.h"
 #include "conversation/pause_labels.h"
 
 namespace conversation {
@@ -9,7 +10,7 @@ PauseClock::PauseClock(scene::Clip& clip) : ClipScript(clip) {
   for (const PauseLabel& pause : kPauseLabels) {
     on_frame(pause.end, [this] {
       this->clip().stop();
-      need("txtcon").play();
+      need(kLines).play();
     });
   }
 }

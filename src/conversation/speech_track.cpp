@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "conversation/conversation_controls.h"
+#include "conversation/lesson_map.h"
 #include "conversation/pause_labels.h"
 
 namespace conversation {
@@ -12,7 +13,7 @@ constexpr int kRestFrame = 1;
 }  // namespace
 
 std::vector<int> cue_frames(const scene::SymbolDef& track) {
-  return scene::contract::ascending_frames(track, "cues", kRestFrame);
+  return scene::contract::ascending_frames(track, kCuesData, kRestFrame);
 }
 
 int segment_end(const scene::SymbolDef& track, int label_frame) {
@@ -30,8 +31,9 @@ std::vector<std::string> SpeechTrack::contract(const scene::SymbolDef& symbol,
                                                const scene::Library&) {
   std::vector<std::string> problems;
   const std::vector<int> cues =
-      scene::contract::ascending_frames(symbol, "cues", kRestFrame, problems);
-  if (problems.empty() && cues.empty()) problems.push_back("data 'cues' lists no cue frame");
+      scene::contract::ascending_frames(symbol, kCuesData, kRestFrame, problems);
+  if (problems.empty() && cues.empty())
+    problems.push_back("data '" + std::string(kCuesData) + "' lists no cue frame");
   if (!problems.empty()) return problems;  // the labels are measured against the cues
   for (const scene::Label& label : symbol.labels) {
     const std::string where = "label '" + label.name + "' on frame " + std::to_string(label.frame);
@@ -45,7 +47,7 @@ std::vector<std::string> SpeechTrack::contract(const scene::SymbolDef& symbol,
 
 void SpeechTrack::cue() {
   clip().stop();
-  const std::string* label = need("timerr").current_label();
+  const std::string* label = need(kPauseSelector).current_label();
   if (!label) return;  // no pause chosen: the lesson waits on its line
   for (const PauseLabel& pause : kPauseLabels) {
     if (*label == pause.name) {

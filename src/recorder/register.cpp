@@ -7,8 +7,8 @@
 namespace recorder {
 
 void register_classes(scene::ScriptRegistry& registry, platform::Platform& platform) {
-  registry.add(VoiceRecorder::kClassName, scene::make_script<VoiceRecorder>(std::ref(platform)),
-               {.children = {VoiceRecorder::kControls.begin(), VoiceRecorder::kControls.end()}});
+  registry.add(kClassName, scene::make_script<VoiceRecorder>(std::ref(platform)),
+               {.children = {kControls.begin(), kControls.end()}});
 }
 
 }  // namespace recorder

@@ -29,10 +29,10 @@ void VoiceRecorder::on_open() {
   m_rec_mode = false;
   m_play_mode = false;
   m_holds_recording = false;
-  need_child("rec_lab").set_mouse_enabled(false);
-  need_child("play_lab").set_mouse_enabled(false);
-  wire(need_child("rec_btn"), scene::Event::Click, "onRecord", [this] { on_record(); });
-  wire(need_child("play_btn"), scene::Event::Click, "onPlay", [this] { on_play(); });
+  need_child(kRecordCaption).set_mouse_enabled(false);
+  need_child(kPlayCaption).set_mouse_enabled(false);
+  wire(need_child(kRecordButton), scene::Event::Click, "onRecord", [this] { on_record(); });
+  wire(need_child(kPlayButton), scene::Event::Click, "onPlay", [this] { on_play(); });
   hide_play_ui();
   init();
   show_recording_info();
@@ -54,13 +54,13 @@ void VoiceRecorder::init() {
 void VoiceRecorder::on_record() {
   if (!m_rec_mode) {
     m_rec_mode = true;
-    if (scene::Clip* lab = control("rec_lab")) lab->goto_and_stop(2);
-    if (scene::Clip* mesg = control("rec_mesg")) mesg->goto_and_play(2);
+    if (scene::Clip* lab = control(kRecordCaption)) lab->goto_and_stop(kBusyFrame);
+    if (scene::Clip* mesg = control(kRecordMessage)) mesg->goto_and_play(kBusyFrame);
     start_record();
   } else {
     m_rec_mode = false;
-    if (scene::Clip* lab = control("rec_lab")) lab->goto_and_stop(1);
-    if (scene::Clip* mesg = control("rec_mesg")) mesg->goto_and_stop(1);
+    if (scene::Clip* lab = control(kRecordCaption)) lab->goto_and_stop(kIdleFrame);
+    if (scene::Clip* mesg = control(kRecordMessage)) mesg->goto_and_stop(kIdleFrame);
     stop_record();
     show_play_ui();
   }
@@ -135,38 +135,39 @@ void VoiceRecorder::on_playback_complete() {
 }
 
 void VoiceRecorder::show_play_ui() {
-  for (const char* name : {"play_btn", "play_lab"})
+  for (const char* name : {kPlayButton, kPlayCaption})
     if (scene::Clip* c = control(name)) c->set_visible(true);
 }
 
 void VoiceRecorder::hide_play_ui() {
-  for (const char* name : {"play_btn", "play_lab"})
+  for (const char* name : {kPlayButton, kPlayCaption})
     if (scene::Clip* c = control(name)) c->set_visible(false);
 }
 
 void VoiceRecorder::show_record_ui(bool shown) {
-  for (const char* name : {"rec_btn", "rec_lab"})
+  for (const char* name : {kRecordButton, kRecordCaption})
     if (scene::Clip* c = control(name)) c->set_visible(shown);
 }
 
 void VoiceRecorder::show_play_look(bool playing) {
-  if (scene::Clip* lab = control("play_lab")) lab->goto_and_stop(playing ? 2 : 1);
-  if (scene::Clip* mesg = control("play_mesg")) {
+  if (scene::Clip* lab = control(kPlayCaption))
+    lab->goto_and_stop(playing ? kBusyFrame : kIdleFrame);
+  if (scene::Clip* mesg = control(kPlayMessage)) {
     if (playing)
-      mesg->goto_and_play(2);
+      mesg->goto_and_play(kBusyFrame);
     else
-      mesg->goto_and_stop(1);
+      mesg->goto_and_stop(kIdleFrame);
   }
 }
 
 // The note about a missing microphone, the held recording's length and its outline.
 void VoiceRecorder::show_recording_info() {
-  if (scene::Clip* note = control("mic_note")) {
+  if (scene::Clip* note = control(kMicNote)) {
     note->set_visible(!m_mic->available() ||
                       m_mic->permission() == platform::MicPermission::Denied);
   }
   const bool held = !m_recording.empty();
-  if (scene::Clip* length = control("rec_len")) {
+  if (scene::Clip* length = control(kLengthText)) {
     // Until there is a recording the place says so, rather than standing empty.
     char text[64] = "No recording yet";
     if (held)
@@ -175,7 +176,7 @@ void VoiceRecorder::show_recording_info() {
     length->set_text(text);
   }
   std::vector<scene::Clip*> bars;
-  while (scene::Clip* bar = control(("wave" + std::to_string(bars.size() + 1)).c_str()))
+  while (scene::Clip* bar = control((kWaveBarPrefix + std::to_string(bars.size() + 1)).c_str()))
     bars.push_back(bar);
   for (std::size_t k = 0; k < bars.size(); ++k) {
     const std::size_t from = m_recording.size() * k / bars.size();

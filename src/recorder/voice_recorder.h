@@ -8,12 +8,12 @@
 
 #include "audio/sample_fed_sound.h"
 #include "platform/platform.h"
+#include "recorder/recorder_plan.h"
 #include "section/panel_script.h"
 
 namespace recorder {
 
-// The voice recorder panel `Recordd` (class Symbol148_198): closed on frame 1, opening over
-// frames 2-17, open on frame 18, closing from frame 19 to its last frame. The open frame sets
+// The voice recorder panel (recorder_plan.h has its names and frames). The open frame sets
 // the panel up afresh: an empty capture buffer and playback copy, a new sample-fed output, the
 // microphone settings. The record button captures the microphone into memory; the play button
 // plays the last finished recording back, each sample on both channels, from where the last
@@ -28,11 +28,6 @@ namespace recorder {
 // Drives kControls, and where there are mic_note, rec_len, wave1..
 class VoiceRecorder : public section::PanelScript {
  public:
-  static constexpr const char* kClassName = "Symbol148_198";
-  static constexpr const char* kExit = "exitt2";
-  static constexpr std::array<const char*, 7> kControls = {
-      "rec_btn", "rec_lab", "rec_mesg", "play_btn", "play_lab", "play_mesg", kExit};
-  static constexpr section::PanelFrames kFrames{.closed = 1, .open = 18, .close_from = 19};
   static constexpr int kRecordRate = 44100;
   // Five minutes: the capture ends there.
   static constexpr std::size_t kMaxRecordingSamples = 5 * 60 * kRecordRate;

@@ -17,7 +17,7 @@ class ClipScript;
 // Maps the class names that the content gives its clips (`txtcon_3`, `Symbol148_198`, ...) to
 // the C++ classes that hold those clips' actions, and to what each class needs of its
 // symbol's content. Each subsystem registers its own classes, each the one way:
-//   registry.add(VoiceRecorder::kClassName, make_script<VoiceRecorder>(std::ref(platform)),
+//   registry.add(recorder::kClassName, make_script<VoiceRecorder>(std::ref(platform)),
 //                {.children = {"rec_btn", ...}});
 class ScriptRegistry {
  public:

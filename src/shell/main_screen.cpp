@@ -3,6 +3,7 @@
 #include "conversation/conversation_controls.h"
 #include "conversation/lesson_map.h"
 #include "shell/links.h"
+#include "shell/shell_plan.h"
 
 namespace shell {
 
@@ -13,40 +14,44 @@ using conversation::pause_reset;
 const scene::Tint kOrangeTint{0.996, 0.478, 0.082, 1, 0, 0, 0, 0};
 const scene::Tint kBlueTint{16711680, 1, 1, 1, 0, 0, 0, 0};
 const scene::Tint kWhiteTint{10, 10, 10, 1, 0, 0, 0, 0};
+
+// The pause selector and its two step buttons show and hide together.
+constexpr std::array<const char*, 3> kPauseSelectorParts = {kPauseLonger, kPauseShorter,
+                                                            conversation::kPauseSelector};
 }  // namespace
 
 MainScreen::MainScreen(scene::Clip& clip, platform::Platform& platform)
     : ClipScript(clip), m_platform(platform) {
-  on_frame(1, [this] { start_up(); });
-  on_frame(4, [this] {
-    on_click("quizee", [this] {
-      need("quizehome").goto_and_play(2);
+  on_frame(kStartFrame, [this] { start_up(); });
+  on_frame(kQuizButtonFrame, [this] {
+    on_click(kQuizButton, [this] {
+      need(kQuizHome).goto_and_play(kPanelOpenFrame);
       halt_conversation(root().scene());
     });
   });
-  on_frame(12, [this] {
-    on_click("s1a", [this] {
-      scene::Clip& text = need("txtcon");
+  on_frame(kTextButtonFrame, [this] {
+    on_click(kTextButton, [this] {
+      scene::Clip& text = need(conversation::kLines);
       text.set_visible(!text.visible());
     });
   });
-  on_frame(37, [this] {
-    on_click("vocabulary", [this] {
-      need("voc").play();
+  on_frame(kVocabularyButtonFrame, [this] {
+    on_click(kVocabularyButton, [this] {
+      need(vocabulary::kPanelPath).play();
       halt_conversation(root().scene());
     });
   });
-  on_frame(43, [this] {
-    on_click("record", [this] {
+  on_frame(kRecordButtonFrame, [this] {
+    on_click(kRecordButton, [this] {
       ask_for_microphone();
-      need("Recordd").goto_and_play(2);
+      need(recorder::kPanelPath).goto_and_play(kPanelOpenFrame);
       halt_conversation(root().scene());
     });
   });
-  on_frame(83, [this] { wire_pause_selector_steps(); });
+  on_frame(kPauseStepsFrame, [this] { wire_pause_selector_steps(); });
   on_frame(kRestFrame, [this] {
     this->clip().stop();
-    on_click("website", [this] { m_platform.open_url(kWebsiteUrl); });
+    on_click(kWebsiteButton, [this] { m_platform.open_url(kWebsiteUrl); });
   });
 }
 
@@ -58,15 +63,15 @@ void MainScreen::start_up() {
   m_platform.set_display_mode(platform::DisplayMode::FullScreenInteractive);
   scene::Stage& stage = clip().scene().stage();
   stage.on_deactivate(key("onDeactivate"), [this] {
-    if (scene::Clip* music = find("soundbackground")) {
-      if (scene::Clip* down = music->child("soundown")) down->stop();
-      if (scene::Clip* up = music->child("soundup")) up->stop();
+    if (scene::Clip* music = find(kMusic)) {
+      if (scene::Clip* down = music->child(kMusicDown)) down->stop();
+      if (scene::Clip* up = music->child(kMusicUp)) up->stop();
     }
   });
   stage.on_activate(key("onActivate"), [this] {
-    if (scene::Clip* music = find("soundbackground")) {
-      if (scene::Clip* down = music->child("soundown")) down->play();
-      if (scene::Clip* up = music->child("soundup")) up->play();
+    if (scene::Clip* music = find(kMusic)) {
+      if (scene::Clip* down = music->child(kMusicDown)) down->play();
+      if (scene::Clip* up = music->child(kMusicUp)) up->play();
     }
   });
   m_platform.set_idle_mode(platform::IdleMode::KeepAwake);
@@ -75,56 +80,54 @@ void MainScreen::start_up() {
   stage.on_key_down(key("onKey"), [](scene::KeyEvent& event) {
     if (event.key() == scene::kBackKey) event.prevent_default();
   });
-  for (const char* hidden : {"movieClip_5", "movieClip_6", "timerr"})
-    need(hidden).set_visible(false);
-  need("a1").set_hand_cursor(true);
+  for (const char* hidden : kPauseSelectorParts) need(hidden).set_visible(false);
+  need(kGrammarButton).set_hand_cursor(true);
   wire_opening_buttons();
-  for (const char* swatch : {"orangecolor", "witecolor", "bluecolor"})
-    need(swatch).set_visible(false);
-  on_click("color", [this] { toggle_swatches(); });
+  for (const char* swatch : kSwatches) need(swatch).set_visible(false);
+  on_click(kColourButton, [this] { toggle_swatches(); });
 }
 
 void MainScreen::wire_opening_buttons() {
-  scene::Clip& grammar_button = need("a1");
-  wire(grammar_button, scene::Event::RollOver, "a1Over",
+  scene::Clip& grammar_button = need(kGrammarButton);
+  wire(grammar_button, scene::Event::RollOver, std::string(kGrammarButton) + "Over",
        [&grammar_button] { grammar_button.play(); });
-  wire(grammar_button, scene::Event::RollOut, "a1Out",
+  wire(grammar_button, scene::Event::RollOut, std::string(kGrammarButton) + "Out",
        [&grammar_button] { grammar_button.play(); });
-  on_click("a1", [this] {
-    need("grammar/grammer").goto_and_play(2);
+  on_click(kGrammarButton, [this] {
+    need(grammar::kMenuPath).goto_and_play(kPanelOpenFrame);
     halt_conversation(root().scene());
   });
-  on_click("facebook", [this] { m_platform.open_url(kSocialPageUrl); });
-  on_click("about", [this] { need("aboutt").goto_and_play(2); });
-  on_click("playb", [this] {
+  on_click(kSocialButton, [this] { m_platform.open_url(kSocialPageUrl); });
+  on_click(kAboutButton, [this] { need(kAboutPanel).goto_and_play(kPanelOpenFrame); });
+  on_click(kPlayButton, [this] {
     resume_speech();
     pause_reset(root().scene());
   });
-  on_click("stopb", [this] {
+  on_click(kStopButton, [this] {
     for (const auto& track : conversation::kTracks) need(track.name).goto_and_stop(1);
     pause_reset(root().scene());
   });
-  on_click("puseb", [this] { halt_conversation(root().scene()); });
-  on_click("nextb", [this] {
-    need("txtcon").next_frame();
+  on_click(kPauseButton, [this] { halt_conversation(root().scene()); });
+  on_click(kNextLineButton, [this] {
+    need(conversation::kLines).next_frame();
     pause_reset(root().scene());
   });
-  on_click("prevb", [this] {
-    need("txtcon").prev_frame();
+  on_click(kPrevLineButton, [this] {
+    need(conversation::kLines).prev_frame();
     pause_reset(root().scene());
   });
-  on_click("clock", [this] { toggle_pause_selector(); });
-  on_click("pervl", [this] { need("lessonmovie").prev_frame(); });
-  on_click("nextl", [this] { need("lessonmovie").next_frame(); });
-  on_click("exitb", [this] { m_platform.exit(0); });
-  on_click("orangecolor", [this] { tint_text(kOrangeTint); });
-  on_click("bluecolor", [this] { tint_text(kBlueTint); });
-  on_click("witecolor", [this] { tint_text(kWhiteTint); });
+  on_click(kPauseSelectorButton, [this] { toggle_pause_selector(); });
+  on_click(kPrevLessonButton, [this] { need(conversation::kLessonStrip).prev_frame(); });
+  on_click(kNextLessonButton, [this] { need(conversation::kLessonStrip).next_frame(); });
+  on_click(kExitButton, [this] { m_platform.exit(0); });
+  on_click(kOrangeSwatch, [this] { tint_text(kOrangeTint); });
+  on_click(kBlueSwatch, [this] { tint_text(kBlueTint); });
+  on_click(kWhiteSwatch, [this] { tint_text(kWhiteTint); });
 }
 
 void MainScreen::wire_pause_selector_steps() {
-  on_click("movieClip_5", [this] { need("timerr").next_frame(); });
-  on_click("movieClip_6", [this] { need("timerr").prev_frame(); });
+  on_click(kPauseLonger, [this] { need(conversation::kPauseSelector).next_frame(); });
+  on_click(kPauseShorter, [this] { need(conversation::kPauseSelector).prev_frame(); });
 }
 
 // The play button goes on with the speech of the line shown, on whichever track carries it.
@@ -133,18 +136,17 @@ void MainScreen::resume_speech() {
 }
 
 void MainScreen::tint_text(const scene::Tint& tint) {
-  need("txtcon").set_tint(tint);
+  need(conversation::kLines).set_tint(tint);
 }
 
 void MainScreen::toggle_swatches() {
-  const bool show = !need("orangecolor").visible();
-  for (const char* swatch : {"orangecolor", "witecolor", "bluecolor"})
-    need(swatch).set_visible(show);
+  const bool show = !need(kOrangeSwatch).visible();
+  for (const char* swatch : kSwatches) need(swatch).set_visible(show);
 }
 
 void MainScreen::toggle_pause_selector() {
-  const bool show = !need("movieClip_5").visible();
-  for (const char* part : {"movieClip_5", "movieClip_6", "timerr"}) need(part).set_visible(show);
+  const bool show = !need(kPauseLonger).visible();
+  for (const char* part : kPauseSelectorParts) need(part).set_visible(show);
 }
 
 void MainScreen::ask_for_microphone() {

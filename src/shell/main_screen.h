@@ -1,28 +1,16 @@
 #pragma once
 
-#include <array>
-
 #include "platform/platform.h"
 #include "scene/clip_script.h"
 
 namespace shell {
 
-// The root clip: start-up on frame 1 (screen mode, lifecycle and key handlers, controls that
-// start hidden), the toolbar and section buttons wired as the opening brings them into view
-// (frames 1, 4, 12, 37, 43, 83), and the rest on frame 203.
-// Drives kDrives, the speech tracks, and soundbackground/soundown and soundbackground/soundup
-// where there are.
+// The root clip: start-up on its first frame (screen mode, lifecycle and key handlers, controls
+// that start hidden), the toolbar and section buttons wired as the opening brings them into
+// view, and the rest (shell_plan.h has the frames and names).
+// Drives kDrives, the speech tracks, and the background music's two loops where there are.
 class MainScreen : public scene::ClipScript {
  public:
-  static constexpr int kRestFrame = 203;
-  // The clips the logic drives by name, paths from the root.
-  static constexpr std::array<const char*, 31> kDrives = {
-      "movieClip_5", "movieClip_6", "timerr", "orangecolor", "witecolor", "bluecolor", "txtcon",
-      "lessonmovie", "grammar/grammer", "quizehome", "voc", "Recordd", "aboutt",
-      // The toolbar's and the sections' buttons.
-      "a1", "facebook", "about", "playb", "stopb", "puseb", "nextb", "prevb", "clock", "pervl",
-      "nextl", "exitb", "color", "quizee", "s1a", "vocabulary", "record", "website"};
-
   MainScreen(scene::Clip& clip, platform::Platform& platform);
 
  private:

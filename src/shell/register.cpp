@@ -4,17 +4,17 @@
 
 #include "shell/about_panel.h"
 #include "shell/main_screen.h"
+#include "shell/shell_plan.h"
 #include "shell/volume_control.h"
 
 namespace shell {
 
 void register_classes(scene::ScriptRegistry& registry, platform::Platform& platform) {
   registry.add(kMainScreenClass, scene::make_script<MainScreen>(std::ref(platform)),
-               {.children = {MainScreen::kDrives.begin(), MainScreen::kDrives.end()}});
-  registry.add(AboutPanel::kClassName, scene::make_script<AboutPanel>(),
-               {.children = {AboutPanel::kExit}});
-  registry.add(VolumeControl::kClassName, scene::make_script<VolumeControl>(std::ref(platform)),
-               {.children = {VolumeControl::kSlider}});
+               {.children = {kDrives.begin(), kDrives.end()}});
+  registry.add(kAboutClass, scene::make_script<AboutPanel>(), {.children = {kAboutExit}});
+  registry.add(kVolumeClass, scene::make_script<VolumeControl>(std::ref(platform)),
+               {.children = {kVolumeSlider}});
 }
 
 }  // namespace shell

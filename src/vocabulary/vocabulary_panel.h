@@ -1,12 +1,21 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "section/panel_script.h"
 
 namespace vocabulary {
 
-// The vocabulary panel `voc` (class Symbol139_186): ten pages, one per lesson, each a block of
+// Where the root places the panel; the lesson chooser turns it to the lesson's page.
+inline constexpr const char* kPanelPath = "voc";
+
+// The label of the closed rest of lesson 1..10's page.
+inline std::string page_label(int lesson) {
+  return "textls" + std::to_string(lesson);
+}
+
+// The vocabulary panel (class Symbol139_186): ten pages, one per lesson, each a block of
 // a closed rest frame labelled "textlsK", opening frames, an open rest frame that wires the
 // exit `exitt` and holds, closing frames, and a return frame that stops at the page's closed
 // rest. A play opens the page it rests on or closes the open one.

@@ -1,8 +1,10 @@
 #include "invariants.h"
 
+#include "conversation/lesson_map.h"
 #include "grammar/grammar_plan.h"
 #include "recorder/voice_recorder.h"
 #include "section/panel_script.h"
+#include "shell/shell_plan.h"
 
 #include <array>
 #include <vector>
@@ -19,17 +21,18 @@ std::string where(const scene::Clip& clip) {
 }
 
 Break txtcon_in_range(const scene::Scene& scene) {
-  const scene::Clip* txtcon = scene.find("txtcon");
+  const scene::Clip* txtcon = scene.find(conversation::kLines);
   if (!txtcon) return {};
-  if (txtcon->total_frames() != 384 || txtcon->current_frame() < 1 || txtcon->current_frame() > 384)
+  if (txtcon->total_frames() != conversation::kLineCount || txtcon->current_frame() < 1 ||
+      txtcon->current_frame() > conversation::kLineCount)
     return where(*txtcon) + " of " + std::to_string(txtcon->total_frames());
   return {};
 }
 
 // The photo shown is that of the shown line's speaker, held.
 Break portrait_of_speaker(const scene::Scene& scene) {
-  const scene::Clip* txtcon = scene.find("txtcon");
-  const scene::Clip* persons = scene.find("persons");
+  const scene::Clip* txtcon = scene.find(conversation::kLines);
+  const scene::Clip* persons = scene.find(conversation::kPortraits);
   if (!txtcon || !persons) return {};
   const auto speakers = txtcon->symbol().data.find("speaker");
   const auto line = static_cast<std::size_t>(txtcon->current_frame());
@@ -44,10 +47,10 @@ Break portrait_of_speaker(const scene::Scene& scene) {
 Break one_speech_track(const scene::Scene& scene) {
   std::string playing;
   int count = 0;
-  for (const char* name : {"mysound", "mysound2", "mysound3", "mysound4"}) {
-    const scene::Clip* track = scene.find(name);
+  for (const auto& each : conversation::kTracks) {
+    const scene::Clip* track = scene.find(each.name);
     if (track && track->playing()) {
-      playing += std::string(count++ ? ", " : "") + name;
+      playing += std::string(count++ ? ", " : "") + each.name;
     }
   }
   if (count > 1) return "speech tracks playing at once: " + playing;
@@ -106,13 +109,13 @@ Break grammar_stack(const scene::Scene& scene) {
 // The recorder's controls follow its state table: the record controls hide while playing, the
 // play controls show once a recording is held, and each caption shows its mode.
 Break recorder_states(const scene::Scene& scene) {
-  const scene::Clip* panel = scene.find("Recordd");
-  if (!panel || panel->current_frame() != recorder::VoiceRecorder::kFrames.open) return {};
+  const scene::Clip* panel = scene.find(recorder::kPanelPath);
+  if (!panel || panel->current_frame() != recorder::kFrames.open) return {};
   const auto* recorder = dynamic_cast<const recorder::VoiceRecorder*>(panel->script());
-  const scene::Clip* rec_btn = panel->child("rec_btn");
-  const scene::Clip* play_btn = panel->child("play_btn");
-  const scene::Clip* rec_lab = panel->child("rec_lab");
-  const scene::Clip* play_lab = panel->child("play_lab");
+  const scene::Clip* rec_btn = panel->child(recorder::kRecordButton);
+  const scene::Clip* play_btn = panel->child(recorder::kPlayButton);
+  const scene::Clip* rec_lab = panel->child(recorder::kRecordCaption);
+  const scene::Clip* play_lab = panel->child(recorder::kPlayCaption);
   if (!recorder || !rec_btn || !play_btn || !rec_lab || !play_lab) return {};
   const std::string state = std::string(recorder->recording() ? "recording" : "") +
                             (recorder->playing() ? " playing" : "");
@@ -122,8 +125,8 @@ Break recorder_states(const scene::Scene& scene) {
   if (play_btn->visible() != (recorder->holds_recording() || recorder->playing()))
     return "recorder " + state + ": the play button is " +
            (play_btn->visible() ? "shown" : "hidden");
-  if ((rec_lab->current_frame() == 2) != recorder->recording() ||
-      (play_lab->current_frame() == 2) != recorder->playing())
+  if ((rec_lab->current_frame() == recorder::kBusyFrame) != recorder->recording() ||
+      (play_lab->current_frame() == recorder::kBusyFrame) != recorder->playing())
     return "recorder " + state + ": a caption shows the other mode";
   return {};
 }
@@ -139,8 +142,8 @@ constexpr std::array kInvariants{
 };
 
 // Clips whose absence the code that names them passes over.
-constexpr std::array<std::string_view, 4> kMayBeMissing{"soundbackground", "soundown", "soundup",
-                                                        "Gsound1"};
+constexpr std::array<std::string_view, 4> kMayBeMissing{shell::kMusic, shell::kMusicDown,
+                                                        shell::kMusicUp, "Gsound1"};
 
 }  // namespace
 

@@ -18,19 +18,19 @@ constexpr int kShortPause = 23;              // t1: frame 2 to end frame 25
 TEST(Conversation, StartsOnLineOneAndRunsOnLineByLine) {
   MiniCourse c;
   EXPECT_EQ(c.line(), 1);
-  EXPECT_EQ(c.at("lessontitel").current_frame(), 1);
-  EXPECT_EQ(*c.at("persons").current_label(), "nophoto");
+  EXPECT_EQ(c.at(kLessonTitle).current_frame(), 1);
+  EXPECT_EQ(*c.at(kPortraits).current_label(), "nophoto");
   EXPECT_EQ(*c.at("mysound").current_label(), "s1");
   EXPECT_TRUE(c.at("mysound").playing());
   c.ticks(kSpeech);  // the cue: the track rests there and the pause starts
   EXPECT_FALSE(c.at("mysound").playing());
-  EXPECT_EQ(*c.at("timerr/delaytime").current_label(), "t1");
+  EXPECT_EQ(*c.at(kPauseClock).current_label(), "t1");
   c.ticks(kShortPause);
   EXPECT_EQ(c.line(), 1);
   c.ticks(1);
   EXPECT_EQ(c.line(), 2);
   EXPECT_EQ(*c.at("mysound").current_label(), "s2");
-  EXPECT_EQ(*c.at("persons").current_label(), "speaker");
+  EXPECT_EQ(*c.at(kPortraits).current_label(), "speaker");
 }
 
 TEST(Conversation, PauseResetDuringAPauseCancelsTheAdvance) {
@@ -39,7 +39,7 @@ TEST(Conversation, PauseResetDuringAPauseCancelsTheAdvance) {
   pause_reset(c.scene());
   c.ticks(500);
   EXPECT_EQ(c.line(), 1);
-  EXPECT_EQ(c.at("timerr/delaytime").current_frame(), 1);
+  EXPECT_EQ(c.at(kPauseClock).current_frame(), 1);
 }
 
 TEST(Conversation, ASecondCueDuringAPauseRestartsItAndTheTextAdvancesOnce) {
@@ -49,7 +49,7 @@ TEST(Conversation, ASecondCueDuringAPauseRestartsItAndTheTextAdvancesOnce) {
   // A second track that reaches a cue three frames into the pause starts the clock again.
   c.at("mysound2").goto_and_play(kSegmentFrames);  // the frame before its first cue
   c.ticks(1);
-  EXPECT_EQ(*c.at("timerr/delaytime").current_label(), "t1");
+  EXPECT_EQ(*c.at(kPauseClock).current_label(), "t1");
   c.ticks(kShortPause);
   EXPECT_EQ(c.line(), 1);  // the first run never reached its end frame
   c.ticks(1);
@@ -74,8 +74,8 @@ TEST(Conversation, ALineOnAnotherTrackHoldsTheOldTrackWhereItStands) {
     int to;
     const char* old_track;
   };
-  auto step = [](MiniCourse& c) { c.at("txtcon").next_frame(); };
-  auto back = [](MiniCourse& c) { c.at("txtcon").prev_frame(); };
+  auto step = [](MiniCourse& c) { c.at(kLines).next_frame(); };
+  auto back = [](MiniCourse& c) { c.at(kLines).prev_frame(); };
   auto lesson = [](int n) {
     return [n](MiniCourse& c) {
       c.scene().dispatch(c.at("lessons/lesson" + std::to_string(n)), scene::Event::Click);
@@ -89,7 +89,7 @@ TEST(Conversation, ALineOnAnotherTrackHoldsTheOldTrackWhereItStands) {
         Move{"lesson 4 from line 200", 200, lesson(4), 98, "mysound3"},
         Move{"lesson 9 from line 100", 100, lesson(9), 309, "mysound2"}}) {
     MiniCourse c;
-    c.at("txtcon").goto_and_stop(m.from);
+    c.at(kLines).goto_and_stop(m.from);
     c.ticks(3);  // the old line's speech under way
     scene::Clip& old_track = c.at(m.old_track);
     const int held = old_track.current_frame();
@@ -143,7 +143,7 @@ TEST(Conversation, PlayGoesOnWithTheSpeechOfTheLineShown) {
         Case{"during the pause", 2, into_pause, 0},
         Case{"after the cue, no pause chosen", 2,
              [](MiniCourse& c) {
-               c.at("timerr").goto_and_stop(5);
+               c.at(kPauseSelector).goto_and_stop(5);
                c.ticks(kSpeech + 5);
              },
              0},
@@ -151,7 +151,7 @@ TEST(Conversation, PlayGoesOnWithTheSpeechOfTheLineShown) {
         Case{"held on its label", 100, held_after(0), 0},
         Case{"still speaking", 2, [](MiniCourse& c) { c.ticks(4); }, 4}}) {
     MiniCourse c(5);
-    c.at("txtcon").goto_and_stop(k.line);
+    c.at(kLines).goto_and_stop(k.line);
     k.before(c);
     play_shown_line(c.scene());
     pause_reset(c.scene());
@@ -159,7 +159,7 @@ TEST(Conversation, PlayGoesOnWithTheSpeechOfTheLineShown) {
     const int label = track.symbol().frame_of(segment_label(k.line));
     EXPECT_EQ(track.current_frame(), label + k.resumed_at) << k.what;
     EXPECT_TRUE(track.playing()) << k.what;
-    EXPECT_EQ(c.at("timerr/delaytime").current_frame(), 1) << k.what;
+    EXPECT_EQ(c.at(kPauseClock).current_frame(), 1) << k.what;
     EXPECT_EQ(playing_tracks(c), 1) << k.what;
     c.ticks(kSpeech - k.resumed_at);  // the rest of the line's segment, up to its own cue
     EXPECT_EQ(track.current_frame(), label + kSpeech) << k.what;
@@ -170,10 +170,10 @@ TEST(Conversation, PlayGoesOnWithTheSpeechOfTheLineShown) {
 
 TEST(Conversation, ACueOnAnUnlabelledSelectorFrameStartsNoPause) {
   MiniCourse c(5);
-  c.at("timerr").goto_and_stop(5);
+  c.at(kPauseSelector).goto_and_stop(5);
   c.ticks(kSpeech);
   EXPECT_EQ(c.at("mysound").current_frame(), 1 + kSegmentFrames);  // rests on its cue
-  EXPECT_EQ(c.at("timerr/delaytime").current_frame(), 1);
+  EXPECT_EQ(c.at(kPauseClock).current_frame(), 1);
   c.ticks(500);
   EXPECT_EQ(c.line(), 1);
 }
@@ -181,10 +181,10 @@ TEST(Conversation, ACueOnAnUnlabelledSelectorFrameStartsNoPause) {
 TEST(Conversation, EachPauseLengthEndsOnItsOwnEndFrame) {
   for (auto [frame, ticks] : {std::pair{1, 23}, {2, 71}, {3, 117}, {4, 169}}) {
     MiniCourse c;
-    c.at("timerr").goto_and_stop(frame);
+    c.at(kPauseSelector).goto_and_stop(frame);
     c.ticks(kSpeech + ticks);
     EXPECT_EQ(c.line(), 1) << frame;
-    EXPECT_TRUE(c.at("txtcon").playing()) << frame;
+    EXPECT_TRUE(c.at(kLines).playing()) << frame;
     c.ticks(1);
     EXPECT_EQ(c.line(), 2) << frame;
   }
@@ -192,8 +192,7 @@ TEST(Conversation, EachPauseLengthEndsOnItsOwnEndFrame) {
 
 TEST(Conversation, ThePauseClockEndsRunsOnItsFixedEndFrames) {
   MiniCourse c;
-  EXPECT_EQ(c.at("timerr/delaytime").script()->action_frames(),
-            (std::vector<int>{1, 25, 97, 215, 385}));
+  EXPECT_EQ(c.at(kPauseClock).script()->action_frames(), (std::vector<int>{1, 25, 97, 215, 385}));
 }
 
 // Title lines set the lesson title; other lines leave it.
@@ -207,26 +206,26 @@ TEST(Conversation, StepsAcrossLessonEdgesSetTheTitle) {
                         Step{350, false, 349, 9}, Step{89, true, 90, 3}, Step{384, true, 384, 10},
                         Step{1, false, 1, 1}}) {
     MiniCourse c;
-    c.at("txtcon").goto_and_stop(s.from);
-    c.at("lessontitel").goto_and_stop(lesson_of_line(s.from));  // the title it would show
+    c.at(kLines).goto_and_stop(s.from);
+    c.at(kLessonTitle).goto_and_stop(lesson_of_line(s.from));  // the title it would show
     if (s.forward)
-      c.at("txtcon").next_frame();
+      c.at(kLines).next_frame();
     else
-      c.at("txtcon").prev_frame();
+      c.at(kLines).prev_frame();
     EXPECT_EQ(c.line(), s.line) << s.from;
-    EXPECT_EQ(c.at("lessontitel").current_frame(), s.title) << s.from;
+    EXPECT_EQ(c.at(kLessonTitle).current_frame(), s.title) << s.from;
   }
 }
 
 TEST(Conversation, AfterLine384TheChainGoesOnAtLineOneWithTitleOne) {
   MiniCourse c;
   c.scene().dispatch(c.at("lessons/lesson7"), scene::Event::Click);
-  EXPECT_EQ(*c.at("conver1").current_label(), "l7");
-  c.at("txtcon").goto_and_stop(384);
+  EXPECT_EQ(*c.at(kLessonScene).current_label(), "l7");
+  c.at(kLines).goto_and_stop(384);
   c.ticks(kSpeech + kShortPause + 1);
   EXPECT_EQ(c.line(), 1);
-  EXPECT_EQ(c.at("lessontitel").current_frame(), 1);
-  EXPECT_EQ(*c.at("conver1").current_label(), "l7");  // only lesson1's button turns it to L1
+  EXPECT_EQ(c.at(kLessonTitle).current_frame(), 1);
+  EXPECT_EQ(*c.at(kLessonScene).current_label(), "l7");  // only lesson1's button turns it to L1
   EXPECT_EQ(*c.at("mysound").current_label(), "s1");
 }
 
@@ -235,7 +234,7 @@ TEST(LessonChooser, StartingTheLessonShownRunsNoLineActionButCancelsThePause) {
   c.ticks(kSpeech + 4);  // the pause runs
   c.scene().dispatch(c.at("lessons/lesson1"), scene::Event::Click);
   EXPECT_EQ(c.at("mysound").current_frame(), 1 + kSegmentFrames);  // not restarted
-  EXPECT_EQ(c.at("timerr/delaytime").current_frame(), 1);
+  EXPECT_EQ(c.at(kPauseClock).current_frame(), 1);
   c.ticks(200);
   EXPECT_EQ(c.line(), 1);
 }
@@ -249,7 +248,7 @@ TEST(LessonChooser, ButtonsAreWiredWithHandCursorAndHover) {
   c.scene().dispatch(b, scene::Event::Click);
   EXPECT_EQ(c.line(), 98);
   EXPECT_EQ(*c.at("mysound2").current_label(), "s98");
-  EXPECT_EQ(*c.at("voc").current_label(), "textls4");
+  EXPECT_EQ(*c.at(vocabulary::kPanelPath).current_label(), "textls4");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "scene/library.h"
 #include "scene/scene.h"
 #include "scene/script_registry.h"
+#include "vocabulary/vocabulary_panel.h"
 
 namespace conversation::testing {
 
@@ -22,21 +23,20 @@ class MiniCourse {
   // `selector_frames` beyond 4 carry no pause label.
   explicit MiniCourse(int selector_frames = 4) {
     m_library.symbols.reserve(64);  // add() hands out references into the list
-    add("persons", 2, false, {{"nophoto", 1}, {"speaker", 2}});
-    scene::SymbolDef& lines = add("txtcon", kLineCount, true, {}, kLineScriptClass);
+    add(kPortraits, 2, false, {{"nophoto", 1}, {"speaker", 2}});
+    scene::SymbolDef& lines = add(kLines, kLineCount, true, {}, kLineScriptClass);
     for (int l = 2; l <= kLessonCount; ++l)
-      lines.labels.push_back({"l" + std::to_string(l), kLessonFirstLines[l - 1]});
-    auto& speakers = lines.data["speaker"];
+      lines.labels.push_back({lesson_line_label(l), kLessonFirstLines[l - 1]});
+    auto& speakers = lines.data[kSpeakerData];
     for (int line = 1; line <= kLineCount; ++line) {
       bool first = false;
       for (int f : kLessonFirstLines) first = first || f == line;
       speakers.push_back(first ? "nophoto" : "speaker");
     }
-    add("lessontitel", kLessonCount, true, {}, kLessonTitleClass);
+    add(kLessonTitle, kLessonCount, true, {}, kLessonTitleClass);
     std::vector<scene::Label> lesson_labels;
-    for (int l = 1; l <= kLessonCount; ++l)
-      lesson_labels.push_back({(l <= 6 ? "L" : "l") + std::to_string(l), l});
-    add("conver1", kLessonCount, false, lesson_labels);
+    for (int l = 1; l <= kLessonCount; ++l) lesson_labels.push_back({lesson_scene_label(l), l});
+    add(kLessonScene, kLessonCount, false, lesson_labels);
     for (std::size_t t = 0; t < kTracks.size(); ++t) {
       const auto& range = kTracks[t];
       const int n = range.last_line - range.first_line + 1;
@@ -44,26 +44,30 @@ class MiniCourse {
           add(range.name, 1 + (n + 1) * kSegmentFrames, true, {}, range.class_name);
       for (int i = 0; i < n; ++i) {
         track.labels.push_back({segment_label(range.first_line + i), 2 + i * kSegmentFrames});
-        track.data["cues"].push_back(std::to_string(1 + (i + 1) * kSegmentFrames));
+        track.data[kCuesData].push_back(std::to_string(1 + (i + 1) * kSegmentFrames));
       }
-      track.data["cues"].push_back(std::to_string(track.frame_count));
+      track.data[kCuesData].push_back(std::to_string(track.frame_count));
     }
     std::vector<scene::Label> clock_labels;
     for (const PauseLabel& pause : kPauseLabels) clock_labels.push_back({pause.name, pause.frame});
     add("delaytime", kPauseLabels.back().end, true, clock_labels, kPauseClockClass);
-    std::vector<scene::Label> pauses = {{"t1", 1}, {"t2", 2}, {"t3", 3}, {"t4", 4}};
-    scene::SymbolDef& selector = add("timerr", selector_frames, false, pauses);
+    std::vector<scene::Label> pauses;
+    for (std::size_t k = 0; k < kPauseLabels.size(); ++k)
+      pauses.push_back({kPauseLabels[k].name, static_cast<int>(k) + 1});
+    scene::SymbolDef& selector = add(kPauseSelector, selector_frames, false, pauses);
     selector.items.push_back(place("delaytime"));
     std::vector<scene::Label> pages;
-    for (int k = 1; k <= kLessonCount; ++k) pages.push_back({"textls" + std::to_string(k), k * 10});
-    add("voc", 110, false, pages);
+    for (int k = 1; k <= kLessonCount; ++k) pages.push_back({vocabulary::page_label(k), k * 10});
+    add(vocabulary::kPanelPath, 110, false, pages);
     add("button", 1, true);
     scene::SymbolDef& chooser = add("chooser", 1, true, {}, kLessonChooserClass);
     for (int k = 1; k <= kLessonCount; ++k)
-      chooser.items.push_back(place("button", "lesson" + std::to_string(k)));
+      chooser.items.push_back(place("button", lesson_button(k)));
     scene::SymbolDef& root = add("main", 1, true);
-    for (const char* name : {"persons", "lessontitel", "conver1", "mysound", "mysound2", "mysound3",
-                             "mysound4", "timerr", "voc", "txtcon"})
+    for (const char* name : {kPortraits, kLessonTitle, kLessonScene})
+      root.items.push_back(place(name));
+    for (const TrackRange& track : kTracks) root.items.push_back(place(track.name));
+    for (const char* name : {kPauseSelector, vocabulary::kPanelPath, kLines})
       root.items.push_back(place(name));
     root.items.push_back(place("chooser", "lessons"));
     m_library.root = static_cast<int>(m_library.symbols.size()) - 1;
@@ -78,7 +82,7 @@ class MiniCourse {
   void ticks(int n) {
     for (int i = 0; i < n; ++i) m_scene->tick();
   }
-  int line() { return at("txtcon").current_frame(); }
+  int line() { return at(kLines).current_frame(); }
 
  private:
   scene::SymbolDef& add(const std::string& name, int frames, bool autoplay,

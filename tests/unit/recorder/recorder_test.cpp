@@ -44,7 +44,7 @@ scene::Library recorder_library() {
                                .child("Recordd", "panel", 1, 1)
                                .build("main");
   library.symbols[static_cast<std::size_t>(library.find("panel"))].class_name =
-      VoiceRecorder::kClassName;
+      recorder::kClassName;
   return library;
 }
 
@@ -71,7 +71,7 @@ class RecorderTest : public ::testing::Test {
   void open() {
     panel().goto_and_play(2);
     frames(16);
-    ASSERT_EQ(panel().current_frame(), VoiceRecorder::kFrames.open);
+    ASSERT_EQ(panel().current_frame(), recorder::kFrames.open);
   }
   void close() {
     click("exitt2");

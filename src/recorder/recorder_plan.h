@@ -1,0 +1,40 @@
+#pragma once
+
+// The voice recorder's names and numbers, in one place for the logic, the shell and the tests:
+// where the root places the panel, its class, its frames and the controls it drives.
+
+#include <array>
+
+#include "section/panel_script.h"
+
+namespace recorder {
+
+inline constexpr const char* kPanelPath = "Recordd";
+inline constexpr const char* kClassName = "Symbol148_198";
+// Closed on frame 1, opening over frames 2-17, open on frame 18, closing from frame 19 to its
+// last frame.
+inline constexpr section::PanelFrames kFrames{.closed = 1, .open = 18, .close_from = 19};
+
+inline constexpr const char* kExit = "exitt2";
+inline constexpr const char* kRecordButton = "rec_btn";
+inline constexpr const char* kRecordCaption = "rec_lab";
+inline constexpr const char* kRecordMessage = "rec_mesg";
+inline constexpr const char* kPlayButton = "play_btn";
+inline constexpr const char* kPlayCaption = "play_lab";
+inline constexpr const char* kPlayMessage = "play_mesg";
+// The controls the panel needs.
+inline constexpr std::array<const char*, 7> kControls = {
+    kRecordButton, kRecordCaption, kRecordMessage, kPlayButton, kPlayCaption, kPlayMessage, kExit};
+
+// Captions and messages: frame 1 at rest, frame 2 (played from there for a message) while
+// recording or playing.
+inline constexpr int kIdleFrame = 1;
+inline constexpr int kBusyFrame = 2;
+
+// Where the content has them: the note about a missing microphone, the held recording's
+// length, and the outline's bars wave1, wave2, ...
+inline constexpr const char* kMicNote = "mic_note";
+inline constexpr const char* kLengthText = "rec_len";
+inline constexpr const char* kWaveBarPrefix = "wave";
+
+}  // namespace recorder
