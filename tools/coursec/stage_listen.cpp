@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include "build_files.h"
+#include "conversation/lesson_map.h"
 #include "course_plan.h"
 #include "intelligibility.h"
 #include "parallel.h"
+#include "scene/content_contract.h"
 #include "stages.h"
 
 namespace coursec {
@@ -22,7 +24,9 @@ std::vector<LineInBundle> lines_in_bundle(const Build& build) {
     const scene::SymbolDef& symbol =
         build.library->symbols[static_cast<std::size_t>(build.library->find(track.name))];
     std::vector<int> cues;
-    for (const auto& c : symbol.data.at("cues")) cues.push_back(std::stoi(c));
+    // The bundle has just been checked: every cue is a whole number.
+    for (const auto& c : symbol.data.at(conversation::kCuesData))
+      cues.push_back(scene::contract::whole_number(c).value_or(0));
     for (const SegmentLayout& seg : build.layouts[t].segments) {
       const DialogueLine& line = *lines[static_cast<std::size_t>(seg.line - 1)];
       const SpeechFiles& files = *build.speech[static_cast<std::size_t>(seg.line - 1)];
