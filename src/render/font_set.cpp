@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 
 namespace render {
@@ -52,6 +53,25 @@ std::optional<std::string> read_all(const base::AssetRef& file) {
   return bytes;
 }
 
+// The first table of a TrueType or OpenType file that its directory places past the file's end,
+// or nothing. FreeType reads such a font and draws the glyphs it cannot find as nothing.
+std::string table_past_the_end(const std::string& bytes) {
+  const auto number = [&](std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  if (bytes.size() < 12) return "directory";
+  const std::size_t tables = number(4, 2);
+  if (bytes.size() < 12 + 16 * tables) return "directory";
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    const std::uint64_t end = std::uint64_t{number(entry + 8, 4)} + number(entry + 12, 4);
+    if (end > bytes.size()) return bytes.substr(entry, 4);
+  }
+  return {};
+}
+
 bool generic_family(const std::string& name) {
   return name.empty() || name == "sans" || name == "sans-serif";
 }
@@ -59,7 +79,7 @@ bool generic_family(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<FontFace> FontFace::open(std::shared_ptr<const std::string> bytes,
-                                         std::string* problem) {
+                                         std::string* problem, bool every_table) {
   const auto fail = [&](const char* why) -> std::unique_ptr<FontFace> {
     if (problem) *problem = why;
     return nullptr;
@@ -72,6 +92,13 @@ std::unique_ptr<FontFace> FontFace::open(std::shared_ptr<const std::string> byte
     return fail("is not a font that can be read");
   if (!FT_IS_SCALABLE(ft->face) || ft->face->units_per_EM == 0)
     return fail("is not a scalable font (TrueType or OpenType outlines)");
+  if (every_table) {
+    const std::string damaged = table_past_the_end(*bytes);
+    if (!damaged.empty()) {
+      if (problem) *problem = "is a damaged font: its table '" + damaged + "' reaches past its end";
+      return nullptr;
+    }
+  }
 
   std::unique_ptr<FontFace> font(new FontFace);
   font->m_units_per_em = ft->face->units_per_EM;
@@ -151,7 +178,7 @@ base::DecodeCheck check_font(const base::AssetRef& file) {
     return check;
   }
   std::string problem;
-  if (!FontFace::open(std::make_shared<const std::string>(std::move(*bytes)), &problem))
+  if (!FontFace::open(std::make_shared<const std::string>(std::move(*bytes)), &problem, true))
     check.problem = problem;
   return check;
 }

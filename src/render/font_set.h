@@ -23,9 +23,10 @@ class FontFace {
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
-  // Opens the font in `bytes`; nullptr when FreeType cannot read it as a scalable font.
+  // Opens the font in `bytes`; nullptr when FreeType cannot read it as a scalable font. With
+  // `every_table`, a file cut short is refused too, which FreeType would read and draw in part.
   static std::unique_ptr<FontFace> open(std::shared_ptr<const std::string> bytes,
-                                        std::string* problem = nullptr);
+                                        std::string* problem = nullptr, bool every_table = false);
 
   const std::string& family() const { return m_family; }
   bool bold() const { return m_bold; }

@@ -152,3 +152,39 @@ TEST(TextLayout, PixelExtentsRoundOutwards) {
 
 }  // namespace
 }  // namespace render
+
+namespace render {
+namespace {
+
+TEST(FontSet, PicksTheFamilyAndTheNearestFaceAndFallsBackToTheFirstFamily) {
+  const FontSet& set = fonts();
+  const FontFace* regular = set.pick("DejaVu Sans", false, false);
+  ASSERT_NE(regular, nullptr);
+  EXPECT_FALSE(regular->bold());
+  EXPECT_TRUE(set.pick("dejavu sans", true, false)->bold());
+  EXPECT_TRUE(set.pick("DejaVu Sans", false, true)->italic());
+  // No bold oblique face: the weight wins over the slant.
+  EXPECT_TRUE(set.pick("DejaVu Sans", true, true)->bold());
+  for (const char* name : {"", "Sans", "sans-serif", "Comic Neue"})
+    EXPECT_EQ(set.pick(name, false, false), regular) << name;
+  EXPECT_EQ(FontSet({}).pick("Sans", false, false), nullptr);
+  EXPECT_TRUE(regular->has_glyph(U'\u00E9'));
+  EXPECT_FALSE(regular->has_glyph(U'\u4E2D'));  // cut out of the test fonts
+}
+
+TEST(FontSet, TheLoadersProbeRefusesWhatIsNoScalableFont) {
+  const auto asset = [](std::string bytes) {
+    return std::make_shared<base::MemoryAsset>("fonts/x.ttf", std::move(bytes));
+  };
+  EXPECT_EQ(check_font(asset("not a font at all")).problem, "is not a font that can be read");
+  EXPECT_EQ(check_font(asset("")).problem, "is not a font that can be read");
+  const auto good = course_testing::test_fonts().front().font_file;
+  EXPECT_FALSE(check_font(good).problem);
+  std::string cut(static_cast<std::size_t>(good->size() / 3), '\0');
+  good->read_at(0, cut.data(), cut.size());
+  EXPECT_EQ(check_font(asset(cut)).problem,
+            "is a damaged font: its table 'GPOS' reaches past its end");
+}
+
+}  // namespace
+}  // namespace render
