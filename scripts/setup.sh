@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the course needs.
+# Installs every Debian package that building, running and testing the course needs, and the
+# packages named as arguments (scripts/web.sh names those of the web build).
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libsdl2-dev xvfb xauth xdotool
   pulseaudio pulseaudio-utils python3
+  "$@"
 )
 
 missing=()

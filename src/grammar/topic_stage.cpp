@@ -19,7 +19,7 @@ TopicStage::TopicStage(scene::Clip& clip, int topic) : ClipScript(clip) {
   });
 }
 
-SlideSet::SlideSet(scene::Clip& clip, int topic) : ClipScript(clip), m_topic(topic) {
+SlideSet::SlideSet(scene::Clip& clip, int topic) : ClipScript(clip) {
   const char* track = kTopics[topic - 1].track;
   on_frame(1, [this] {
     this->clip().stop();

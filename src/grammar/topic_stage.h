@@ -29,8 +29,6 @@ class SlideSet : public scene::ClipScript {
   // Plays `track` from the start of segment `segment` (1 is frame 2).
   void narrate(const char* track, int segment);
   void narrate_topic_four(int part, int segment);
-
-  int m_topic;
 };
 
 // The grammar narration reset: each of the eight narration tracks stops at its frame 1.
