@@ -1,4 +1,6 @@
 // The window app's frame work on the real bundle: drawing the main screen at the design size,
+// drawing the text-heavy screens (the About panel, a grammar slide) as they rest and from a new
+// renderer (every text laid out afresh),
 // a whole frame of the loop while the conversation runs (mix the period, notices, tick, picture
 // key, and the drawing when the key changed), and start-up to the first frame. The frame
 // benchmark also reports the process's peak memory.
@@ -8,13 +10,17 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/content_loader.h"
 #include "app/course_app.h"
+#include "app/script_driver.h"
 #include "app/window/frame_pacing.h"
 #include "app/window/picture_key.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "render/renderer.h"
 
@@ -36,7 +42,7 @@ double peak_megabytes() {
 struct Course {
   Course()
       : platform(nullptr, true),
-        app(load(), COURSE_DEFAULT_BUNDLE, platform),
+        app(load(), platform),
         renderer(app.library()),
         pacing(
             app, platform.mixer(), nullptr, 1024, app.library().stage.width,
@@ -73,6 +79,51 @@ void BM_DrawMainScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
+
+// The course left on the screen that the screen script `name` ends on.
+struct Screen {
+  explicit Screen(const std::string& name)
+      : platform([](const std::string&) {}), app(Course::load(), platform) {
+    app.start();
+    std::ostringstream out, err;
+    app::ScriptDriver driver(app, platform, out, err);
+    std::ifstream script(std::string(COURSE_SCREEN_SCRIPTS) + "/" + name + ".txt");
+    if (!script || driver.run(script) != 0 || !out.str().empty()) {
+      std::cerr << "app_bench: the screen script " << name << " did not reach its screen\n";
+      std::exit(1);
+    }
+  }
+  platform::headless::HeadlessPlatform platform;
+  app::CourseApp app;
+};
+
+// A screen as it rests: its texts laid out once, drawn again and again.
+void BM_DrawScreen(benchmark::State& state, const std::string& name) {
+  Screen screen(name);
+  render::Renderer renderer(screen.app.library());
+  render::Framebuffer frame = renderer.make_framebuffer();
+  for (auto _ : state) {
+    renderer.draw(screen.app.scene(), frame);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_DrawScreen, about, std::string("about"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreen, grammar_slide, std::string("grammar_topic"))
+    ->Unit(benchmark::kMillisecond);
+
+// The first picture of a screen: a new renderer lays out every text it shows, then draws.
+void BM_DrawScreenFresh(benchmark::State& state, const std::string& name) {
+  Screen screen(name);
+  for (auto _ : state) {
+    render::Renderer renderer(screen.app.library());
+    render::Framebuffer frame = renderer.make_framebuffer();
+    renderer.draw(screen.app.scene(), frame);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_DrawScreenFresh, about, std::string("about"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreenFresh, grammar_slide, std::string("grammar_topic"))
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of the loop: the sound of the frame shown, the notices, the tick, the picture key,
 // and the drawing when the key has changed.

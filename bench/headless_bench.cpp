@@ -50,7 +50,7 @@ void run_ring(benchmark::State& state, bool heard) {
   double course_seconds = 0;
   for (auto _ : state) {
     platform::headless::HeadlessPlatform platform([](const std::string&) {});
-    app::CourseApp app(library, COURSE_DEFAULT_BUNDLE, platform);
+    app::CourseApp app(library, platform);
     app.start();
     std::ostringstream out;
     app::ScriptDriver driver(app, platform, out, out);

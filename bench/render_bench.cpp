@@ -16,6 +16,7 @@
 #include "render/renderer.h"
 #include "scene/scene.h"
 #include "scene/script_registry.h"
+#include "test_assets.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ scene::Visual text(const std::string& s, double size, double width, bool bold = 
 scene::Library busy_library(const base::AssetRef& photo_file) {
   scene::Library lib;
   lib.stage = {1280, 720, 25, {244, 239, 230, 255}};
+  lib.fonts = course_testing::test_fonts();
   auto add = [&](std::string name) {
     scene::SymbolDef def;
     def.name = std::move(name);

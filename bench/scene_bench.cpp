@@ -58,7 +58,7 @@ scene::Library big_library() {
 void BM_TickTwoThousandClips(benchmark::State& state) {
   const scene::Library lib = big_library();
   scene::ScriptRegistry registry;
-  registry.add<CountingScript>("counting");
+  registry.add("counting", scene::make_script<CountingScript>());
   scene::Scene s(lib, registry);
   s.start();
   for (auto _ : state) s.tick();

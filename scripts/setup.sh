@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing the course needs, and the
 # packages named as arguments (scripts/web.sh names those of the web build).
-# Safe to run again: it installs only what is missing.
+# Safe to run again: it installs only what is missing. HarfBuzz and cairo are built from
+# Debian's source packages by scripts/deps.sh, which the build runs when it is configured.
 set -euo pipefail
 
 packages=(
@@ -9,9 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libyaml-cpp-dev libsndfile1-dev libvorbis-dev
   clang libclang-rt-14-dev clang-format
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-dejavu-extra
+  libfreetype-dev libpixman-1-dev libpng-dev zlib1g-dev dpkg-dev xz-utils fonts-dejavu-core
+  fonts-dejavu-extra
   festival festvox-us-slt-hts flite sox espeak-ng
-  librubberband-dev libsamplerate0-dev libaubio-dev
+  librubberband-dev libsamplerate0-dev libaubio-dev libfftw3-dev
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libsdl2-dev xvfb xauth xdotool
   pulseaudio pulseaudio-utils python3

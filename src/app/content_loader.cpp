@@ -4,6 +4,7 @@
 #include "audio/decoder.h"
 #include "bundle/loader.h"
 #include "platform/headless/headless_platform.h"
+#include "render/font_set.h"
 #include "render/png_image.h"
 
 namespace app {
@@ -36,7 +37,8 @@ std::optional<scene::Library> load_content(const std::filesystem::path& folder, 
   auto result = bundle::load_bundle(
       folder,
       {.check_sound = sounds == SoundCheck::Whole ? audio::check_sound : audio::check_sound_format,
-       .check_image = render::check_png});
+       .check_image = render::check_png,
+       .check_font = render::check_font});
   if (result.ok()) result.problems = check_contracts(*result.library);
   if (!result.problems.empty()) {
     err << "course: the content in '" << folder.string() << "' has problems:\n"

@@ -4,11 +4,9 @@
 
 namespace app {
 
-CourseApp::CourseApp(scene::Library library, std::filesystem::path bundle_dir,
-                     platform::Platform& platform,
+CourseApp::CourseApp(scene::Library library, platform::Platform& platform,
                      const std::function<void(scene::ScriptRegistry&)>& more_classes)
     : m_library(std::move(library)),
-      m_bundle_dir(std::move(bundle_dir)),
       m_platform(platform),
       m_clock(audio::kOutputRate, m_library.stage.fps) {
   register_scripts(m_registry, m_platform);

@@ -27,7 +27,7 @@ class CourseApp {
       std::function<void(std::span<const audio::StreamRequest> streams, int frames)>;
 
   // `more_classes` may register classes beside the subsystems' own (tests use it).
-  CourseApp(scene::Library library, std::filesystem::path bundle_dir, platform::Platform& platform,
+  CourseApp(scene::Library library, platform::Platform& platform,
             const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
   ~CourseApp();
 
@@ -39,7 +39,6 @@ class CourseApp {
 
   scene::Scene& scene() { return *m_scene; }
   const scene::Library& library() const { return m_library; }
-  const std::filesystem::path& bundle_dir() const { return m_bundle_dir; }
   const FrameClock& clock() const { return m_clock; }
 
  private:
@@ -52,7 +51,6 @@ class CourseApp {
   }
 
   scene::Library m_library;
-  std::filesystem::path m_bundle_dir;
   platform::Platform& m_platform;
   FrameClock m_clock;
   scene::ScriptRegistry m_registry;

@@ -10,7 +10,7 @@
 #include "app/content_loader.h"
 #include "app/course_app.h"
 #include "app/script_driver.h"
-#include "app/window/window_loop.h"
+#include "app/window/sdl_app.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -24,10 +24,10 @@ std::filesystem::path program_path([[maybe_unused]] const char* argv0) {
 #endif
 }
 
-int run_headless(const app::Options& options, const std::string& content, scene::Library library) {
+int run_headless(const app::Options& options, scene::Library library) {
   platform::headless::HeadlessPlatform platform(
       [](const std::string& line) { std::cout << line << '\n'; });
-  app::CourseApp course(std::move(library), content, platform);
+  app::CourseApp course(std::move(library), platform);
   course.scene().set_problem_reporter(
       [](const std::string& problem) { std::cerr << "warning: " << problem << '\n'; });
   course.start();
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     window.windowed = options->windowed;
     window.sound_report = options->sound_report;
     if (options->screenshot) window.screenshot = *options->screenshot;
-    return app::window::run_window(load, content, window, std::cerr);
+    return app::window::run_window(load, window, std::cerr);
   }
   auto library = load();
   if (!library) return 1;
@@ -83,5 +83,5 @@ int main(int argc, char** argv) {
     std::cout << "course: " << content << " is valid (" << library->symbols.size() << " symbols)\n";
     return 0;
   }
-  return run_headless(*options, content, std::move(*library));
+  return run_headless(*options, std::move(*library));
 }

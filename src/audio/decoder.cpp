@@ -82,10 +82,14 @@ Decoder& Decoder::operator=(Decoder&&) noexcept = default;
 bool Decoder::open(base::AssetRef asset) {
   close();
   m_error.clear();
+  // An Ogg file is read by libvorbisfile alone: the course's recordings are Ogg Vorbis, and
+  // libsndfile, given one that fails to open after its first page, loses the Vorbis state it
+  // set up for it.
   std::unique_ptr<SoundSource> source;
-  auto probe = VorbisSource::Probe::NotVorbis;
-  if (starts_like_ogg(*asset)) source = VorbisSource::open(asset, probe, m_error);
-  if (probe == VorbisSource::Probe::NotVorbis) source = SndfileSource::open(asset, m_error);
+  if (starts_like_ogg(*asset))
+    source = VorbisSource::open(asset, m_error);
+  else
+    source = SndfileSource::open(asset, m_error);
   if (!source) return false;
   m_error.clear();
   m_rate = source->rate();

@@ -1,7 +1,7 @@
 #pragma once
 
-// Streaming decoder for one sound file: Ogg Vorbis through libvorbisfile, everything else that
-// libsndfile reads (WAV, FLAC, AIFF, Ogg Opus, ...) through libsndfile. It keeps only the
+// Streaming decoder for one sound file: an Ogg file through libvorbisfile, which reads Ogg
+// Vorbis only, and everything else through libsndfile (WAV, FLAC, AIFF, ...). It keeps only the
 // codec's own state and a small conversion buffer, never a decoded track, so a speech recording
 // of many minutes costs no more memory than a short effect. Seeks land on the exact sample.
 

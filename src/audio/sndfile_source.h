@@ -11,7 +11,7 @@ struct sf_private_tag;
 
 namespace audio {
 
-// A file read through libsndfile: WAV, FLAC, AIFF, Ogg Opus and the other formats it knows.
+// A file read through libsndfile: WAV, FLAC, AIFF and the other formats it knows but Ogg.
 class SndfileSource final : public SoundSource {
  public:
   // Nullptr with `error` set when libsndfile cannot open `asset` or the file cannot seek.

@@ -65,20 +65,17 @@ VorbisSource::VorbisSource(base::AssetRef asset)
     : m_file(std::make_unique<File>(std::move(asset))) {}
 VorbisSource::~VorbisSource() = default;
 
-std::unique_ptr<VorbisSource> VorbisSource::open(base::AssetRef asset, Probe& probe,
-                                                 std::string& error) {
+std::unique_ptr<VorbisSource> VorbisSource::open(base::AssetRef asset, std::string& error) {
   const std::string path = asset->name();
   std::unique_ptr<VorbisSource> source(new VorbisSource(std::move(asset)));
   OggVorbis_File& vf = source->m_file->vf;
   const int code = ov_open_callbacks(&source->m_file->cursor, &vf, nullptr, 0, kAssetCallbacks);
   if (code != 0) {
     // ov_open_callbacks clears what it opened when it fails.
-    probe = code == OV_ENOTVORBIS ? Probe::NotVorbis : Probe::Failed;
     error = "cannot open Ogg Vorbis file '" + path + "': " + describe(code);
     return nullptr;
   }
   source->m_file->open = true;
-  probe = Probe::Failed;
   if (!ov_seekable(&vf)) {
     error = "Ogg Vorbis file '" + path + "' cannot seek";
     return nullptr;
@@ -100,7 +97,6 @@ std::unique_ptr<VorbisSource> VorbisSource::open(base::AssetRef asset, Probe& pr
   source->m_rate = static_cast<int>(first->rate);
   source->m_channels = first->channels;
   source->m_length = total;
-  probe = Probe::Opened;
   return source;
 }
 

@@ -11,11 +11,9 @@ namespace audio {
 // An Ogg Vorbis file read through libvorbisfile, whose ov_pcm_seek lands on the exact sample.
 class VorbisSource final : public SoundSource {
  public:
-  enum class Probe { Opened, NotVorbis, Failed };
-
-  // Opens `asset`. NotVorbis when the file is not an Ogg Vorbis stream (an Ogg Opus or FLAC
-  // file, say), so the caller can try another library; Failed with `error` set otherwise.
-  static std::unique_ptr<VorbisSource> open(base::AssetRef asset, Probe& probe, std::string& error);
+  // Opens `asset`; nullptr with `error` set when it is no Ogg Vorbis stream that can seek, or
+  // is damaged before its first sound.
+  static std::unique_ptr<VorbisSource> open(base::AssetRef asset, std::string& error);
   ~VorbisSource() override;
 
   int rate() const override { return m_rate; }

@@ -36,11 +36,13 @@ std::pair<AssetChecker::Entry*, bool> AssetChecker::entry(std::map<std::string, 
     e.path = path;
     e.first_use = {cx.file(), at.line, cx.prefix()};
     m_order.push_back(&e);
-    const OpenedFile opened = m_source.open(path);
-    if (opened.asset)
+    const OpenedFile opened = m_files.open(path);
+    if (opened.asset) {
       e.file = opened.asset;
-    else
-      e.problem = describe_status(opened);
+    } else {
+      e.problem = describe_refusal(path, opened);
+      e.told = opened.told;
+    }
   }
   return {&e, first_use};
 }
@@ -48,7 +50,7 @@ std::pair<AssetChecker::Entry*, bool> AssetChecker::entry(std::map<std::string, 
 bool AssetChecker::report(Context& cx, const YamlNode& at, const Entry& entry, bool first_use) {
   if (entry.problem.empty()) return true;
   // A broken file is reported where it is first used, not at every use.
-  if (first_use) cx.error(at, "'" + entry.path + "' " + entry.problem);
+  if (first_use && !entry.told) cx.error(at, entry.problem);
   return false;
 }
 
@@ -57,19 +59,42 @@ void AssetChecker::check_image(Entry& e) {
   bool too_large = false;
   const auto bytes = read_whole(*e.file, limits::kMaxImageFileBytes, too_large);
   e.file.reset();
+  const auto refuse = [&](const std::string& why) { e.problem = "'" + e.path + "' " + why; };
   if (!bytes) {
-    e.problem = too_large ? "is larger than " + std::to_string(limits::kMaxImageFileBytes >> 20) +
-                                " MiB, the most an image file may have"
-                          : "cannot be read";
+    refuse(too_large ? "is larger than " + std::to_string(limits::kMaxImageFileBytes >> 20) +
+                           " MiB, the most an image file may have"
+                     : "cannot be read");
     return;
   }
   const PngHeader header = read_png_header(*bytes);
-  e.problem = header.problem;
-  if (e.problem.empty()) e.problem = image_size_problem(header).value_or("");
-  if (!e.problem.empty()) return;
+  std::string problem = header.problem;
+  if (problem.empty()) problem = image_size_problem(header).value_or("");
+  if (!problem.empty()) return refuse(problem);
   e.size = {static_cast<double>(header.width), static_cast<double>(header.height)};
   e.file = std::make_shared<base::MemoryAsset>(e.path, std::move(*bytes));
   if (m_options.check_image) e.probe = &m_options.check_image;
+}
+
+void AssetChecker::check_font(Entry& e) {
+  // Held in memory, as an image is: the font that was checked is the one that draws.
+  bool too_large = false;
+  const auto bytes = read_whole(*e.file, limits::kMaxFontFileBytes, too_large);
+  e.file.reset();
+  if (!bytes) {
+    e.problem = too_large ? "is larger than " + std::to_string(limits::kMaxFontFileBytes >> 20) +
+                                " MiB, the most a font file may have"
+                          : "cannot be read";
+    return;
+  }
+  e.file = std::make_shared<base::MemoryAsset>(e.path, std::move(*bytes));
+  if (m_options.check_font) e.probe = &m_options.check_font;
+}
+
+base::AssetRef AssetChecker::font(Context& cx, const YamlNode& at, const std::string& path) {
+  auto [e, first_use] = entry(m_fonts, cx, at, path);
+  if (first_use && e->file) check_font(*e);
+  if (!report(cx, at, *e, first_use)) return nullptr;
+  return e->file;
 }
 
 std::optional<BoundImage> AssetChecker::image(Context& cx, const YamlNode& at,
@@ -111,9 +136,9 @@ void AssetChecker::decode_all(ProblemList& problems) {
 
   for (Entry* e : work) {
     if (!e->decoded.problem) continue;
-    e->problem = (e->is_sound ? "cannot be played: " : "") + *e->decoded.problem;
-    problems.add(e->first_use.file, e->first_use.line,
-                 e->first_use.prefix + "'" + e->path + "' " + e->problem);
+    e->problem =
+        "'" + e->path + "' " + (e->is_sound ? "cannot be played: " : "") + *e->decoded.problem;
+    problems.add(e->first_use.file, e->first_use.line, e->first_use.prefix + e->problem);
   }
   for (const Fit& fit : m_fits)
     if (fit.sound->problem.empty()) report_fit(problems, fit);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Binds the images and sounds that a bundle names, once per file however often it is used, and
-// checks them: each file is opened inside the bundle and, with the loader's probes, decoded
-// whole, and each sound is measured against the frames of the clip it is laid on.
+// Binds the images, fonts and sounds that a bundle names, once per file however often it is used,
+// and checks them: each file is opened inside the bundle and checked by the loader's probes, and
+// each sound is measured against the frames of the clip it is laid on.
 
 #include <map>
 #include <memory>
@@ -31,18 +31,20 @@ struct SoundPlacement {
 
 class AssetChecker {
  public:
-  AssetChecker(const FileSource& source, const LoadOptions& options)
-      : m_source(source), m_options(options) {}
+  AssetChecker(FileOpener& files, const LoadOptions& options)
+      : m_files(files), m_options(options) {}
 
   // The PNG file inside the bundle, bound, or nothing after reporting at `at`.
   std::optional<BoundImage> image(Context& cx, const YamlNode& at, const std::string& path);
+  // The font file inside the bundle, bound (its bytes held), or nothing after reporting at `at`.
+  base::AssetRef font(Context& cx, const YamlNode& at, const std::string& path);
   // The sound file inside the bundle, bound, or nothing after reporting at `at`. Its length is
   // checked against `placement` once decoded; nothing is checked against an unknown placement.
   base::AssetRef sound(Context& cx, const YamlNode& at, const std::string& path,
                        std::optional<SoundPlacement> placement);
 
-  // Decodes every file bound so far with the loader's probes, several at a time when there is
-  // much to decode, and reports each that does not decode where it was first used, and each
+  // Checks every file bound so far with the loader's probes, several at a time when there is
+  // much to decode, and reports each that fails where it was first used, and each
   // sound that does not fit the frames of its clip where it is laid.
   void decode_all(ProblemList& problems);
 
@@ -55,7 +57,8 @@ class AssetChecker {
   };
   struct Entry {
     std::string path;
-    std::string problem;  // empty while usable
+    std::string problem;  // the message, "'img/a.png' is missing"; empty while usable
+    bool told = false;    // its problem was reported with another file's
     base::AssetRef file;
     scene::Point size;  // images
     const AssetProbe* probe = nullptr;
@@ -74,12 +77,14 @@ class AssetChecker {
                                 const YamlNode& at, const std::string& path);
   bool report(Context& cx, const YamlNode& at, const Entry& entry, bool first_use);
   void check_image(Entry& entry);
+  void check_font(Entry& entry);
   void report_fit(ProblemList& problems, const Fit& fit) const;
 
-  const FileSource& m_source;
+  FileOpener& m_files;
   const LoadOptions& m_options;
   std::map<std::string, Entry> m_images;
   std::map<std::string, Entry> m_sounds;
+  std::map<std::string, Entry> m_fonts;
   std::vector<Entry*> m_order;  // first use first
   std::vector<Fit> m_fits;
 };

@@ -46,7 +46,17 @@ class FdAsset final : public base::Asset {
 };
 
 OpenedFile failed(FileStatus status, std::string detail = {}) {
-  return {status, nullptr, std::move(detail)};
+  OpenedFile file;
+  file.status = status;
+  file.detail = std::move(detail);
+  return file;
+}
+
+OpenedFile found(base::AssetRef asset) {
+  OpenedFile file;
+  file.status = FileStatus::Found;
+  file.asset = std::move(asset);
+  return file;
 }
 
 FileStatus status_of_error(const std::error_code& ec) {
@@ -76,6 +86,16 @@ std::string describe_status(const OpenedFile& file) {
       return "cannot be read" + (file.detail.empty() ? "" : ": " + file.detail);
   }
   return "cannot be read";
+}
+
+std::string describe_refusal(const std::string& path, const OpenedFile& file) {
+  return "'" + (file.link.empty() ? path : file.link) + "' " + describe_status(file);
+}
+
+OpenedFile FileOpener::open(const std::string& path) {
+  OpenedFile file = m_source.open(path);
+  if (file.status == FileStatus::Outside) file.told = !m_links_told.insert(file.link).second;
+  return file;
 }
 
 std::optional<std::string> read_whole(const base::Asset& asset, std::size_t limit,
@@ -108,12 +128,31 @@ DiskSource::~DiskSource() {
   if (m_folder_fd >= 0) ::close(m_folder_fd);
 }
 
+std::optional<std::string> DiskSource::steps_leading_out(const std::string& path) const {
+  for (std::size_t end = path.find('/');; end = path.find('/', end + 1)) {
+    const std::string steps = path.substr(0, end);
+    std::error_code ec;
+    const fs::path real = fs::canonical(m_folder / steps, ec);
+    if (ec) return std::nullopt;
+    if (!is_within(real, m_canonical)) return steps;
+    if (end == std::string::npos) return std::nullopt;
+  }
+}
+
 OpenedFile DiskSource::open(const std::string& path) const {
   if (m_canonical.empty()) return failed(FileStatus::Missing);
   std::error_code ec;
   const fs::path real = fs::canonical(m_folder / path, ec);
+  // A file beyond a folder link that leads out is refused for the link, whether or not the
+  // place it leads to holds the file.
+  if (ec || !is_within(real, m_canonical)) {
+    if (auto link = steps_leading_out(path)) {
+      OpenedFile outside = failed(FileStatus::Outside);
+      outside.link = std::move(*link);
+      return outside;
+    }
+  }
   if (ec) return failed(status_of_error(ec), ec.message());
-  if (!is_within(real, m_canonical)) return failed(FileStatus::Outside);
   // The resolved name holds no links; O_NOFOLLOW keeps a link put in the file's place now from
   // being followed, and O_NONBLOCK keeps a FIFO from holding the loader up.
   const fs::path inside = real.lexically_relative(m_canonical);
@@ -139,12 +178,12 @@ OpenedFile DiskSource::open(const std::string& path) const {
   }
   // Reads of the asset need no more than the descriptor; blocking reads suit a regular file.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return {FileStatus::Found, std::make_shared<FdAsset>(path, fd, st.st_size), {}};
+  return found(std::make_shared<FdAsset>(path, fd, st.st_size));
 }
 
 OpenedFile MemorySource::open(const std::string& path) const {
   if (const auto it = m_files.find(path); it != m_files.end())
-    return {FileStatus::Found, std::make_shared<base::MemoryAsset>(path, it->second), {}};
+    return found(std::make_shared<base::MemoryAsset>(path, it->second));
   const auto next = m_files.lower_bound(path + "/");
   if (next != m_files.end() && next->first.starts_with(path + "/"))
     return failed(FileStatus::Folder);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "base/asset.h"
@@ -29,10 +30,16 @@ struct OpenedFile {
   FileStatus status = FileStatus::Missing;
   base::AssetRef asset;  // set exactly when Found
   std::string detail;    // what the system said, for Unreadable
+  // For Outside: the path of the link that leads out, the file's own or a folder's on its way.
+  std::string link;
+  bool told = false;  // refused for a link that an earlier refusal told of (FileOpener)
 };
 
 // "is missing", "is a folder, not a file", ...: the end of a message that starts with the path.
 std::string describe_status(const OpenedFile& file);
+// "'img/a.png' is missing", "'images' leads out of the bundle folder": why the file at `path`
+// was not opened, said of the path it is about.
+std::string describe_refusal(const std::string& path, const OpenedFile& file);
 
 // All of `asset`'s bytes when there are at most `limit`; nothing when it cannot be read.
 // `too_large` tells which.
@@ -56,9 +63,24 @@ class DiskSource final : public FileSource {
   OpenedFile open(const std::string& path) const override;
 
  private:
+  // The first steps of `path` that resolve to a place outside the folder, or nothing.
+  std::optional<std::string> steps_leading_out(const std::string& path) const;
+
   std::filesystem::path m_folder;
   std::filesystem::path m_canonical;  // empty when the folder cannot be opened
   int m_folder_fd = -1;
+};
+
+// Opens the files of one load. A link that leads out of the bundle folder is told of once: the
+// other files beyond a folder link are refused with `told` set, without a word of their own.
+class FileOpener {
+ public:
+  explicit FileOpener(const FileSource& source) : m_source(source) {}
+  OpenedFile open(const std::string& path);
+
+ private:
+  const FileSource& m_source;
+  std::set<std::string> m_links_told;
 };
 
 // Files by path; a path that is a prefix of others followed by '/' is a folder.

@@ -26,6 +26,8 @@ inline constexpr std::size_t kMaxIncludes = 1000;
 inline constexpr std::uint32_t kMaxImageSide = 8192;           // pixels, either side of an image
 inline constexpr std::uint64_t kMaxImagePixels = 4096 * 4096;  // 64 MiB once decoded
 inline constexpr std::size_t kMaxImageFileBytes = 16u << 20;   // one PNG file
+inline constexpr std::size_t kMaxFontFileBytes = 16u << 20;    // one font file
+inline constexpr std::size_t kMaxFonts = 64;                   // font files in a bundle
 inline constexpr std::size_t kMaxProblems = 100;               // reported; the rest are counted
 
 }  // namespace bundle::limits

@@ -33,7 +33,7 @@ struct SymbolEntry {
 class BundleLoader {
  public:
   BundleLoader(const FileSource& source, const LoadOptions& options)
-      : m_source(source), m_assets(source, options) {}
+      : m_opener(source), m_assets(m_opener, options) {}
 
   LoadResult load();
 
@@ -41,10 +41,12 @@ class BundleLoader {
   const BundleFile* open(const std::string& path, const YamlNode* included_at, Context* from);
   void read_stage(Context& cx, const YamlNode& node);
   void read_includes(Context& cx, const YamlNode& node);
+  void read_fonts(Context& cx, const YamlNode& node);
+  void require_font(Context& cx, const YamlNode& at);
   void collect_symbols(Context& cx, const BundleFile& file, const YamlNode& node);
   int find_root(Context& cx, const YamlNode* node) const;
 
-  const FileSource& m_source;
+  FileOpener m_opener;
   AssetChecker m_assets;
   ProblemList m_problems;
   std::size_t m_budget = limits::kMaxValues;
@@ -63,7 +65,13 @@ const BundleFile* BundleLoader::open(const std::string& path, const YamlNode* in
       m_problems.add(path, 0, "the file " + why);
     return nullptr;
   };
-  const OpenedFile opened = m_source.open(path);
+  const OpenedFile opened = m_opener.open(path);
+  if (opened.told) return nullptr;
+  if (!opened.asset && from && included_at) {
+    // Said of the link when it is one that leads out, as for images and sounds.
+    from->error(*included_at, describe_refusal(path, opened));
+    return nullptr;
+  }
   if (!opened.asset) return fail(describe_status(opened));
   bool too_large = false;
   auto text = read_whole(*opened.asset, limits::kMaxFileBytes, too_large);
@@ -122,6 +130,52 @@ void BundleLoader::read_includes(Context& cx, const YamlNode& node) {
   }
 }
 
+void BundleLoader::read_fonts(Context& cx, const YamlNode& node) {
+  Context::Scope scope(cx, "fonts");
+  if (node.kind != YamlNode::Kind::Sequence) {
+    cx.error(node, "expected a list of font files, got " + describe(node));
+    return;
+  }
+  if (node.items.size() > limits::kMaxFonts) {
+    cx.error(node, "more than " + std::to_string(limits::kMaxFonts) + " font files");
+    return;
+  }
+  for (const YamlNode* item : node.items) {
+    MapReader map(cx, *item, {"family", "file", "bold", "italic"});
+    if (!map.is_map()) continue;
+    scene::FontDef font;
+    map.require("family");
+    if (auto family = map.string("family")) font.family = *family;
+    font.bold = map.boolean("bold").value_or(false);
+    font.italic = map.boolean("italic").value_or(false);
+    if (const YamlNode* file = map.require("file")) {
+      Context::Scope file_scope(cx, "file");
+      if (auto path = read_path(cx, *file)) {
+        font.file = *path;
+        font.font_file = m_assets.font(cx, *file, *path);
+      }
+    }
+    if (font.family.empty() && map.find("family"))
+      cx.error(*map.find("family"), "the family name is empty");
+    m_library.fonts.push_back(std::move(font));
+  }
+}
+
+// Texts are drawn with the bundle's own fonts only, so a bundle with texts must name one.
+void BundleLoader::require_font(Context& cx, const YamlNode& at) {
+  if (!m_library.fonts.empty()) return;
+  for (const scene::SymbolDef& def : m_library.symbols) {
+    bool text = def.field.has_value();
+    for (const scene::Placement& p : def.items)
+      text = text || (p.visual && p.visual->kind == scene::Visual::Kind::Text);
+    if (text) {
+      cx.error(at, "the bundle has texts (symbol '" + def.name +
+                       "' shows one) but names no fonts; list its font files under 'fonts'");
+      return;
+    }
+  }
+}
+
 void BundleLoader::collect_symbols(Context& cx, const BundleFile& file, const YamlNode& node) {
   Context::Scope scope(cx, "symbols");
   const auto entries = read_entries(cx, node);
@@ -155,8 +209,9 @@ LoadResult BundleLoader::load() {
     m_problems.add(main_path, 1, "the file is empty; it needs stage, root and symbols");
   } else if (main) {
     Context cx(main_path, m_problems);
-    MapReader map(cx, *main->doc->root(), {"stage", "root", "include", "symbols"});
+    MapReader map(cx, *main->doc->root(), {"stage", "root", "fonts", "include", "symbols"});
     if (const YamlNode* stage = map.require("stage")) read_stage(cx, *stage);
+    if (const YamlNode* fonts = map.find("fonts")) read_fonts(cx, *fonts);
     root_node = map.require("root");
     if (const YamlNode* symbols = map.find("symbols")) collect_symbols(cx, *main, *symbols);
     if (const YamlNode* include = map.find("include")) read_includes(cx, *include);
@@ -190,6 +245,7 @@ LoadResult BundleLoader::load() {
   if (main && root_node) {
     Context cx(main_path, m_problems);
     m_library.root = find_root(cx, root_node);
+    require_font(cx, *main->doc->root());
   }
   check_structure(m_library, m_library.root, m_problems);
   m_assets.decode_all(m_problems);

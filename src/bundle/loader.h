@@ -5,7 +5,8 @@
 // but the list of every problem found, each with file and line.
 //
 //   auto result = bundle::load_bundle(folder, {.check_sound = audio::check_sound,
-//                                              .check_image = render::check_png});
+//                                              .check_image = render::check_png,
+//                                              .check_font = render::check_font});
 //   if (!result.ok()) std::cerr << bundle::format_problems(result.problems);
 
 #include <filesystem>
@@ -24,7 +25,8 @@ namespace bundle {
 // The file at the root of every bundle.
 inline constexpr std::string_view kBundleFile = "bundle.yaml";
 
-// Decodes a file whole and tells why it cannot be used, or (for sounds) its length.
+// Checks a file, by decoding it whole or (the app's quick start) by less, and tells why it
+// cannot be used, or (for sounds) its length.
 using AssetProbe = std::function<base::DecodeCheck(const base::AssetRef& file)>;
 
 struct LoadOptions {
@@ -33,6 +35,8 @@ struct LoadOptions {
   AssetProbe check_sound;
   // For the PNG images. Without it only an image's header is read.
   AssetProbe check_image;
+  // For the font files. Without it a font file only has to be a file.
+  AssetProbe check_font;
 };
 
 struct LoadResult {

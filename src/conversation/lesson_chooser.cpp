@@ -31,9 +31,15 @@ LessonChooser::LessonChooser(scene::Clip& clip) : ClipScript(clip) {
   });
 }
 
+std::vector<std::string> LessonChooser::buttons() {
+  std::vector<std::string> names;
+  for (int lesson = 1; lesson <= kLessonCount; ++lesson) names.push_back(button(lesson));
+  return names;
+}
+
 void LessonChooser::wire_buttons() {
   for (int lesson = 1; lesson <= kLessonCount; ++lesson) {
-    const std::string name = "lesson" + std::to_string(lesson);
+    const std::string name = button(lesson);
     scene::Clip& button = need_child(name);
     button.set_hand_cursor(true);
     wire(button, scene::Event::RollOver, name + "Over", [&button] { button.play(); });

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "scene/clip_script.h"
 
 namespace conversation {
@@ -10,6 +13,10 @@ namespace conversation {
 class LessonChooser : public scene::ClipScript {
  public:
   explicit LessonChooser(scene::Clip& clip);
+
+  // The name of lesson 1..10's button, and all ten.
+  static std::string button(int lesson) { return "lesson" + std::to_string(lesson); }
+  static std::vector<std::string> buttons();
 
  private:
   void wire_buttons();

@@ -9,10 +9,8 @@ LessonTitle::LessonTitle(scene::Clip& clip) : ClipScript(clip) {
   on_frame(1, [this] { this->clip().stop(); });
   for (int lesson = 2; lesson <= kLessonCount; ++lesson) {
     on_frame(lesson, [this, lesson] {
-      // Frames 2 to 6 stop first, frames 7 to 10 turn conver1 first; the result is the same.
-      if (lesson <= 6) this->clip().stop();
+      this->clip().stop();
       need("conver1").goto_and_stop(lesson_clip_label(lesson));
-      if (lesson > 6) this->clip().stop();
     });
   }
 }

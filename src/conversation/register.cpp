@@ -10,12 +10,14 @@
 namespace conversation {
 
 void register_classes(scene::ScriptRegistry& registry) {
-  registry.add<LineScript>(kLineScriptClass, LineScript::contract);
+  registry.add(kLineScriptClass, scene::make_script<LineScript>(), {.data = LineScript::contract});
   for (const TrackRange& track : kTracks)
-    registry.add<SpeechTrack>(track.class_name, SpeechTrack::contract);
-  registry.add<PauseClock>(kPauseClockClass);
-  registry.add<LessonChooser>(kLessonChooserClass);
-  registry.add<LessonTitle>(kLessonTitleClass);
+    registry.add(track.class_name, scene::make_script<SpeechTrack>(),
+                 {.data = SpeechTrack::contract});
+  registry.add(kPauseClockClass, scene::make_script<PauseClock>());
+  registry.add(kLessonChooserClass, scene::make_script<LessonChooser>(),
+               {.children = LessonChooser::buttons()});
+  registry.add(kLessonTitleClass, scene::make_script<LessonTitle>());
 }
 
 }  // namespace conversation

@@ -12,8 +12,7 @@ constexpr int kRestFrame = 1;
 }  // namespace
 
 std::vector<int> cue_frames(const scene::SymbolDef& track) {
-  std::vector<std::string> broken;
-  return scene::contract::ascending_frames(track, "cues", kRestFrame, broken);
+  return scene::contract::ascending_frames(track, "cues", kRestFrame);
 }
 
 int segment_end(const scene::SymbolDef& track, int label_frame) {

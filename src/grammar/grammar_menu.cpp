@@ -18,9 +18,9 @@ GrammarMenu::GrammarMenu(scene::Clip& clip) : ClipScript(clip) {
   on_frame(kMenuOpenFrame, [this] { this->clip().stop(); });
 }
 
-GrammarExitHolder::GrammarExitHolder(scene::Clip& clip) : ClipScript(clip) {
+GrammarExitHolder::GrammarExitHolder(scene::Clip& clip) : SectionScript(clip) {
   on_frame(43, [this] {
-    wire_exit_button(need_child("exitg"), [this] { exit_section(); });
+    wire_exit_button(need_child(kExit), [this] { exit_section(); });
     need(kBackgroundPath).goto_and_stop(2);
   });
   on_frame(52, [this] { this->clip().stop(); });

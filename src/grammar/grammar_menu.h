@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/clip_script.h"
+#include "section/section_script.h"
 
 namespace grammar {
 
@@ -17,8 +17,9 @@ class GrammarMenu : public scene::ClipScript {
 // wires the exit on frame 43 and rests on frame 52. The exit silences every narration track,
 // runs the section's background from its frame 2 and closes the menu.
 // Drives: exitg, grammar/grammarbackground, grammar/Gsoundg/*, grammar/grammer.
-class GrammarExitHolder : public scene::ClipScript {
+class GrammarExitHolder : public section::SectionScript {
  public:
+  static constexpr const char* kExit = "exitg";
   explicit GrammarExitHolder(scene::Clip& clip);
 
  private:

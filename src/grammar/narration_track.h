@@ -25,8 +25,6 @@ class NarrationTrack : public scene::ClipScript {
 
   static constexpr const char* kCuesKey = "cues";
   static constexpr const char* kStopKey = "stop";
-  // The frames of a data entry, or nothing when one is not a whole number within the clip.
-  static std::vector<int> frames_of(const scene::SymbolDef& symbol, const char* key);
 };
 
 }  // namespace grammar

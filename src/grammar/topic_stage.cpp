@@ -23,7 +23,7 @@ SlideSet::SlideSet(scene::Clip& clip, int topic) : ClipScript(clip) {
   const char* track = kTopics[topic - 1].track;
   on_frame(1, [this] {
     this->clip().stop();
-    wire_step("startg", "start", true);
+    wire_step(kStartButton, "start", true);
   });
   if (topic == 4) {
     // Every slide of topic 4 belongs to one part of its narration.

@@ -22,6 +22,7 @@ class TopicStage : public scene::ClipScript {
 // next part. Drives: startg, nextgarmar6, Prevgarmar6, goon, grammar/Gsoundg/*.
 class SlideSet : public scene::ClipScript {
  public:
+  static constexpr const char* kStartButton = "startg";
   SlideSet(scene::Clip& clip, int topic);
 
  private:

@@ -16,13 +16,13 @@ constexpr const char* kEndHandler = "onSC";
 }  // namespace
 
 VoiceRecorder::VoiceRecorder(scene::Clip& clip, platform::Platform& platform)
-    : PanelScript(clip, kClosedFrame, kOpenFrame, "exitt2", kOpenFrame + 1), m_platform(platform) {}
+    : PanelScript(clip, {&kFrames, 1}, kExit), m_platform(platform) {}
 
 // The set-up of the open frame, after the exit is wired and the panel held.
 void VoiceRecorder::on_open() {
   end_left_running();
-  m_sound_bytes.clear();
-  m_sound_o.clear();
+  m_captured.clear();
+  m_recording.clear();
   m_read = 0;
   m_sound = m_platform.mixer().create_sample_fed_sound();
   m_mic = &m_platform.microphone();
@@ -68,10 +68,10 @@ void VoiceRecorder::on_record() {
 }
 
 void VoiceRecorder::mic_sample_data_handler(std::span<const float> samples) {
-  const std::size_t room = kMaxRecordingSamples - m_sound_bytes.size();
+  const std::size_t room = kMaxRecordingSamples - m_captured.size();
   const std::size_t taken = std::min(room, samples.size());
-  m_sound_bytes.insert(m_sound_bytes.end(), samples.begin(), samples.begin() + taken);
-  if (m_sound_bytes.size() >= kMaxRecordingSamples) on_record();  // the capture is full
+  m_captured.insert(m_captured.end(), samples.begin(), samples.begin() + taken);
+  if (m_captured.size() >= kMaxRecordingSamples) on_record();  // the capture is full
 }
 
 void VoiceRecorder::start_record() {
@@ -82,10 +82,10 @@ void VoiceRecorder::start_record() {
 
 void VoiceRecorder::stop_record() {
   m_mic->unsubscribe(key(kMicHandler));
-  m_sound_o = std::move(m_sound_bytes);
+  m_recording = std::move(m_captured);
   m_holds_recording = true;
   m_read = 0;
-  m_sound_bytes = {};
+  m_captured = {};
 }
 
 void VoiceRecorder::on_play() {
@@ -106,26 +106,26 @@ void VoiceRecorder::play_sound() {
   m_sound->on_sample_request(key(kPlaybackHandler),
                              guarded<audio::SampleRequest&>(
                                  [this](audio::SampleRequest& r) { playback_sample_handler(r); }));
-  m_ch = m_sound->play();
-  m_ch->on_sound_complete(key(kEndHandler), guarded<>([this] { on_sc(); }));
+  m_playback = m_sound->play();
+  m_playback->on_sound_complete(key(kEndHandler), guarded<>([this] { on_playback_complete(); }));
 }
 
 void VoiceRecorder::stop_sound() {
   if (m_sound) m_sound->off_sample_request(key(kPlaybackHandler));
-  if (m_ch) {
-    m_ch->stop();
-    m_ch->off_sound_complete(key(kEndHandler));
+  if (m_playback) {
+    m_playback->stop();
+    m_playback->off_sound_complete(key(kEndHandler));
   }
 }
 
 void VoiceRecorder::playback_sample_handler(audio::SampleRequest& request) {
-  for (int i = 0; i < audio::kMaxRequestFrames && m_read < m_sound_o.size(); ++i) {
-    const float sample = m_sound_o[m_read++];
+  for (int i = 0; i < audio::kMaxRequestFrames && m_read < m_recording.size(); ++i) {
+    const float sample = m_recording[m_read++];
     request.write(sample, sample);
   }
 }
 
-void VoiceRecorder::on_sc() {
+void VoiceRecorder::on_playback_complete() {
   m_platform.trace("SOUND_COMPLETE");
   stop_sound();
   m_read = 0;
@@ -165,23 +165,23 @@ void VoiceRecorder::show_recording_info() {
     note->set_visible(!m_mic->available() ||
                       m_mic->permission() == platform::MicPermission::Denied);
   }
-  const bool held = !m_sound_o.empty();
+  const bool held = !m_recording.empty();
   if (scene::Clip* length = control("rec_len")) {
     // Until there is a recording the place says so, rather than standing empty.
     char text[64] = "No recording yet";
     if (held)
       std::snprintf(text, sizeof text, "Your recording: %.1f s",
-                    static_cast<double>(m_sound_o.size()) / kRecordRate);
+                    static_cast<double>(m_recording.size()) / kRecordRate);
     length->set_text(text);
   }
   std::vector<scene::Clip*> bars;
   while (scene::Clip* bar = control(("wave" + std::to_string(bars.size() + 1)).c_str()))
     bars.push_back(bar);
   for (std::size_t k = 0; k < bars.size(); ++k) {
-    const std::size_t from = m_sound_o.size() * k / bars.size();
-    const std::size_t to = m_sound_o.size() * (k + 1) / bars.size();
+    const std::size_t from = m_recording.size() * k / bars.size();
+    const std::size_t to = m_recording.size() * (k + 1) / bars.size();
     float peak = 0;
-    for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(m_sound_o[i]));
+    for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(m_recording[i]));
     const int levels = bars[k]->total_frames();
     const int level = 1 + static_cast<int>(std::lround(std::min(peak, 1.0f) * (levels - 1)));
     bars[k]->set_visible(held);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -7,7 +8,7 @@
 
 #include "audio/sample_fed_sound.h"
 #include "platform/platform.h"
-#include "scene/panel_script.h"
+#include "section/panel_script.h"
 
 namespace recorder {
 
@@ -24,13 +25,14 @@ namespace recorder {
 // an empty recording and the panel shows `mic_note`; a held recording shows its length in
 // `rec_len` and its outline on the bars `wave1`..`waveN`, each a clip whose frame K shows
 // level K.
-// Drives: rec_btn, rec_lab, rec_mesg, play_btn, play_lab, play_mesg, exitt2, and optionally
-// mic_note, rec_len, wave1..
-class VoiceRecorder : public scene::PanelScript {
+// Drives kControls, and where there are mic_note, rec_len, wave1..
+class VoiceRecorder : public section::PanelScript {
  public:
   static constexpr const char* kClassName = "Symbol148_198";
-  static constexpr int kClosedFrame = 1;
-  static constexpr int kOpenFrame = 18;
+  static constexpr const char* kExit = "exitt2";
+  static constexpr std::array<const char*, 7> kControls = {
+      "rec_btn", "rec_lab", "rec_mesg", "play_btn", "play_lab", "play_mesg", kExit};
+  static constexpr section::PanelFrames kFrames{.closed = 1, .open = 18, .close_from = 19};
   static constexpr int kRecordRate = 44100;
   // Five minutes: the capture ends there.
   static constexpr std::size_t kMaxRecordingSamples = 5 * 60 * kRecordRate;
@@ -40,8 +42,8 @@ class VoiceRecorder : public scene::PanelScript {
   // The state the panel's fields describe, for tests and invariant checks.
   bool recording() const { return m_rec_mode; }
   bool playing() const { return m_play_mode; }
-  std::size_t captured_samples() const { return m_sound_bytes.size(); }
-  std::size_t held_samples() const { return m_sound_o.size(); }
+  std::size_t captured_samples() const { return m_captured.size(); }
+  std::size_t held_samples() const { return m_recording.size(); }
   std::size_t read_position() const { return m_read; }
   // Whether a recording has been stopped since the panel opened (it may be empty).
   bool holds_recording() const { return m_holds_recording; }
@@ -60,7 +62,7 @@ class VoiceRecorder : public scene::PanelScript {
   void play_sound();
   void stop_sound();
   void playback_sample_handler(audio::SampleRequest& request);
-  void on_sc();
+  void on_playback_complete();
 
   void show_play_ui();
   void hide_play_ui();
@@ -76,11 +78,11 @@ class VoiceRecorder : public scene::PanelScript {
   bool m_play_mode = false;
   bool m_holds_recording = false;
   platform::Microphone* m_mic = nullptr;
-  std::vector<float> m_sound_bytes;  // the capture buffer
-  std::vector<float> m_sound_o;      // the playback copy
-  std::size_t m_read = 0;            // next sample of m_sound_o to hand to the output
+  std::vector<float> m_captured;   // the samples of the capture under way
+  std::vector<float> m_recording;  // the last finished recording, which playback reads
+  std::size_t m_read = 0;          // next sample of m_recording to hand to the output
   std::shared_ptr<audio::SampleFedSound> m_sound;
-  std::shared_ptr<audio::SoundChannel> m_ch;
+  std::shared_ptr<audio::SoundChannel> m_playback;  // the channel the recording plays on
 };
 
 }  // namespace recorder

@@ -1,10 +1,7 @@
 #include "render/control_painter.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "render/shape_path.h"
@@ -144,32 +141,27 @@ void ControlPainter::paint_field_text(cairo_t* cr, const scene::Clip& field, boo
   const auto layout = m_text.make(def.style, field.text(), input ? 0 : inner);
   double x = gutter;
   double top = kGutter;
-  PangoRectangle caret{};
+  TextLayout::Caret caret;
   if (input) {
     // The caret stands after the last character.
-    const int end = static_cast<int>(std::strlen(pango_layout_get_text(layout.get())));
-    pango_layout_get_cursor_pos(layout.get(), end, &caret, nullptr);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
-    const double text_width = logical.width / double{PANGO_SCALE};
-    top = std::max(0.0, (height - logical.height / double{PANGO_SCALE}) / 2);
-    if (text_width <= inner) {
-      if (def.style.align == scene::TextAlign::Center) x += (inner - text_width) / 2;
-      if (def.style.align == scene::TextAlign::Right) x += inner - text_width;
+    caret = layout->caret_at(layout->text().size());
+    const TextLayout::Box logical = layout->logical();
+    top = std::max(0.0, (height - logical.height) / 2);
+    if (logical.width <= inner) {
+      if (def.style.align == scene::TextAlign::Center) x += (inner - logical.width) / 2;
+      if (def.style.align == scene::TextAlign::Right) x += inner - logical.width;
     } else if (focused) {
       // A line longer than the box shows its end while it is being typed.
-      x += inner - std::max(text_width, caret.x / double{PANGO_SCALE});
+      x += inner - std::max(logical.width, caret.x);
     }
   }
   set_source_color(cr, def.style.color);
-  cairo_move_to(cr, x, top);
-  pango_cairo_show_layout(cr, layout.get());
-  cairo_new_path(cr);
+  layout->draw(cr, x, top);
   if (input && focused) {
     const double caret_width = std::max(1.0, def.style.size / 16);
-    const double cx = x + caret.x / double{PANGO_SCALE};
-    cairo_rectangle(cr, std::min(cx, width - caret_width), top + caret.y / double{PANGO_SCALE},
-                    caret_width, caret.height / double{PANGO_SCALE});
+    const double cx = x + caret.x;
+    cairo_rectangle(cr, std::min(cx, width - caret_width), top + caret.y, caret_width,
+                    caret.height);
     cairo_fill(cr);
   }
   cairo_restore(cr);

@@ -7,7 +7,7 @@
 namespace render {
 
 Renderer::Renderer(const scene::Library& library)
-    : m_library(library), m_visuals(m_images, m_text), m_controls(m_text) {}
+    : m_library(library), m_text(library.fonts), m_visuals(m_images, m_text), m_controls(m_text) {}
 
 Renderer::~Renderer() = default;
 

@@ -1,7 +1,5 @@
 #include "render/visual_painter.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -66,11 +64,8 @@ void VisualPainter::paint_image(cairo_t* cr, const scene::Visual& visual, double
 }
 
 void VisualPainter::paint_text(cairo_t* cr, const scene::Visual& visual) const {
-  PangoLayout* layout = m_text.static_text(visual);
   set_source_color(cr, visual.style.color);
-  cairo_move_to(cr, 0, 0);
-  pango_cairo_show_layout(cr, layout);
-  cairo_new_path(cr);
+  m_text.static_text(visual).draw(cr);
 }
 
 bool VisualPainter::contains(cairo_t* cr, const scene::Visual& visual, double x, double y) const {
@@ -129,10 +124,8 @@ bool VisualPainter::extent(cairo_t* cr, const scene::Visual& visual, scene::Box&
       box.x = box.y = 0;
       return image_size(visual, box.width, box.height);
     case scene::Visual::Kind::Text: {
-      PangoRectangle logical;
-      pango_layout_get_extents(m_text.static_text(visual), nullptr, &logical);
-      box = {logical.x / double{PANGO_SCALE}, logical.y / double{PANGO_SCALE},
-             logical.width / double{PANGO_SCALE}, logical.height / double{PANGO_SCALE}};
+      const TextLayout::Box logical = m_text.static_text(visual).logical();
+      box = {logical.x, logical.y, logical.width, logical.height};
       return box.width > 0 && box.height > 0;
     }
   }

@@ -79,6 +79,16 @@ Clip* Clip::child(std::string_view name) const {
   return nullptr;
 }
 
+Clip* Clip::descendant(std::string_view path) {
+  Clip* c = this;
+  while (c && !path.empty()) {
+    const auto slash = path.find('/');
+    c = c->child(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return c;
+}
+
 void Clip::add_handler(Event event, base::HandlerKey key, std::function<void()> handler) {
   m_handlers[static_cast<int>(event)].add(std::move(key), std::move(handler));
 }

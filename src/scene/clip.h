@@ -83,6 +83,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   const std::vector<std::shared_ptr<Clip>>& children() const { return m_children; }
   // The first child with this instance name, or "[N]" for the child placed by item N (from 1).
   Clip* child(std::string_view name) const;
+  // The clip at `path` of child names below this one ("grammer/movieClip_3"; "" is this one),
+  // or nullptr.
+  Clip* descendant(std::string_view path);
 
   // Handlers. Wiring a handler whose key is already present for the event adds nothing; a
   // handler does nothing once its key's owner has gone (a script's owner goes when its clip

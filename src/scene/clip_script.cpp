@@ -33,26 +33,9 @@ Clip& ClipScript::need(std::string_view path) const {
 }
 
 Clip& ClipScript::need_child(std::string_view path) const {
-  Clip* c = &m_clip;
-  std::string_view rest = path;
-  while (c && !rest.empty()) {
-    auto slash = rest.find('/');
-    c = c->child(rest.substr(0, slash));
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  if (!c) {
-    throw MissingContent("no clip at '" + std::string(path) + "' inside '" +
-                         m_clip.scene().path_of(m_clip) + "'");
-  }
-  return *c;
-}
-
-void ClipScript::wire_exit_button(Clip& exit, std::function<void()> on_click,
-                                  const ExitNames& names) {
-  exit.set_hand_cursor(true);
-  wire(exit, Event::RollOver, names.over, [&exit] { exit.play(); });
-  wire(exit, Event::MouseOut, names.out, [&exit] { exit.play(); });
-  wire(exit, Event::Click, names.click, std::move(on_click));
+  if (Clip* c = m_clip.descendant(path)) return *c;
+  throw MissingContent("no clip at '" + std::string(path) + "' inside '" +
+                       m_clip.scene().path_of(m_clip) + "'");
 }
 
 void ClipScript::wire(Clip& target, Event event, std::string name, std::function<void()> handler) {

@@ -12,11 +12,6 @@
 
 namespace scene {
 
-// The names under which a panel's exit handlers are wired.
-struct ExitNames {
-  std::string over = "exitOver", out = "exitOut", click = "exitClick";
-};
-
 // Base of the classes that hold one clip's frame actions and handlers, registered under the
 // clip's class name from the content. A script lives exactly as long as its clip: it is
 // created when the clip enters the scene and destroyed when the clip is removed.
@@ -64,11 +59,6 @@ class ClipScript {
       scene.guarded([&] { handler(args...); });
     };
   }
-
-  // A panel's exit: the hand cursor, its own animation on roll-over and on mouse-out, and
-  // `on_click` on a click, wired under `names` (a panel with several pages wires each page's
-  // own three handlers).
-  void wire_exit_button(Clip& exit, std::function<void()> on_click, const ExitNames& names = {});
 
   // The key of a handler or subscription of this script: never taken for one of another
   // script, even one that the allocator places where this one was.

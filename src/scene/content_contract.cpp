@@ -52,11 +52,40 @@ std::vector<int> ascending_frames(const SymbolDef& symbol, std::string_view key,
   return frames;
 }
 
-const SymbolDef* root_child(const Library& library, std::string_view name) {
-  if (library.root < 0) return nullptr;
-  for (const Placement& item : library.symbols[library.root].items)
+std::vector<int> ascending_frames(const SymbolDef& symbol, std::string_view key, int after) {
+  std::vector<std::string> unused;
+  return ascending_frames(symbol, key, after, unused);
+}
+
+namespace {
+// The symbol placed under `name` on any frame of `symbol`, or nullptr.
+const SymbolDef* placed(const SymbolDef& symbol, const Library& library, std::string_view name) {
+  for (const Placement& item : symbol.items)
     if (item.instance_name == name && item.symbol >= 0) return &library.symbols[item.symbol];
   return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> missing_children(const SymbolDef& symbol, const Library& library,
+                                          const std::vector<std::string>& paths) {
+  std::vector<std::string> problems;
+  for (const std::string& path : paths) {
+    const SymbolDef* at = &symbol;
+    std::string_view rest = path;
+    while (at && !rest.empty()) {
+      const auto slash = rest.find('/');
+      at = placed(*at, library, rest.substr(0, slash));
+      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (!at)
+      problems.push_back("places no instance '" + path + "', which the logic of class '" +
+                         symbol.class_name + "' drives");
+  }
+  return problems;
+}
+
+const SymbolDef* root_child(const Library& library, std::string_view name) {
+  return library.root < 0 ? nullptr : placed(library.symbols[library.root], library, name);
 }
 
 }  // namespace scene::contract

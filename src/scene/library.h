@@ -188,8 +188,19 @@ struct StageDef {
   Color background{255, 255, 255, 255};
 };
 
+// One face of a font family, from a font file of the bundle. Texts name a family; the face of
+// that family nearest their weight and slant draws them.
+struct FontDef {
+  std::string family;
+  bool bold = false;
+  bool italic = false;
+  std::string file;          // asset path, relative to the bundle
+  base::AssetRef font_file;  // the font file, bound by the loader
+};
+
 struct Library {
   StageDef stage;
+  std::vector<FontDef> fonts;  // the first one's family serves texts whose family is not here
   std::vector<SymbolDef> symbols;
   int root = -1;  // index of the root symbol
 

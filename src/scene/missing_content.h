@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -12,5 +13,10 @@ class MissingContent : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The one guard: runs `body`; a MissingContent it throws ends it there and its message goes to
+// `report` (which may be empty).
+void guard_missing_content(const std::function<void()>& body,
+                           const std::function<void(const std::string&)>& report);
 
 }  // namespace scene

@@ -177,11 +177,7 @@ void Scene::dispatch(Clip& target, Event event) {
 }
 
 void Scene::guarded(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const MissingContent& e) {
-    report_problem(e.what());
-  }
+  guard_missing_content(body, m_reporter);
 }
 
 void Scene::set_problem_reporter(std::function<void(const std::string&)> reporter) {
@@ -193,14 +189,8 @@ void Scene::report_problem(const std::string& message) {
 }
 
 Clip* Scene::find(std::string_view path) const {
-  Clip* c = m_root.get();
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  while (c && !path.empty()) {
-    const auto slash = path.find('/');
-    c = c->child(path.substr(0, slash));
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  }
-  return c;
+  return m_root ? m_root->descendant(path) : nullptr;
 }
 
 Clip& Scene::need(std::string_view path) const {

@@ -16,23 +16,17 @@ class ClipScript;
 
 // Maps the class names that the content gives its clips (`txtcon_3`, `Symbol148_198`, ...) to
 // the C++ classes that hold those clips' actions, and to what each class needs of its
-// symbol's content. Each subsystem registers its own classes.
+// symbol's content. Each subsystem registers its own classes, each the one way:
+//   registry.add(VoiceRecorder::kClassName, make_script<VoiceRecorder>(std::ref(platform)),
+//                {.children = {"rec_btn", ...}});
 class ScriptRegistry {
  public:
   using Factory = std::function<std::unique_ptr<ClipScript>(Clip&)>;
 
   void add(std::string class_name, Factory factory, ContentContract contract = {});
-  template <typename Script>
-  void add(std::string class_name, ContentContract contract = {}) {
-    add(
-        std::move(class_name), [](Clip& clip) { return std::make_unique<Script>(clip); },
-        std::move(contract));
-  }
 
-  bool contains(const std::string& class_name) const;
   // nullptr when the class is not registered.
   std::unique_ptr<ClipScript> create(const std::string& class_name, Clip& clip) const;
-  std::vector<std::string> class_names() const;
 
   struct ContentProblem {
     int symbol;  // index into Library::symbols
@@ -49,5 +43,12 @@ class ScriptRegistry {
   };
   std::map<std::string, Entry, std::less<>> m_classes;
 };
+
+// The factory of a Script made as Script(clip, args...); the arguments are copied (std::ref
+// for one to be passed by reference).
+template <typename Script, typename... Args>
+ScriptRegistry::Factory make_script(Args... args) {
+  return [args...](Clip& clip) { return std::make_unique<Script>(clip, args...); };
+}
 
 }  // namespace scene

@@ -17,11 +17,7 @@ void Stage::on_deactivate(base::HandlerKey key, std::function<void()> handler) {
 }
 
 void Stage::guarded(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const MissingContent& e) {
-    if (m_report) m_report(e.what());
-  }
+  guard_missing_content(body, m_report);
 }
 
 bool Stage::dispatch_key_down(const std::string& key) {

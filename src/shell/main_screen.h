@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/platform.h"
 #include "scene/clip_script.h"
 
@@ -8,14 +10,18 @@ namespace shell {
 // The root clip: start-up on frame 1 (screen mode, lifecycle and key handlers, controls that
 // start hidden), the toolbar and section buttons wired as the opening brings them into view
 // (frames 1, 4, 12, 37, 43, 83), and the rest on frame 203.
-// Drives: soundbackground/soundown, soundbackground/soundup, movieClip_5, movieClip_6, timerr,
-// timerr/delaytime, orangecolor, witecolor, bluecolor, txtcon, lessonmovie, grammar/grammer,
-// quizehome, voc, Recordd, aboutt, mysound .. mysound4, and the buttons a1, facebook, about,
-// playb, stopb, puseb, nextb, prevb, clock, pervl, nextl, exitb, color, quizee, s1a,
-// vocabulary, record, website.
+// Drives kDrives, the speech tracks, and soundbackground/soundown and soundbackground/soundup
+// where there are.
 class MainScreen : public scene::ClipScript {
  public:
   static constexpr int kRestFrame = 203;
+  // The clips the logic drives by name, paths from the root.
+  static constexpr std::array<const char*, 31> kDrives = {
+      "movieClip_5", "movieClip_6", "timerr", "orangecolor", "witecolor", "bluecolor", "txtcon",
+      "lessonmovie", "grammar/grammer", "quizehome", "voc", "Recordd", "aboutt",
+      // The toolbar's and the sections' buttons.
+      "a1", "facebook", "about", "playb", "stopb", "puseb", "nextb", "prevb", "clock", "pervl",
+      "nextl", "exitb", "color", "quizee", "s1a", "vocabulary", "record", "website"};
 
   MainScreen(scene::Clip& clip, platform::Platform& platform);
 

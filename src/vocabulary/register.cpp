@@ -5,7 +5,8 @@
 namespace vocabulary {
 
 void register_classes(scene::ScriptRegistry& registry) {
-  registry.add<VocabularyPanel>("Symbol139_186");
+  registry.add(VocabularyPanel::kClassName, scene::make_script<VocabularyPanel>(),
+               {.children = {VocabularyPanel::kExit}});
 }
 
 }  // namespace vocabulary

@@ -20,7 +20,7 @@ TEST(FirstPicture, IsTheEmptyStage) {
   auto library = app::load_content(COURSE_DEFAULT_BUNDLE, std::cerr);
   ASSERT_TRUE(library);
   platform::sdl::SdlPlatform platform(nullptr, true);
-  app::CourseApp app(std::move(*library), COURSE_DEFAULT_BUNDLE, platform);
+  app::CourseApp app(std::move(*library), platform);
   render::Renderer renderer(app.library());
   app.start();
   render::Framebuffer picture = renderer.make_framebuffer();

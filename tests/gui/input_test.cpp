@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/sdl/input_router.h"
-#include "platform/sdl/stage_view.h"
+#include "platform/windowed/input_router.h"
+#include "platform/windowed/stage_view.h"
 #include "scene/script_registry.h"
 #include "scene/text_editing.h"
 
-namespace platform::sdl {
+namespace platform::windowed {
 namespace {
 
 TEST(StageView, MapsWindowPointsToTheStageByScaleModeAndAlignment) {
@@ -61,6 +61,7 @@ TEST(TextEditing, TypesAndErasesWholeCharacters) {
       {"full", "x", 4, "full", "ful"},                                     // at the limit
       {"", "", 3, "", ""},                                                 // nothing to erase
       {"a\x80\x80\x80\x80\x80", "", 0, "a\x80\x80\x80\x80\x80", "a\x80"},  // broken tail
+      {"ab", "\x01\x02\x7f" + std::string("cd"), 3, "abc", "ab"},          // controls take no room
   };
   for (const Case& c : cases) {
     std::string text = c.text;
@@ -70,6 +71,32 @@ TEST(TextEditing, TypesAndErasesWholeCharacters) {
     EXPECT_EQ(text, c.erased_result) << c.text << " + " << c.typed;
   }
   EXPECT_EQ(scene::utf8_length("h\xC3\xA9\xE2\x82\xAC"), 3u);
+}
+
+// What is typed in the window or by a script: printable text only. Control characters (C0, DEL
+// and C1) are dropped; what is not UTF-8 becomes U+FFFD, one for each broken sequence.
+TEST(TextEditing, TakesPrintableTextOnly) {
+  const std::string bad = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string typed, printable;
+  };
+  const Case cases[] = {
+      {{'a', '\b', 'b', '\x01', 'c', '\0', 'd', '\x1b', 'e', '\x7f', 'f', '\t', 'g', '\r', '\n',
+        '\xC2', '\x85', 'h'},
+       "abcdefgh"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"a\xFF" + std::string("b"), "a" + bad + "b"},
+      {"\xC0\xAF", bad + bad},                      // an overlong '/'
+      {"\xED\xA0\x80", bad + bad + bad},            // a surrogate
+      {"\xF4\x90\x80\x80", bad + bad + bad + bad},  // past U+10FFFF
+      {"x\xE2\x82", "x" + bad},                     // cut short at the end
+      {"\xE2\x82" + std::string("y"), bad + "y"},   // cut short before the next character
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    scene::append_typed(text, c.typed, 0);
+    EXPECT_EQ(text, c.printable) << ::testing::PrintToString(c.typed);
+  }
 }
 
 TEST(SliderValue, FollowsTheThumbAlongTheTrack) {
@@ -248,6 +275,7 @@ TEST_F(Router, APressOnAnInputFieldTypesIntoItUntilInputEnds) {
   EXPECT_TRUE(m_router->typing());
   EXPECT_EQ(m_renderer->focus(), &name);
   m_router->type_text("h\xC3\xA9");
+  m_router->type_text("\t\x1b");     // text input's controls are dropped
   m_router->type_text("llo world");  // five characters at most
   EXPECT_EQ(name.text(), "h\xC3\xA9llo");
   m_router->erase_char();
@@ -268,4 +296,4 @@ TEST_F(Router, APressOnAnInputFieldTypesIntoItUntilInputEnds) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::windowed

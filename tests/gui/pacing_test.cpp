@@ -20,15 +20,18 @@
 #include "app/course_app.h"
 #include "app/window/frame_pacing.h"
 #include "platform/sdl/device_watch.h"
-#include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/wall_clock_pacer.h"
+#include "platform/windowed/frame_queue.h"
+#include "platform/windowed/wall_clock_pacer.h"
 
 namespace platform::sdl {
 namespace {
 
 using app::window::FramePacing;
+using windowed::AudioQueue;
+using windowed::FrameQueue;
+using windowed::WallClockPacer;
 
 constexpr int kBuffer = 1024;
 constexpr int kPeriod = 1764;  // 44.1 kHz at 25 fps
@@ -94,7 +97,7 @@ class PacedTrack : public ::testing::Test {
 
     const scene::Library lib = one_track_library(kFrames, m_dir / "track.wav", 40);
 
-    m_app = std::make_unique<app::CourseApp>(lib, m_dir, m_platform);
+    m_app = std::make_unique<app::CourseApp>(lib, m_platform);
     m_app->start();
     m_pacing = std::make_unique<FramePacing>(
         *m_app, m_platform.mixer(), &m_device, kBuffer, 1, 1,

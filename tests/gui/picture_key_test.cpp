@@ -30,7 +30,7 @@ TEST(PictureKey, FramesWithTheSameKeyDrawTheSamePixels) {
   auto library = app::load_content(COURSE_DEFAULT_BUNDLE, std::cerr);
   ASSERT_TRUE(library);
   platform::sdl::SdlPlatform platform(nullptr, true);
-  CourseApp app(std::move(*library), COURSE_DEFAULT_BUNDLE, platform);
+  CourseApp app(std::move(*library), platform);
   render::Renderer renderer(app.library());
   FrameStepper stepper(app, platform.mixer(), nullptr, [] { return false; });
   app.start();

@@ -2,6 +2,7 @@
 
 #include "grammar/grammar_plan.h"
 #include "recorder/voice_recorder.h"
+#include "section/panel_script.h"
 
 #include <array>
 #include <vector>
@@ -54,53 +55,28 @@ Break one_speech_track(const scene::Scene& scene) {
 }
 
 // A panel rests only on its rest frames and plays through every other frame; some frames it
-// never shows at all.
-struct PanelFrames {
-  const char* path;
-  std::vector<int> rests;
-  std::vector<int> never;
-};
-
-bool holds(const std::vector<int>& frames, int frame) {
-  for (int f : frames)
-    if (f == frame) return true;
-  return false;
-}
-
-Break panel_state(const scene::Scene& scene, const PanelFrames& panel) {
-  const scene::Clip* clip = scene.find(panel.path);
-  if (!clip) return {};
-  const int frame = clip->current_frame();
-  if (holds(panel.never, frame)) return where(*clip) + ", a frame it never shows";
-  if (!clip->playing() && !holds(panel.rests, frame))
-    return where(*clip) + ", between its rest frames";
+// never shows at all. Every panel in the scene is checked by its own blocks of frames.
+Break panel_state(const scene::Clip& clip, const section::PanelScript& panel) {
+  const int frame = clip.current_frame();
+  for (const section::PanelFrames& block : panel.blocks()) {
+    for (int never : block.never_shown())
+      if (frame == never) return where(clip) + ", a frame it never shows";
+    if (!clip.playing() && (frame == block.closed || frame == block.open)) return {};
+  }
+  if (!clip.playing()) return where(clip) + ", between its rest frames";
   return {};
 }
 
-// The vocabulary panel's pages: each rests closed on its label and open on the frame before its
-// closing frames; the return frame of each page jumps back to its label at once.
-PanelFrames vocabulary_pages() {
-  PanelFrames pages{"voc", {}, {}};
-  const std::array<int, 10> closed{1, 28, 55, 83, 111, 139, 168, 196, 224, 252};
-  const std::array<int, 10> open{15, 42, 70, 98, 126, 154, 182, 210, 238, 266};
-  for (std::size_t k = 0; k < closed.size(); ++k) {
-    pages.rests.push_back(closed[k]);
-    pages.rests.push_back(open[k]);
-    pages.never.push_back(k + 1 < closed.size() ? closed[k + 1] - 1 : 278);
-  }
-  return pages;
+Break panels_in_their_states(const scene::Clip& clip) {
+  if (const auto* panel = dynamic_cast<const section::PanelScript*>(clip.script()))
+    if (Break b = panel_state(clip, *panel)) return b;
+  for (const auto& child : clip.children())
+    if (Break b = panels_in_their_states(*child)) return b;
+  return {};
 }
 
 Break panels_in_their_states(const scene::Scene& scene) {
-  static const std::array<PanelFrames, 4> kPanels{
-      PanelFrames{"aboutt", {1, 17}, {}},
-      PanelFrames{"quizehome", {2, 15}, {16}},
-      PanelFrames{"Recordd", {1, 18}, {}},
-      vocabulary_pages(),
-  };
-  for (const PanelFrames& panel : kPanels)
-    if (Break b = panel_state(scene, panel)) return b;
-  return {};
+  return panels_in_their_states(scene.root());
 }
 
 // The grammar menu's entries act as a stack: whenever none is between its rest frames, the
@@ -131,7 +107,7 @@ Break grammar_stack(const scene::Scene& scene) {
 // play controls show once a recording is held, and each caption shows its mode.
 Break recorder_states(const scene::Scene& scene) {
   const scene::Clip* panel = scene.find("Recordd");
-  if (!panel || panel->current_frame() != recorder::VoiceRecorder::kOpenFrame) return {};
+  if (!panel || panel->current_frame() != recorder::VoiceRecorder::kFrames.open) return {};
   const auto* recorder = dynamic_cast<const recorder::VoiceRecorder*>(panel->script());
   const scene::Clip* rec_btn = panel->child("rec_btn");
   const scene::Clip* play_btn = panel->child("play_btn");

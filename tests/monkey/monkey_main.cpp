@@ -161,8 +161,8 @@ std::optional<Options> parse(int argc, char** argv) {
 // One start of the course, from its first frame to its exit or the end of the episode.
 class Episode {
  public:
-  Episode(const scene::Library& library, const std::string& content)
-      : m_platform([](const std::string&) {}), m_app(library, content, m_platform) {
+  explicit Episode(const scene::Library& library)
+      : m_platform([](const std::string&) {}), m_app(library, m_platform) {
     m_app.scene().set_problem_reporter(
         [this](const std::string& problem) { m_warnings.push_back(problem); });
     m_app.start();
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     alarm(kStepSeconds);
     if (!episode || episode->exited() || step - episode_start > options->episode) {
       if (episode) ticks += episode->ticks();
-      episode = std::make_unique<Episode>(*library, options->content);
+      episode = std::make_unique<Episode>(*library);
       episode_start = step - 1;
       ++starts;
     }

@@ -1,7 +1,6 @@
 #include "screen_check.h"
 
 #include <cairo.h>
-#include <pango/pango.h>
 
 #include <algorithm>
 #include <cmath>
@@ -283,13 +282,10 @@ class ScreenWalk {
       text.highlight = seen_through(*visual.style.highlight, alpha, groups);
     text.size = visual.style.size * scale_of(matrix);
     text.bold = visual.style.bold;
-    PangoRectangle ink;
-    pango_layout_get_extents(m_renderer.text_layouts().static_text(visual), &ink, nullptr);
+    const render::TextLayout::Box ink = m_renderer.text_layouts().static_text(visual).ink();
     constexpr double kEdge = 1;  // antialiasing reaches a pixel beyond the ink
-    text.box =
-        to_stage(matrix, {ink.x / double{PANGO_SCALE} - kEdge, ink.y / double{PANGO_SCALE} - kEdge,
-                          ink.width / double{PANGO_SCALE} + 2 * kEdge,
-                          ink.height / double{PANGO_SCALE} + 2 * kEdge});
+    text.box = to_stage(
+        matrix, {ink.x - kEdge, ink.y - kEdge, ink.width + 2 * kEdge, ink.height + 2 * kEdge});
     text.order = m_order;
     m_texts.push_back(std::move(text));
   }

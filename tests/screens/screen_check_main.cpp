@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   for (const std::filesystem::path& script : scripts) {
     const std::string screen = script.stem().string();
     std::size_t screen_faults = 0;
-    for (const screens::Measure& m : screens::run_screen(script, content, *library)) {
+    for (const screens::Measure& m : screens::run_screen(script, *library)) {
       if (!m.passes) ++screen_faults;
       if (!m.passes || all) std::cout << screen << ": " << m.line << '\n';
     }

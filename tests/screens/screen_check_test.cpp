@@ -264,14 +264,14 @@ TEST(RunScreen, ReportsTheScreensFaultsAndAScriptThatMissesItsScreen) {
     SCOPED_TRACE(c.script);
     std::ofstream(script) << c.script;
     std::vector<std::string> faults;
-    for (const Measure& m : run_screen(script, bundle, *library))
+    for (const Measure& m : run_screen(script, *library))
       if (!m.passes) faults.push_back(m.line);
     std::vector<std::string> expected = c.script_faults;
     expected.insert(expected.end(), screen_faults.begin(), screen_faults.end());
     EXPECT_EQ(faults, expected);
   }
   std::filesystem::remove(script);
-  const auto missing = run_screen(script, bundle, *library);
+  const auto missing = run_screen(script, *library);
   ASSERT_EQ(missing.size(), 1u);
   EXPECT_EQ(missing[0].line, "cannot read the script " + script.string());
 }

@@ -21,7 +21,6 @@ void add_lines(std::vector<Measure>& out, const std::string& prefix, const std::
 }  // namespace
 
 std::vector<Measure> run_screen(const std::filesystem::path& script,
-                                const std::filesystem::path& content,
                                 const scene::Library& library) {
   std::ifstream in(script);
   if (!in) return {{"cannot read the script " + script.string()}};
@@ -29,7 +28,7 @@ std::vector<Measure> run_screen(const std::filesystem::path& script,
   std::ostringstream printed, errors;
   platform::headless::HeadlessPlatform platform(
       [&printed](const std::string& line) { printed << line << '\n'; });
-  app::CourseApp course(library, content, platform);
+  app::CourseApp course(library, platform);
   course.scene().set_problem_reporter(
       [&out](const std::string& problem) { out.push_back({"content warning: " + problem}); });
   course.start();

@@ -11,13 +11,11 @@
 
 namespace screens {
 
-// What was measured on the screen that `script` reaches on a fresh course of `library` (loaded
-// from the bundle folder `content`), after the faults of the script itself: each line it printed
+// What was measured on the screen that `script` reaches on a fresh course of `library`, after
+// the faults of the script itself: each line it printed
 // (a clip it names is absent, an `until` that does not arrive), what it wrote to standard error,
 // an exit code other than 0 and each content warning. A screen script prints nothing, so any of
 // these means that it no longer reaches its screen.
-std::vector<Measure> run_screen(const std::filesystem::path& script,
-                                const std::filesystem::path& content,
-                                const scene::Library& library);
+std::vector<Measure> run_screen(const std::filesystem::path& script, const scene::Library& library);
 
 }  // namespace screens

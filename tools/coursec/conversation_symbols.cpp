@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bundle_fonts.h"
 #include "course_plan.h"
 #include "render/text_layouts.h"
 #include "symbol_items.h"
@@ -47,7 +48,7 @@ struct LineFit {
 };
 
 LineFit fit_line(const std::string& say) {
-  static const render::TextLayouts layouts;
+  const render::TextLayouts& layouts = course_text();
   scene::TextStyle style;
   style.size = kLineSize;
   const double row = layouts.measure(style, "Ag", 0).height;

@@ -6,6 +6,7 @@
 
 #include "build_files.h"
 #include "grammar/grammar_plan.h"
+#include "narration_audio.h"
 #include "symbol_items.h"
 
 namespace coursec {
@@ -441,7 +442,11 @@ std::vector<GrammarTopic> read_grammar_topics(const std::filesystem::path& conte
         const std::string where = topic.file + ":" + std::to_string(slide.source_line) + ": ";
         slide.heading = text_field(node, "heading", where, kMaxHeading, problems);
         slide.rule = text_field(node, "rule", where, kMaxRule, problems);
-        slide.narration = text_field(node, "narration", where, 0, problems);
+        NarrationScript script =
+            read_narration_script(text_field(node, "narration", where, 0, problems));
+        if (!script.problem.empty()) problems.push_back(where + script.problem);
+        slide.narration = std::move(script.spoken);
+        slide.turns = std::move(script.turns);
         if (node["examples"] && node["examples"].IsSequence())
           for (const auto& x : node["examples"]) slide.examples.push_back(x.as<std::string>());
         if (slide.examples.size() < 1 || slide.examples.size() > 5)

@@ -15,8 +15,9 @@ namespace coursec {
 struct GrammarSlide {
   std::string heading, rule;
   std::vector<std::string> examples;
-  std::string narration;
+  std::string narration;  // as spoken: the script without its learner's turn marks
   int source_line = 0;
+  std::vector<int> turns;  // for each sentence of the narration: the learner's turns after it
 };
 
 struct GrammarTopic {

@@ -3,12 +3,14 @@
 // maker's recording), lays out the four speech tracks, writes the conversation's symbols and
 // copies the authored layout, then loads the result as the app would to prove it sound.
 //
-//   coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]
+//   coursec --content DIR --out DIR [--cache DIR] [--fonts DIR] [--jobs N] [--check]
 //           [--listen [--engine-voices] [--warn-above PERCENT]] [--pitches]
 //
-// --listen runs the intelligibility check on the built bundle, --pitches prints each
-// speaker's median pitch per lesson; both cache per line, beside the speech. The number of
-// workers is --jobs, else COURSE_JOBS, else the processors this process may run on.
+// --fonts names the folder of the font files that bundle.yaml names (Debian's DejaVu folder
+// by default); the bundle gets them cut down to the course's characters. --listen runs the
+// intelligibility check on the built bundle, --pitches prints each speaker's median pitch per
+// lesson; both cache per line, beside the speech. The number of workers is --jobs, else
+// COURSE_JOBS, else the processors this process may run on.
 
 #include <sndfile.h>
 #include <yaml-cpp/yaml.h>
@@ -29,6 +31,7 @@
 #include "build_files.h"
 #include "build_settings.h"
 #include "bundle/loader.h"
+#include "bundle_fonts.h"
 #include "conversation_symbols.h"
 #include "course_plan.h"
 #include "course_source.h"
@@ -38,6 +41,7 @@
 #include "parallel.h"
 #include "portraits/portrait.h"
 #include "quiz_symbols.h"
+#include "render/font_set.h"
 #include "render/png_image.h"
 #include "speech.h"
 #include "track_audio.h"
@@ -62,6 +66,7 @@ struct Options {
   fs::path content = "content";
   fs::path out = "build/bundle";
   fs::path cache;
+  fs::path fonts = "/usr/share/fonts/truetype/dejavu";
   int jobs = 0;
   bool check = false;
   bool listen = false;
@@ -87,18 +92,20 @@ std::optional<Options> parse(int argc, char** argv) {
       o.engine_voices = true;
     } else if (a == "--pitches") {
       o.pitches = true;
-    } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--jobs" ||
-               a == "--warn-above") {
+    } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--fonts" ||
+               a == "--jobs" || a == "--warn-above") {
       auto v = value();
       if (!v) return std::nullopt;
       if (a == "--content") o.content = *v;
       if (a == "--out") o.out = *v;
       if (a == "--cache") o.cache = *v;
+      if (a == "--fonts") o.fonts = *v;
       if (a == "--jobs") o.jobs = std::atoi(v->c_str());
       if (a == "--warn-above") o.warn_above = std::atof(v->c_str()) / 100.0;
     } else {
       std::cerr << "coursec: unknown argument '" << a << "'\n"
-                << "usage: coursec --content DIR --out DIR [--cache DIR] [--jobs N] [--check]\n"
+                << "usage: coursec --content DIR --out DIR [--cache DIR] [--fonts DIR] [--jobs N] "
+                   "[--check]\n"
                 << "               [--listen [--engine-voices] [--warn-above PERCENT]] "
                    "[--pitches]\n";
       return std::nullopt;
@@ -342,7 +349,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The fonts first: every layout below is measured with them.
   std::vector<std::string> page_problems;
+  write_bundle_fonts(options->content, options->out, options->fonts, page_problems);
+  if (!page_problems.empty()) {
+    for (const auto& p : page_problems) std::cerr << "content/" << p << '\n';
+    return 1;
+  }
   write_if_changed(options->out / "generated" / "conversation.yaml",
                    conversation_symbols(text, speech_tracks(), layouts, art, *fps, page_problems));
   write_if_changed(options->out / "generated" / "vocabulary.yaml",
@@ -374,11 +387,16 @@ int main(int argc, char** argv) {
   copy_authored(options->content, options->out);
 
   // Load the result as the app does.
-  auto loaded = bundle::load_bundle(
-      options->out, {.check_sound = audio::check_sound, .check_image = render::check_png});
+  auto loaded = bundle::load_bundle(options->out, {.check_sound = audio::check_sound,
+                                                   .check_image = render::check_png,
+                                                   .check_font = render::check_font});
   if (!loaded.ok()) {
     std::cerr << "coursec: the bundle written to " << options->out.string() << " does not load:\n"
               << bundle::format_problems(loaded.problems);
+    return 1;
+  }
+  if (const auto missing = missing_glyphs(*loaded.library); !missing.empty()) {
+    for (const auto& p : missing) std::cerr << "content/" << p << '\n';
     return 1;
   }
 

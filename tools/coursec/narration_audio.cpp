@@ -30,39 +30,63 @@ long long narration_room(const NarrationSegment& segment, int samples_per_frame)
 }
 
 NarrationFit fit_narration(const NarrationSegment& segment, const std::vector<long long>& sentences,
-                           int samples_per_frame) {
+                           int samples_per_frame, const std::vector<int>& turns) {
   NarrationFit fit;
   const long long room = narration_room(segment, samples_per_frame);
   fit.start = static_cast<long long>(segment.first_frame - 1) * samples_per_frame + kLeadIn;
-  long long speech = 0;
-  for (const long long n : sentences) speech += n;
-  const long long gaps = sentences.empty() ? 0 : static_cast<long long>(sentences.size()) - 1;
+  // Each learner's turn keeps its length; the speech and the plain pauses between the other
+  // sentences share the rest of the room.
+  const auto shortest_turn = static_cast<long long>(kShortestTurn * kSpeechRate);
+  std::vector<long long> turn(sentences.size(), 0);
+  long long speech = 0, turned = 0, gaps = 0;
+  for (std::size_t i = 0; i < sentences.size(); ++i) {
+    speech += sentences[i];
+    const int times = i < turns.size() ? turns[i] : 0;
+    if (times > 0)
+      turn[i] = std::max(shortest_turn, times * sentences[i]);
+    else if (i + 1 < sentences.size())
+      ++gaps;
+    turned += turn[i];
+  }
   const auto shortest = static_cast<long long>(kShortestPause * kSpeechRate);
   const auto longest = static_cast<long long>(kLongestPause * kSpeechRate);
+  const long long rest = room - turned;
   long long pause = shortest;
-  if (gaps > 0 && speech + gaps * shortest <= room) {
+  if (gaps > 0 && speech + gaps * shortest <= rest) {
+    // The turns take the slot's last tenth first, and only then time from the plain pauses.
     const auto full = static_cast<long long>(kFullSlot * static_cast<double>(room));
-    pause = std::clamp((full - speech) / gaps, shortest, longest);
+    pause = std::clamp((std::min(full, rest) - speech) / gaps, shortest, longest);
   }
-  // The whole silence is shared out to the sample, so the segment's length is exact.
-  const long long silence = gaps * pause;
-  for (long long i = 0; i < gaps; ++i)
-    fit.pauses.push_back(silence * (i + 1) / gaps - silence * i / gaps);
-  const long long samples = speech + silence;
-  if (samples <= room) return fit;
-  fit.speed_up = static_cast<double>(samples) / static_cast<double>(room);
-  if (fit.speed_up <= kMostSpeedUp) return fit;
-  fit.pauses.clear();
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "the narration of slide \"%s\" lasts %.1f s, %.1f s more than its slot of %.1f s "
-                "on track %s; shorten its script",
-                segment.slide ? segment.slide->heading.c_str() : "?",
-                static_cast<double>(samples) / kSpeechRate,
-                static_cast<double>(samples - room) / kSpeechRate,
-                static_cast<double>(room) / kSpeechRate, segment.track.c_str());
-  fit.problem = (segment.topic ? segment.topic->file : std::string("grammar")) + ":" +
-                std::to_string(segment.slide ? segment.slide->source_line : 1) + ": " + text;
+  const long long flexible = speech + gaps * pause;
+  if (flexible > rest) {
+    fit.speed_up = rest > 0 ? static_cast<double>(flexible) / static_cast<double>(rest) : 1e9;
+    if (fit.speed_up > kMostSpeedUp) {
+      const long long samples = flexible + turned;
+      char turn_share[64] = "";
+      if (turned > 0)
+        std::snprintf(turn_share, sizeof turn_share, " with %.1f s of learner's turns",
+                      static_cast<double>(turned) / kSpeechRate);
+      char text[300];
+      std::snprintf(text, sizeof text,
+                    "the narration of slide \"%s\" lasts %.1f s%s, %.1f s more than its slot of "
+                    "%.1f s on track %s; shorten its script",
+                    segment.slide ? segment.slide->heading.c_str() : "?",
+                    static_cast<double>(samples) / kSpeechRate, turn_share,
+                    static_cast<double>(samples - room) / kSpeechRate,
+                    static_cast<double>(room) / kSpeechRate, segment.track.c_str());
+      fit.problem = (segment.topic ? segment.topic->file : std::string("grammar")) + ":" +
+                    std::to_string(segment.slide ? segment.slide->source_line : 1) + ": " + text;
+      return fit;
+    }
+  }
+  // A turn is laid down longer by the speed-up, so that it lasts its length as played.
+  for (std::size_t i = 0; i < sentences.size(); ++i) {
+    if (turn[i] > 0)
+      fit.pauses.push_back(
+          static_cast<long long>(std::ceil(static_cast<double>(turn[i]) * fit.speed_up)));
+    else if (i + 1 < sentences.size())
+      fit.pauses.push_back(pause);
+  }
   return fit;
 }
 
@@ -86,6 +110,40 @@ std::vector<std::string> narration_sentences(const std::string& script) {
   return sentences;
 }
 
+NarrationScript read_narration_script(const std::string& written) {
+  NarrationScript script;
+  std::vector<std::size_t> turn_after;  // the sentence each mark follows, in order
+  std::vector<int> times;
+  std::size_t at = 0;
+  while (at < written.size()) {
+    const std::size_t open = written.find('[', at);
+    script.spoken += written.substr(at, open == std::string::npos ? open : open - at);
+    if (open == std::string::npos) break;
+    const std::size_t close = written.find(']', open);
+    const std::string mark =
+        written.substr(open, close == std::string::npos ? close : close - open + 1);
+    const int n = mark == "[pause]" ? 1 : mark == "[pause x2]" ? 2 : 0;
+    if (n == 0) {
+      script.problem = "the mark '" + mark + "' is not [pause] or [pause x2]";
+      return script;
+    }
+    while (!script.spoken.empty() && script.spoken.back() == ' ') script.spoken.pop_back();
+    const char end = script.spoken.empty() ? ' ' : script.spoken.back();
+    const std::size_t sentence = narration_sentences(script.spoken).size();
+    if ((end != '.' && end != '?' && end != '!') ||
+        (!turn_after.empty() && turn_after.back() + 1 == sentence)) {
+      script.problem = "the mark " + mark + " must follow the end of a sentence, once";
+      return script;
+    }
+    turn_after.push_back(sentence - 1);
+    times.push_back(n);
+    at = close + 1;
+  }
+  script.turns.assign(narration_sentences(script.spoken).size(), 0);
+  for (std::size_t i = 0; i < turn_after.size(); ++i) script.turns[turn_after[i]] = times[i];
+  return script;
+}
+
 std::string narration_recording_name(const std::string& track, int segment) {
   char stem[64];
   std::snprintf(stem, sizeof stem, "narration_%s_%02d", track.c_str(), segment);
@@ -100,7 +158,7 @@ namespace {
 std::optional<fs::path> joined_segment(const std::vector<fs::path>& sentences,
                                        const NarrationFit& fit, const fs::path& state,
                                        std::string& error) {
-  if (sentences.size() == 1 && fit.speed_up == 1.0) return sentences.front();
+  if (sentences.size() == 1 && fit.pauses.empty() && fit.speed_up == 1.0) return sentences.front();
   std::string recipe;
   for (std::size_t i = 0; i < sentences.size(); ++i)
     recipe += sentences[i].filename().string() + " " +
@@ -149,6 +207,7 @@ NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs
     const std::string where = (s.topic ? s.topic->file : std::string("grammar")) + ":" +
                               std::to_string(s.slide ? s.slide->source_line : 1) + ": ";
     std::vector<fs::path> sentences;
+    std::vector<int> turns;  // a recording is taken whole, its turns and all
     if (auto rec = find_recording(content, narration_recording_name(s.track, s.segment))) {
       auto files = maker.from_recording(*rec, errors[i]);
       if (files) sentences.push_back(files->normal);
@@ -159,6 +218,7 @@ NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs
       for (const std::string& sentence : script)
         if (!maker.cached_once(sentence, voice)) ++made;
       if (auto files = maker.synthesize_each(script, voice, errors[i])) sentences = *files;
+      turns = s.slide->turns;
     }
     if (sentences.empty()) {
       if (errors[i].empty()) errors[i] = "segment " + std::to_string(s.segment) + " has no speech";
@@ -167,7 +227,7 @@ NarrationBuild build_narration(const std::vector<GrammarTopic>& topics, const fs
     }
     std::vector<long long> lengths;
     for (const fs::path& sentence : sentences) lengths.push_back(sound_frames(sentence));
-    fits[i] = fit_narration(s, lengths, samples_per_frame);
+    fits[i] = fit_narration(s, lengths, samples_per_frame, turns);
     if (!fits[i].problem.empty()) {
       errors[i] = fits[i].problem;
       return;

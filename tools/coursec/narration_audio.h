@@ -13,6 +13,12 @@
 // Speech too long for its slot even with the shortest pauses is spoken slightly faster (at
 // most kMostSpeedUp); longer speech is a problem of the script, reported with its file, line
 // and the seconds over.
+//
+// A learner's turn: where the script asks the learner to say, repeat or think, the sentence
+// is followed by "[pause]" (time to say it once) or "[pause x2]" (two times). The silence
+// after it lasts the sentence's own length times the turns, never less than kShortestTurn,
+// and keeps that length when the segment is sped up. The turns take the slot's last tenth
+// first; beyond it the plain pauses shorten, and then the pace quickens, to make room.
 
 #include <filesystem>
 #include <map>
@@ -31,23 +37,36 @@ inline constexpr double kFullSlot = 0.9;
 // would be longer ends early.
 inline constexpr double kShortestPause = 0.4;
 inline constexpr double kLongestPause = 1.6;
+// The shortest learner's turn, in seconds: time to say even a short phrase aloud.
+inline constexpr double kShortestTurn = 3.0;
 
 // Where segment speech lies on its track: the sample it starts on, the silence after each of
-// its sentences but the last, or a problem when it does not fit ("file:line: ...").
+// its sentences but the last (and after the last, when it is a learner's turn), or a problem
+// when it does not fit ("file:line: ...").
 struct NarrationFit {
   long long start = 0;            // sample of the track where the speech starts
   std::vector<long long> pauses;  // samples of silence after sentence i
   double speed_up = 1.0;          // how much faster the speech and pauses are played to fit
   std::string problem;
 };
-// `sentences` holds the length of each sentence's speech, in samples, in order.
+// `sentences` holds the length of each sentence's speech, in samples, in order; `turns` how
+// many times the learner says each one in the pause after it (0 or missing: no turn).
 NarrationFit fit_narration(const NarrationSegment& segment, const std::vector<long long>& sentences,
-                           int samples_per_frame);
+                           int samples_per_frame, const std::vector<int>& turns = {});
 // The samples of a segment's slot that its speech may take.
 long long narration_room(const NarrationSegment& segment, int samples_per_frame);
 
 // The sentences of a narration script, each with its closing punctuation, in order.
 std::vector<std::string> narration_sentences(const std::string& script);
+
+// A narration as written in a slide's `narration`: the script as spoken, without its turn
+// marks, and for each of its sentences the learner's turns after it; or a problem with a mark.
+struct NarrationScript {
+  std::string spoken;
+  std::vector<int> turns;
+  std::string problem;
+};
+NarrationScript read_narration_script(const std::string& written);
 
 // A course maker's recording for a segment: recordings/narration_l4p2_03.wav (.flac, .ogg).
 std::string narration_recording_name(const std::string& track, int segment);

@@ -1,5 +1,7 @@
 #include "symbol_items.h"
 
+#include "bundle_fonts.h"
+
 namespace coursec {
 
 YAML::Node flow_seq(std::initializer_list<double> values) {
@@ -64,13 +66,12 @@ YAML::Node text_item(Frames frames, double x, double y, const Text& t) {
 }
 
 render::TextLayouts::Size measure(const Text& t) {
-  static const render::TextLayouts layouts;
   scene::TextStyle style;
   style.size = t.size;
   style.bold = t.bold;
   style.italic = t.italic;
   if (t.highlight) style.highlight = scene::Color{0, 0, 0, 255};
-  return layouts.measure(style, t.string, t.width);
+  return course_text().measure(style, t.string, t.width);
 }
 
 YAML::Node shape_item(const char* kind, Frames frames, double x, double y, const Box& b) {

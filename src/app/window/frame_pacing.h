@@ -6,16 +6,16 @@
 
 #include "app/course_app.h"
 #include "app/window/frame_stepper.h"
-#include "platform/sdl/audio_pacer.h"
-#include "platform/sdl/audio_queue.h"
-#include "platform/sdl/frame_queue.h"
-#include "platform/sdl/queue_watch.h"
+#include "platform/windowed/audio_pacer.h"
+#include "platform/windowed/audio_queue.h"
+#include "platform/windowed/frame_queue.h"
+#include "platform/windowed/queue_watch.h"
 
 namespace app::window {
 
-using platform::sdl::AudioPacer;
-using platform::sdl::FrameQueue;
-using platform::sdl::QueueWatch;
+using platform::windowed::AudioPacer;
+using platform::windowed::FrameQueue;
+using platform::windowed::QueueWatch;
 
 // The frame work of the window loop, without the window: runs the frames that are due (each a
 // FrameStepper step, drawn once its sound is queued) and picks the drawn frame that
@@ -36,7 +36,6 @@ class FramePacing {
   FramePacing(app::CourseApp& app, audio::Mixer& mixer, AudioQueue* queue, int device_buffer_frames,
               int width, int height, Draw draw, Describe describe, std::function<bool()> exiting);
 
-  bool paced_by_sound() const { return m_queue != nullptr; }
   // Goes on without the sound queue (the device has gone).
   void drop_queue();
 

@@ -6,11 +6,11 @@
 
 #include "app/course_app.h"
 #include "audio/mixer.h"
-#include "platform/sdl/audio_queue.h"
+#include "platform/windowed/audio_queue.h"
 
 namespace app::window {
 
-using platform::sdl::AudioQueue;
+using platform::windowed::AudioQueue;
 
 // One frame of the window loop: CourseApp::run_frame, with the frame's period of sound going
 // to the device queue and the frame handed to the loop, to draw, once its sound is queued.

@@ -1,13 +1,21 @@
 #pragma once
 
-// The window loop: runs the course on the SDL platform until it exits or its window is closed.
+// The window loop: the course in a window, its frames paced by the sound device, written once
+// for every platform that has a window (platform/windowed/window_host.h). The platform runs
+// it: it waits for events as long as wait_ms() allows, hands them over, and runs a pass.
 
+#include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 
-#include "scene/library.h"
+#include "app/course_app.h"
+#include "app/window/frame_pacing.h"
+#include "platform/windowed/input_router.h"
+#include "platform/windowed/wall_clock_pacer.h"
+#include "platform/windowed/window_host.h"
+#include "render/renderer.h"
 
 namespace app::window {
 
@@ -23,16 +31,61 @@ struct WindowOptions {
   bool sound_report = false;
 };
 
-// Loads the course's content; nothing when it cannot, having told why.
-using ContentLoad = std::function<std::optional<scene::Library>()>;
+// The sound device's buffer the loop asks for, in frames.
+constexpr int kDeviceBufferFrames = 1024;
 
-// Returns the app's exit code: its own after an exit, 0 when the window is closed, 1 when
-// the content cannot be loaded or there is no display to open a window on (the reason goes to
-// `err`). `load` runs on a thread of its own while the window opens, which takes as long
-// (longer full screen, where SDL waits for a window manager's answer), so that the first
-// picture comes sooner; only once the content has loaded is anything else told, or the
-// sound device opened.
-int run_window(const ContentLoad& load, const std::filesystem::path& bundle_dir,
-               const WindowOptions& options, std::ostream& err);
+class WindowLoop : public platform::windowed::WindowApp {
+ public:
+  // `output` may be null: the frames are paced by the wall clock. Starts the output playing.
+  WindowLoop(app::CourseApp& app, platform::Platform& platform,
+             platform::windowed::WindowHost& host, render::Renderer& renderer,
+             std::unique_ptr<platform::windowed::SoundDevice> output, const WindowOptions& options,
+             std::ostream& err);
+  // Stops the sound and, when asked, tells the sound report; returns the app's exit code (0
+  // when the window was closed).
+  int finish();
+
+  bool exiting() const override { return m_host.exit_code().has_value(); }
+  int wait_ms() override;
+  void run_pass() override;
+
+  void quit() override { m_platform.exit(0); }
+  void set_active(bool active) override;
+  void pointer_moved(double x, double y) override { m_input.pointer_moved(x, y); }
+  void pointer_pressed(double x, double y) override { m_input.pointer_pressed(x, y); }
+  void pointer_released(double x, double y) override { m_input.pointer_released(x, y); }
+  void pointer_left() override { m_input.pointer_left(); }
+  void type_text(std::string_view utf8) override { m_input.type_text(utf8); }
+  void key_down(platform::windowed::WindowKey key, bool repeat) override;
+  void redraw() override { m_dirty = true; }
+  void sound_device_gone() override { use_wall_clock("the sound device has gone"); }
+
+ private:
+  // Returns how many ran.
+  int run_due_ticks();
+  void show_due_frame();
+  // Writes the scene's tick count of the frame on screen beside the screenshot.
+  void write_shot_tick() const;
+  void use_wall_clock(const std::string& why);
+  void report_sound() const;
+  // The time in sound frames since the loop began.
+  std::int64_t sound_now() const;
+
+  app::CourseApp& m_app;
+  platform::Platform& m_platform;
+  platform::windowed::WindowHost& m_host;
+  std::unique_ptr<platform::windowed::SoundDevice> m_output;  // null: paced by the wall clock
+  const WindowOptions& m_options;
+  std::ostream& m_err;
+  FramePacing m_pacing;
+  platform::windowed::WallClockPacer m_wall_clock;
+  platform::windowed::InputRouter m_input;
+
+  bool m_active = true;
+  bool m_dirty = true;                       // the window needs drawing again
+  std::optional<std::uint64_t> m_shot_tick;  // a screenshot waits for the frame of this tick
+  std::uint64_t m_origin;
+  bool m_had_output = false;  // the loop began with a sound device
+};
 
 }  // namespace app::window

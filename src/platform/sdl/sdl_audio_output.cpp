@@ -39,6 +39,21 @@ int SdlAudioOutput::queued_frames() const {
 
 void SdlAudioOutput::set_playing(bool playing) {
   SDL_PauseAudioDevice(m_device, playing ? 0 : 1);
+  if (playing && !m_watch)
+    m_watch.emplace(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
+}
+
+std::optional<std::string> SdlAudioOutput::stalled() {
+  if (!m_watch) return std::nullopt;
+  switch (m_watch->look(queued_frames(), SDL_GetPerformanceCounter())) {
+    case DeviceWatch::Verdict::kTaking:
+      break;
+    case DeviceWatch::Verdict::kNotStarting:
+      return "the sound device does not start";
+    case DeviceWatch::Verdict::kStopped:
+      return "the sound device has stopped taking sound";
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform::sdl

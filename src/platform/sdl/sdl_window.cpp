@@ -44,7 +44,7 @@ std::optional<std::string> SdlWindow::set_stage_size(int width, int height) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   if (m_texture) SDL_DestroyTexture(m_texture);
   m_texture = texture;
-  m_view = StageView(width, height);
+  m_view = windowed::StageView(width, height);
   m_has_picture = false;
   return std::nullopt;
 }
@@ -81,7 +81,7 @@ std::optional<std::string> SdlWindow::present(const std::filesystem::path* scree
   SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);
   if (m_has_picture && m_texture) {
-    const StageView::Rect r = m_view.place(width, height);
+    const windowed::StageView::Rect r = m_view.place(width, height);
     const SDL_Rect dest{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                         static_cast<int>(std::lround(r.width)),
                         static_cast<int>(std::lround(r.height))};

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/stage_view.h"
+#include "platform/windowed/stage_view.h"
 #include "render/framebuffer.h"
 
 namespace platform::sdl {
@@ -30,7 +30,7 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void set_full_screen(bool on);
-  StageView& view() { return m_view; }
+  windowed::StageView& view() { return m_view; }
 
   // Takes `frame` (of the stage's size) as the picture to show.
   void upload(const render::Framebuffer& frame);
@@ -51,7 +51,7 @@ class SdlWindow {
   SDL_Window* m_window;
   SDL_Renderer* m_renderer;
   SDL_Texture* m_texture = nullptr;
-  StageView m_view{1, 1};
+  windowed::StageView m_view{1, 1};
   SDL_Cursor* m_arrow;
   SDL_Cursor* m_hand;
   bool m_hand_shown = false;

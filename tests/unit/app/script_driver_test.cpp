@@ -96,7 +96,7 @@ Outcome run(const std::string& script) {
   std::ostringstream out, err;
   platform::headless::HeadlessPlatform platform(
       [&out](const std::string& line) { out << line << '\n'; });
-  CourseApp app(probe_library(), ".", platform, [&platform](scene::ScriptRegistry& r) {
+  CourseApp app(probe_library(), platform, [&platform](scene::ScriptRegistry& r) {
     r.add("probe", [&platform](scene::Clip& c) { return std::make_unique<Probe>(c, platform); });
   });
   app.start();

@@ -39,7 +39,7 @@ class SoundSync : public ::testing::Test {
 
     m_platform = std::make_unique<platform::headless::HeadlessPlatform>([](const std::string&) {});
     m_platform->set_capture(true);
-    m_app = std::make_unique<CourseApp>(lib, m_dir, *m_platform);
+    m_app = std::make_unique<CourseApp>(lib, *m_platform);
     m_app->start();
     m_driver = std::make_unique<ScriptDriver>(*m_app, *m_platform, m_out, m_out);
   }
@@ -112,7 +112,7 @@ TEST(NarrationSync, TheLongestTrackIsOnItsCueSamplesToItsStopFrame) {
   const int frames = part3.stop + 25;
   write_index_recording(dir / "track.wav", frames * 1764);
   platform::headless::HeadlessPlatform platform([](const std::string&) {});
-  CourseApp app(one_track_library(frames, dir / "track.wav"), dir, platform);
+  CourseApp app(one_track_library(frames, dir / "track.wav"), platform);
   app.start();
   std::ostringstream out;
   ScriptDriver driver(app, platform, out, out);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +181,30 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, '.');
       return name;
     });
+
+// An Ogg file is read as Ogg Vorbis or not at all. This one opens as Vorbis on its first page
+// and then holds no further page within the 64 KiB that libvorbisfile searches; libsndfile,
+// given it, would lose the Vorbis state it set up (the sanitizer build's leak check fails).
+TEST(DecoderTest, AnOggFileThatIsNoVorbisStreamIsRefusedAsVorbis) {
+  testing::TempDir dir;
+  const std::string whole = dir.file("whole.ogg");
+  testing::write_sound(whole, Codec::Vorbis, 2, 5000, testing::speech_like);
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  // A page is its 27-byte header, a table of its segments' sizes and the segments.
+  ASSERT_GT(bytes.size(), 27u);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes.at(i)); };
+  std::size_t first_page = 27 + byte(26);
+  for (std::size_t i = 0; i < byte(26); ++i) first_page += byte(27 + i);
+  const std::string path = dir.file("first_page_then_garbage.ogg");
+  testing::write_bytes(path, bytes.substr(0, first_page) + std::string(70000, '\x55'));
+
+  Decoder decoder;
+  EXPECT_FALSE(decoder.open(testing::file_asset(path)));
+  EXPECT_NE(decoder.error().find("cannot open Ogg Vorbis file '" + path + "'"), std::string::npos)
+      << decoder.error();
+  EXPECT_TRUE(check_sound(testing::file_asset(path)).problem.has_value());
+}
 
 TEST(CheckSoundFileTest, AcceptsMonoAndStereoAtTheOutputRateOnly) {
   testing::TempDir dir;

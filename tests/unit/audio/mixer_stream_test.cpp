@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/decoder.h"
 #include "audio/mixer.h"
 #include "test_sounds.h"
 
@@ -224,6 +228,29 @@ TEST_F(MixerStreamTest, SkippedPeriodsLeaveVoicesOnTheExactSample) {
   EXPECT_EQ(skipped.asked, 20000);
   EXPECT_EQ(heard.ended_in, 10);  // 20000 frames at 1837 or 1838 a period, counted from 0
   EXPECT_EQ(skipped.ended_in, heard.ended_in);
+}
+
+// The app's quick check at start does not decode every sample, so a recording damaged in the
+// middle is played: what lies before the damage sounds as recorded, and the rest, period after
+// period and across jumps over the damage and back, gives sound or silence but no fault.
+TEST_F(MixerStreamTest, ARecordingDamagedInTheMiddlePlaysWithoutFault) {
+  std::ifstream in(path("speech.ogg"), std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t damage = bytes.size() * 6 / 10;
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(damage), 300, '\x55');
+  testing::write_bytes(path("damaged.ogg"), bytes);
+  ASSERT_FALSE(check_sound_format(sound("damaged.ogg")).problem);
+  ASSERT_TRUE(check_sound(sound("damaged.ogg")).problem);
+
+  for (std::int64_t start = 0; start < kFileFrames / 2; start += kPeriod)
+    ASSERT_EQ(mix_one("damaged.ogg", start), recording("speech.ogg", start, kPeriod)) << start;
+  std::vector<std::int64_t> starts;
+  for (std::int64_t start = kFileFrames / 2; start < kFileFrames + 2 * kPeriod; start += kPeriod)
+    starts.push_back(start);
+  starts.insert(starts.end(), {kFileFrames * 9 / 10, 0, kFileFrames * 7 / 10, kFileFrames / 2});
+  for (const std::int64_t start : starts)
+    for (const float sample : mix_one("damaged.ogg", start))
+      ASSERT_TRUE(std::isfinite(sample)) << "at " << start;
 }
 
 TEST_F(MixerStreamTest, MixIsClampedToFullScale) {

@@ -246,6 +246,45 @@ TEST_F(DiskAssets, WhatIsNoRegularFileIsSaidForWhatItIs) {
             }));
 }
 
+// A folder that is a link leading out of the bundle is told of once, as a file link is, however
+// many files lie beyond it and whether or not the place it leads to holds them.
+TEST_F(DiskAssets, ALinkThatLeadsOutIsToldOnce) {
+  const std::string png = png_of_size(2, 3);
+  write(m_root / "elsewhere" / "images" / "a.png", png);
+  write(m_root / "elsewhere" / "scene" / "more.yaml", "symbols: {}\n");
+  fs::create_directories(m_root / "elsewhere" / "audio");
+  write(m_root / "bundle" / "images" / "inside.png", png);
+  for (const char* folder : {"scene", "audio"})
+    fs::create_symlink(m_root / "elsewhere" / folder, m_root / "bundle" / folder);
+  fs::create_symlink(m_root / "elsewhere" / "images", m_root / "bundle" / "images" / "portraits");
+  fs::create_symlink(m_root / "elsewhere" / "images" / "a.png", m_root / "bundle" / "a.png");
+  write(m_root / "bundle" / "bundle.yaml",
+        "stage: {width: 320, height: 240, fps: 25}\n"
+        "root: main\n"
+        "include: [scene/more.yaml]\n"
+        "symbols:\n"
+        "  main:\n"
+        "    frames: 9\n"
+        "    sound: {file: audio/a.ogg}\n"
+        "    items:\n"
+        "      - image: {file: images/portraits/a.png}\n"
+        "      - image: {file: images/portraits/b.png}\n"
+        "      - image: {file: images/inside.png}\n"
+        "      - image: {file: images/portraits/nested/c.png}\n"
+        "      - image: {file: a.png}\n"
+        "      - clip: other\n"
+        "  other: {frames: 9, sound: {file: audio/b.ogg}}\n");
+  EXPECT_EQ(problems(m_root / "bundle"),
+            (std::vector<std::string>{
+                "bundle.yaml:3: include: 'scene' leads out of the bundle folder",
+                "bundle.yaml:7: symbol 'main': sound: file: 'audio' leads out of the bundle folder",
+                "bundle.yaml:9: symbol 'main': item 1: image: file: 'images/portraits' leads out "
+                "of the bundle folder",
+                "bundle.yaml:13: symbol 'main': item 5: image: file: 'a.png' leads out of the "
+                "bundle folder",
+            }));
+}
+
 TEST_F(DiskAssets, TheBundleFolderMustBeAFolder) {
   write(m_root / "file", "stage: {}\n");
   fs::create_symlink("loop_b", m_root / "loop_a");

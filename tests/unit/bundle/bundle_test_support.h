@@ -22,6 +22,9 @@ inline const std::string kHead =
     "root: main\n"
     "symbols:\n";
 
+// The fonts line a bundle with texts needs, after its symbols; its file is in every load_files().
+inline const std::string kFonts = "fonts: [{family: Sans, file: fonts/sans.ttf}]\n";
+
 // Sounds whose path holds "bad" cannot be played, as the audio module would say; the others
 // last as many samples as their file has bytes, at 1000 Hz. Images whose path holds "broken"
 // do not decode.
@@ -44,12 +47,14 @@ inline std::string png_header() {
   return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03", 24);
 }
 
-// `files` plus a PNG and two sounds at img/ok.png, audio/ok.ogg and audio/bad.ogg.
+// `files` plus a PNG, two sounds and a font at img/ok.png, audio/ok.ogg, audio/bad.ogg and
+// fonts/sans.ttf (fonts are not probed here).
 inline LoadResult load_files(std::map<std::string, std::string> files) {
   MemorySource source(std::move(files));
   source.add("img/ok.png", png_header());
   source.add("audio/ok.ogg", "OggS");
   source.add("audio/bad.ogg", "OggS");
+  source.add("fonts/sans.ttf", "\0\1\0\0");
   return load_bundle(source, fake_probes());
 }
 

@@ -278,7 +278,8 @@ TEST(ValidBundle, DefaultsOfControlsAndButtons) {
   const auto result = testing::load_text(kHead +
                                          "  main: {items: [{slider: {min: 2, max: 4}}]}\n"
                                          "  b: {kind: button}\n"
-                                         "  t: {kind: text, field: {}}\n");
+                                         "  t: {kind: text, field: {}}\n" +
+                                         testing::kFonts);
   const auto library = load_ok(result);
   EXPECT_TRUE(symbol(library, "b").hand_cursor);
   const auto& slider =
@@ -317,6 +318,7 @@ TEST(DocumentedExample, Loads) {
   ASSERT_EQ(files.count("bundle.yaml"), 1u);
   files["img/back.png"] = testing::png_header();
   files["audio/lines.ogg"] = "OggS";
+  files["fonts/DejaVuSans.ttf"] = "\0\1\0\0";
   load_ok(testing::load_files(files));
 }
 

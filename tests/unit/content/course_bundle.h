@@ -8,14 +8,16 @@
 
 #include "audio/decoder.h"
 #include "bundle/loader.h"
+#include "render/font_set.h"
 #include "render/png_image.h"
 
 namespace course_testing {
 
 inline const scene::Library& course() {
   static const scene::Library library = [] {
-    auto result = bundle::load_bundle(
-        COURSE_BUNDLE_DIR, {.check_sound = audio::check_sound, .check_image = render::check_png});
+    auto result = bundle::load_bundle(COURSE_BUNDLE_DIR, {.check_sound = audio::check_sound,
+                                                          .check_image = render::check_png,
+                                                          .check_font = render::check_font});
     if (!result.ok()) {
       ADD_FAILURE() << bundle::format_problems(result.problems);
       return scene::Library{};

@@ -71,7 +71,7 @@ class RecorderTest : public ::testing::Test {
   void open() {
     panel().goto_and_play(2);
     frames(16);
-    ASSERT_EQ(panel().current_frame(), VoiceRecorder::kOpenFrame);
+    ASSERT_EQ(panel().current_frame(), VoiceRecorder::kFrames.open);
   }
   void close() {
     click("exitt2");

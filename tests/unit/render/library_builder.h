@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scene/library.h"
+#include "test_assets.h"
 
 namespace render::testing {
 
@@ -23,6 +24,7 @@ class LibraryBuilder {
  public:
   LibraryBuilder() {
     m_lib.stage = {200, 200, 25, {255, 255, 255, 255}};  // white, 200x200
+    m_lib.fonts = course_testing::test_fonts();
     m_root = add("main");
     m_lib.root = m_root;
   }

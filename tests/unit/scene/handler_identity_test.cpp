@@ -70,7 +70,7 @@ TEST(HandlerIdentity, ANewScriptAtTheOldScriptsAddressWiresAfresh) {
 
   Library library = entry_library();
   ScriptRegistry registry;
-  registry.add<SameAddressEntry>("SameAddressEntry");
+  registry.add("SameAddressEntry", make_script<SameAddressEntry>());
   Scene scene(library, registry);
   scene.start();
   Clip& root = scene.root();

@@ -1,0 +1,57 @@
+#include "app/window/sdl_app.h"
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "app/course_app.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_session.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_window_host.h"
+#include "render/renderer.h"
+
+namespace app::window {
+
+using platform::sdl::SdlWindow;
+
+int run_window(const ContentLoad& load, const WindowOptions& options, std::ostream& err) {
+  auto loading = std::async(std::launch::async, load);
+  platform::sdl::SdlSession session;
+  std::unique_ptr<SdlWindow> window;
+  std::string window_error;
+  if (!session.has_display())
+    window_error = "cannot open a window: " + session.failure() +
+                   "\n        (`course --headless` runs without one)";
+  else
+    window = SdlWindow::create("Level 7 English", options.windowed, &window_error);
+  std::optional<scene::Library> library = loading.get();
+  if (!library) return 1;  // the loader has told why; that is all there is to say
+  if (window) {
+    if (auto failed = window->set_stage_size(library->stage.width, library->stage.height)) {
+      window_error = *failed;
+      window.reset();
+    }
+  }
+  if (!window) {
+    err << "course: " << window_error << '\n';
+    return 1;
+  }
+
+  auto output = session.open_sound_output(kDeviceBufferFrames, err);
+  const SDL_AudioDeviceID sound_device = output ? output->device_id() : 0;
+  platform::sdl::SdlPlatform platform(window.get(), options.windowed);
+  app::CourseApp course(std::move(*library), platform);
+  course.scene().set_problem_reporter(
+      [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
+  render::Renderer renderer(course.library());
+  course.start();
+  if (platform.exit_code()) return *platform.exit_code();
+  platform::sdl::SdlWindowHost host(*window, platform);
+  WindowLoop loop(course, platform, host, renderer, std::move(output), options, err);
+  platform::sdl::run_event_loop(loop, *window, sound_device);
+  return loop.finish();
+}
+
+}  // namespace app::window

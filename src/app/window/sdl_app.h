@@ -1,0 +1,26 @@
+#pragma once
+
+// The course in an SDL window: the desktop's app.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+
+#include "app/window/window_loop.h"
+#include "scene/library.h"
+
+namespace app::window {
+
+// Loads the course's content; nothing when it cannot, having told why.
+using ContentLoad = std::function<std::optional<scene::Library>()>;
+
+// Returns the app's exit code: its own after an exit, 0 when the window is closed, 1 when
+// the content cannot be loaded or there is no display to open a window on (the reason goes to
+// `err`). `load` runs on a thread of its own while the window opens, which takes as long
+// (longer full screen, where SDL waits for a window manager's answer), so that the first
+// picture comes sooner; only once the content has loaded is anything else told, or the
+// sound device opened.
+int run_window(const ContentLoad& load, const WindowOptions& options, std::ostream& err);
+
+}  // namespace app::window

@@ -1,0 +1,30 @@
+#include "platform/windowed/stage_view.h"
+
+#include <algorithm>
+
+namespace platform::windowed {
+
+StageView::Rect StageView::place(double width, double height) const {
+  if (!(m_stage_width > 0 && m_stage_height > 0 && width > 0 && height > 0))
+    return {0, 0, std::max(width, 0.0), std::max(height, 0.0)};
+  if (m_mode == ScaleMode::ExactFit) return {0, 0, width, height};
+  const double sx = width / m_stage_width, sy = height / m_stage_height;
+  const double scale = m_mode == ScaleMode::ShowAll    ? std::min(sx, sy)
+                       : m_mode == ScaleMode::NoBorder ? std::max(sx, sy)
+                                                       : 1.0;
+  Rect r{0, 0, m_stage_width * scale, m_stage_height * scale};
+  if (m_align == Align::Center) {
+    r.x = (width - r.width) / 2;
+    r.y = (height - r.height) / 2;
+  }
+  return r;
+}
+
+void StageView::to_stage(double width, double height, double& x, double& y) const {
+  const Rect r = place(width, height);
+  if (!(r.width > 0 && r.height > 0)) return;
+  x = (x - r.x) * m_stage_width / r.width;
+  y = (y - r.y) * m_stage_height / r.height;
+}
+
+}  // namespace platform::windowed
