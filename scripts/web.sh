@@ -29,7 +29,8 @@ build() {
   export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig PKG_CONFIG_PATH=
   # The libraries are static: pkg-config names what they need in turn (--static).
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOURSE_WERROR=ON \
-    -DCOURSE_BENCH=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCOURSE_BENCH=OFF -DCOURSE_DEPS_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch" -DPKG_CONFIG_ARGN=--static \
     -DCOURSE_WEB_BUNDLE="$PWD/build/bundle" >/dev/null
   cmake --build build-web -j "$jobs"

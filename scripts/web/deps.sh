@@ -2,9 +2,9 @@
 # Builds the libraries that the course's WebAssembly build links, from Debian 12's own source
 # packages at the versions pinned below, with emscripten into a prefix in the user's cache
 # folder: ~/.cache/course-level7/web-deps/<key>. The key is a hash of this script (the pins and
-# every build recipe) and of emcc's version, so a prefix is built once and reused by every
-# build folder until one of those changes. An interrupted build resumes at the library it
-# stopped at. Prints the prefix on the last line of standard output; progress goes to stderr.
+# every build recipe), of the patches beside it and of emcc's version, so a prefix is built
+# once and reused by every build folder until one of those changes. An interrupted build
+# resumes at the library it stopped at. Prints the prefix on the last line of standard output; progress goes to stderr.
 #   scripts/web/deps.sh
 # WEB_JOBS sets the parallel jobs of each library's build (default: the number of cores).
 # WEB_DEPS_KEY names the prefix instead of the hash, for working on a recipe.
@@ -33,7 +33,8 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/course-level7/web-deps
 # The Node that emcc uses at -O2 finds its modules (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
 emcc_version=$(emcc --version | head -1)
-key=${WEB_DEPS_KEY:-$( { cat "$0"; echo "$emcc_version"; } | sha256sum | cut -c1-16)}
+here=$(cd "$(dirname "$0")" && pwd)
+key=${WEB_DEPS_KEY:-$( { cat "$0" "$here"/*.patch; echo "$emcc_version"; } | sha256sum | cut -c1-16)}
 prefix=$cache/$key
 sources=$cache/sources
 work=$cache/work-$key
@@ -150,6 +151,7 @@ build_pixman() {
 }
 # The image surface, FreeType fonts and PNG files; no fontconfig, no glib, no other backend.
 build_cairo() {
+  patch -p1 <"$here/cairo-spline-callbacks.patch"
   configure_build --enable-ft --enable-png --disable-fc --disable-xlib --disable-xcb \
     --disable-xlib-xrender --disable-qt --disable-quartz --disable-win32 --disable-script \
     --disable-ps --disable-pdf --disable-svg --disable-gl --disable-glesv2 --disable-egl \
