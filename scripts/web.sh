@@ -13,7 +13,6 @@ jobs=${COURSE_JOBS:-2}
 setup() {
   local packages
   mapfile -t packages < <(grep -v '^#' scripts/web/packages.txt)
-  command -v npm >/dev/null || packages+=(npm)
   scripts/setup.sh "${packages[@]}"
 }
 

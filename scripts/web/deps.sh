@@ -47,6 +47,21 @@ if [ -f "$prefix/.complete" ]; then
 fi
 mkdir -p "$prefix/.built" "$sources" "$work/logs"
 
+# apt-get source needs a deb-src entry for the archives apt already uses (as scripts/deps.sh).
+if ! apt-get source --print-uris zlib >/dev/null 2>&1; then
+  say "adding deb-src entries for Debian's archives"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/course-deb-src.sources >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $sudo tee /etc/apt/sources.list.d/course-deb-src.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+fi
+
 # A Meson cross file for the emscripten toolchain; tests and probes run under Node.
 cat > "$work/emscripten.meson" <<EOF
 [binaries]
