@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the course needs.
+# Installs every Debian package that building, running and testing the course needs, and the
+# packages named as arguments (scripts/web.sh names those of the web build).
 # Safe to run again: it installs only what is missing. HarfBuzz and cairo are built from
 # Debian's source packages by scripts/deps.sh, which the build runs when it is configured.
 set -euo pipefail
@@ -16,6 +17,7 @@ packages=(
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libsdl2-dev xvfb xauth xdotool
   pulseaudio pulseaudio-utils python3
+  "$@"
 )
 
 missing=()

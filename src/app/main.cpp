@@ -15,6 +15,15 @@
 
 namespace {
 
+// The program's own file. Under Node, a WebAssembly build's argv[0] is its script.
+std::filesystem::path program_path([[maybe_unused]] const char* argv0) {
+#ifdef __EMSCRIPTEN__
+  return argv0;
+#else
+  return std::filesystem::read_symlink("/proc/self/exe");
+#endif
+}
+
 int run_headless(const app::Options& options, scene::Library library) {
   platform::headless::HeadlessPlatform platform(
       [](const std::string& line) { std::cout << line << '\n'; });
@@ -50,7 +59,7 @@ int main(int argc, char** argv) {
   std::string content;
   if (options->content) {
     content = *options->content;
-  } else if (auto found = app::default_bundle(std::filesystem::read_symlink("/proc/self/exe"))) {
+  } else if (auto found = app::default_bundle(program_path(argv[0]))) {
     content = found->string();
   } else {
     std::cerr << "course: the course's content is not beside the program; give it with "

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/float_chars.h"
+
 namespace app::script {
 
 namespace {
@@ -32,7 +34,7 @@ bool parse_int(const std::string& s, long long& value) {
 }
 
 bool parse_double(const std::string& s, double& value) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  auto [end, ec] = base::from_chars(s.data(), s.data() + s.size(), value);
   return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(value);
 }
 

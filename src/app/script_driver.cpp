@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/float_chars.h"
 #include "render/hit_test.h"
 #include "scene/clip_script.h"
 #include "scene/text_editing.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::string number(double v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = base::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, end);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/float_chars.h"
 #include "bundle/limits.h"
 
 namespace bundle {
@@ -59,7 +60,7 @@ std::optional<scene::Color> parse_color(std::string_view text) {
 std::optional<double> parse_number(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, value);
+  const auto [stop, ec] = base::from_chars(text.data(), end, value);
   if (ec != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -1,5 +1,6 @@
 #include "bundle/yaml_tree.h"
 
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -14,7 +15,9 @@ namespace bundle {
 
 namespace {
 
-constexpr std::size_t kHeavy = std::size_t{1} << 60;  // weights saturate here
+// Weights saturate here: far above any budget, and two of them still add up without
+// overflowing (2^60 with a 64-bit size_t, 2^28 with a 32-bit one).
+constexpr std::size_t kHeavy = std::size_t{1} << (std::numeric_limits<std::size_t>::digits - 4);
 
 int line_of(const YAML::Mark& mark) {
   return mark.is_null() ? 0 : mark.line + 1;

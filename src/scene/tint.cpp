@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/float_chars.h"
+
 namespace scene {
 
 std::uint8_t tint_channel(std::uint8_t value, double multiplier, double offset) {
@@ -22,7 +24,7 @@ Color Tint::apply(Color c) const {
 namespace {
 std::string shortest(double v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = base::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
 }
 }  // namespace

@@ -66,7 +66,9 @@ class StepScript : public ClipScript {
  public:
   StepScript(Clip& clip, const std::map<int, std::function<void(StepScript&)>>& steps)
       : ClipScript(clip) {
-    for (const auto& [frame, step] : steps) on_frame(frame, [this, step] { step(*this); });
+    for (const auto& entry : steps) {
+      on_frame(entry.first, [this, step = entry.second] { step(*this); });
+    }
   }
   using ClipScript::clip;
   using ClipScript::find;

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The course's WebAssembly build, in build-web/.
+#   scripts/web.sh [build]  sets up, builds the libraries from Debian's sources (once, into the
+#                           user's cache folder: scripts/web/deps.sh) and the course
+#   scripts/web.sh test     builds, then runs the unit tests and the end-to-end cases under Node
+# The course's content is compiled by the native build in build/ (as scripts/app.sh makes it).
+# COURSE_JOBS sets the number of parallel build jobs (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command=${1:-build}
+jobs=${COURSE_JOBS:-2}
+
+setup() {
+  local packages
+  mapfile -t packages < <(grep -v '^#' scripts/web/packages.txt)
+  scripts/setup.sh "${packages[@]}"
+}
+
+build() {
+  setup
+  # The bundle, compiled by the native content compiler.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build --target bundle -j "$jobs"
+
+  local prefix
+  prefix=$(WEB_JOBS=$jobs scripts/web/deps.sh | tail -n 1)
+  export NODE_PATH=/usr/share/nodejs
+  export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig PKG_CONFIG_PATH=
+  # The libraries are static: pkg-config names what they need in turn (--static).
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOURSE_WERROR=ON \
+    -DCOURSE_BENCH=OFF -DCOURSE_DEPS_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch" -DPKG_CONFIG_ARGN=--static \
+    -DCOURSE_WEB_BUNDLE="$PWD/build/bundle" >/dev/null
+  cmake --build build-web -j "$jobs"
+}
+
+case $command in
+  build) build ;;
+  test)
+    build
+    NODE_PATH=/usr/share/nodejs ctest --test-dir build-web --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: scripts/web.sh [build|test]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,247 @@
+#!/usr/bin/env bash
+# Builds the libraries that the course's WebAssembly build links, from Debian 12's own source
+# packages at the versions pinned below, with emscripten into a prefix in the user's cache
+# folder: ~/.cache/course-level7/web-deps/<key>. The key is a hash of this script (the pins and
+# every build recipe), of the patches beside it and of emcc's version, so a prefix is built
+# once and reused by every build folder until one of those changes. An interrupted build
+# resumes at the library it stopped at. Prints the prefix on the last line of standard output; progress goes to stderr.
+#   scripts/web/deps.sh
+# WEB_JOBS sets the parallel jobs of each library's build (default: the number of cores).
+# WEB_DEPS_KEY names the prefix instead of the hash, for working on a recipe.
+set -euo pipefail
+
+# Source package=version, in build order (a library after those it needs).
+pins=(
+  zlib=1:1.2.13.dfsg-1
+  libpng1.6=1.6.39-2+deb12u5
+  freetype=2.12.1+dfsg-5+deb12u4
+  pixman=0.42.2-1
+  cairo=1.16.0-7
+  harfbuzz=6.0.0+dfsg-3
+  libogg=1.3.5-3
+  libvorbis=1.3.7-1
+  flac=1.4.2+ds-2
+  opus=1.3.1-3
+  libsndfile=1.2.0-1+deb12u1
+  yaml-cpp=0.7.0+dfsg-8
+  libsdl2=2.26.5+dfsg-1
+  googletest=1.12.1-0.2
+)
+
+jobs=${WEB_JOBS:-$(nproc)}
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/course-level7/web-deps
+# The Node that emcc uses at -O2 finds its modules (acorn) only here.
+export NODE_PATH=/usr/share/nodejs
+emcc_version=$(emcc --version | head -1)
+here=$(cd "$(dirname "$0")" && pwd)
+key=${WEB_DEPS_KEY:-$( { cat "$0" "$here"/*.patch; echo "$emcc_version"; } | sha256sum | cut -c1-16)}
+prefix=$cache/$key
+sources=$cache/sources
+work=$cache/work-$key
+
+say() { echo "web-deps: $*" >&2; }
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+mkdir -p "$prefix/.built" "$sources" "$work/logs"
+
+# apt-get source needs a deb-src entry for the archives apt already uses (as scripts/deps.sh).
+if ! apt-get source --print-uris zlib >/dev/null 2>&1; then
+  say "adding deb-src entries for Debian's archives"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/course-deb-src.sources >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $sudo tee /etc/apt/sources.list.d/course-deb-src.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+fi
+
+# A Meson cross file for the emscripten toolchain; tests and probes run under Node.
+cat > "$work/emscripten.meson" <<EOF
+[binaries]
+c = 'emcc'
+cpp = 'em++'
+ar = 'emar'
+ranlib = 'emranlib'
+pkgconfig = 'pkg-config'
+exe_wrapper = ['node', '--no-experimental-fetch']
+
+[properties]
+needs_exe_wrapper = true
+
+[host_machine]
+system = 'emscripten'
+cpu_family = 'wasm32'
+cpu = 'wasm32'
+endian = 'little'
+EOF
+
+# pkg-config finds the prefix's libraries only; emconfigure and emcmake take theirs from
+# EM_PKG_CONFIG_PATH.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
+export PKG_CONFIG_PATH= EM_PKG_CONFIG_PATH=$PKG_CONFIG_LIBDIR
+export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
+
+# unpack PACKAGE=VERSION DIR: the source package with Debian's patches applied into DIR. When
+# the archive lacks a part of the package, or a patch does not apply, the upstream tarball of
+# the same version is used as it is.
+unpack() {
+  local pin=$1 dir=$2 name=${1%%=*} version=${1#*=}
+  local upstream=${version#*:}
+  upstream=${upstream%-*}
+  local dsc=$sources/${name}_${version#*:}.dsc
+  rm -rf "$dir"
+  if (cd "$sources" && apt-get source --download-only -qq "$pin" >/dev/null 2>&1) &&
+    dpkg-source --no-check -x "$dsc" "$dir" >"$work/logs/$name.unpack" 2>&1; then
+    return
+  fi
+  say "$name: Debian's patches are missing or do not apply; building the upstream tarball $upstream"
+  rm -rf "$dir"
+  (cd "$sources" && apt-get source --download-only --tar-only -qq "$pin" >/dev/null 2>&1) || {
+    say "$name $version is not in the archive (apt-get source $pin); update its pin in $0"
+    exit 1
+  }
+  local tarball
+  tarball=$(ls "$sources/${name}_${upstream}".orig.tar.* | grep -v '\.asc$' | head -1)
+  mkdir -p "$dir"
+  tar -xf "$tarball" -C "$dir" --strip-components=1
+}
+
+# Autotools packages keep the configure script of their tarball: Debian's patches to
+# configure.ac and Makefile.am serve its own shared-library build, and regenerating them would
+# need the autotools.
+keep_generated_build_files() {
+  find . -type f -exec touch -d 2000-01-01 {} +
+  touch -d 2000-01-02 aclocal.m4
+  find . \( -name configure -o -name config.h.in -o -name Makefile.in \) -exec touch -d 2000-01-03 {} +
+}
+
+emulator="node;--no-experimental-fetch"
+cmake_build() {
+  emcmake cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" "$@"
+  cmake --build build -j "$jobs"
+  cmake --install build
+}
+# Meson's threads dependency under emscripten builds for shared memory (-pthread), which the
+# course's single-threaded build cannot link with: the Meson packages are built without it.
+meson_build() {
+  sed -i "s/dependency('threads'[^)]*)/dependency('', required : false)/" meson.build
+  meson setup build --cross-file "$work/emscripten.meson" --prefix="$prefix" --libdir=lib \
+    --buildtype=release --default-library=static "$@"
+  ninja -C build -j "$jobs" install
+}
+# The config.sub of an older tarball does not know emscripten; its libc is a Linux one.
+configure_build() {
+  keep_generated_build_files
+  emconfigure ./configure --host=wasm32-unknown-linux-gnu --prefix="$prefix" \
+    --disable-shared --enable-static "$@"
+}
+
+build_zlib() {
+  CHOST= emconfigure ./configure --static --prefix="$prefix"
+  emmake make -j "$jobs" install
+}
+build_libpng1.6() {
+  cmake_build -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF \
+    -DZLIB_ROOT="$prefix"
+}
+build_freetype() {
+  cmake_build -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON -DZLIB_ROOT="$prefix"
+}
+build_pixman() {
+  meson_build -Dmmx=disabled -Dsse2=disabled -Dssse3=disabled -Dvmx=disabled \
+    -Darm-simd=disabled -Dneon=disabled -Da64-neon=disabled -Diwmmxt=disabled \
+    -Diwmmxt2=false -Dmips-dspr2=disabled -Dloongson-mmi=disabled \
+    -Dgnu-inline-asm=disabled -Dopenmp=disabled -Dgtk=disabled -Dlibpng=disabled -Dtests=disabled
+}
+# The image surface, FreeType fonts and PNG files; no fontconfig, no glib, no other backend.
+build_cairo() {
+  patch -p1 <"$here/cairo-spline-callbacks.patch"
+  configure_build --enable-ft --enable-png --disable-fc --disable-xlib --disable-xcb \
+    --disable-xlib-xrender --disable-qt --disable-quartz --disable-win32 --disable-script \
+    --disable-ps --disable-pdf --disable-svg --disable-gl --disable-glesv2 --disable-egl \
+    --disable-glx --disable-wgl --disable-tee --disable-xml --disable-gobject \
+    --disable-interpreter --disable-trace --disable-symbol-lookup --disable-valgrind \
+    --disable-full-testing --without-x ax_cv_c_float_words_bigendian=no
+  emmake make -C src -j "$jobs" install
+}
+build_harfbuzz() {
+  meson_build -Dc_args=-DHB_NO_MT -Dcpp_args=-DHB_NO_MT -Dglib=disabled -Dgobject=disabled -Dicu=disabled -Dcairo=disabled \
+    -Dfreetype=enabled -Dgraphite2=disabled -Dchafa=disabled -Dintrospection=disabled \
+    -Dtests=disabled -Ddocs=disabled -Dbenchmark=disabled
+}
+build_libogg() {
+  cmake_build -DINSTALL_DOCS=OFF
+}
+build_libvorbis() {
+  cmake_build
+}
+build_flac() {
+  cmake_build -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF \
+    -DBUILD_CXXLIBS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF
+}
+# Its tarball lacks a file of its CMake build.
+build_opus() {
+  configure_build --disable-extra-programs --disable-doc --disable-intrinsics --disable-rtcd \
+    --disable-stack-protector
+  emmake make -j "$jobs" install
+}
+# The formats the desktop's libsndfile reads: WAV, AIFF, FLAC, Ogg Opus and the others.
+build_libsndfile() {
+  cmake_build -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+    -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_PKGCONFIG_MODULE=ON
+}
+# It reports a broken file by throwing, which the course catches.
+build_yaml-cpp() {
+  CXXFLAGS=-fexceptions cmake_build -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF \
+    -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
+}
+# For the unit tests, run under Node.
+build_googletest() {
+  CXXFLAGS=-fexceptions cmake_build -Dgtest_disable_pthreads=ON
+}
+# The browser is single-threaded here: no threads, so no cross-origin isolation is needed.
+build_libsdl2() {
+  cmake_build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_PTHREADS=OFF
+}
+
+started=$SECONDS
+for pin in "${pins[@]}"; do
+  name=${pin%%=*}
+  [ -f "$prefix/.built/$name" ] && continue
+  say "building $pin"
+  from=$SECONDS
+  unpack "$pin" "$work/$name"
+  # A subshell of its own, outside any condition, so that its first failing command stops it.
+  set +e
+  (
+    set -e
+    cd "$work/$name"
+    "build_$name"
+  ) >"$work/logs/$name.log" 2>&1
+  status=$?
+  set -e
+  if [ $status -ne 0 ]; then
+    tail -n 40 "$work/logs/$name.log" >&2
+    say "$name failed; its log: $work/logs/$name.log"
+    exit 1
+  fi
+  rm -rf "$work/$name"
+  say "built $name in $((SECONDS - from)) s"
+  touch "$prefix/.built/$name"
+done
+rm -rf "$work"
+touch "$prefix/.complete"
+say "dependencies built in $((SECONDS - started)) s with $jobs jobs into $prefix"
+echo "$prefix"
