@@ -5,11 +5,12 @@
 #
 #   scripts/deps.sh [native]   builds them (once) and prints the install prefix
 #
-# The sources are Debian 12's own source packages at pinned versions. The result is kept in
-# the user's cache folder under a key made of those versions and this script, and is built
-# again only when one of them changes.
+# The sources are Debian 12's own source packages at pinned versions, with Debian's patches
+# (scripts/lib/debian_sources.sh, shared with the web build's scripts/web/deps.sh). The result
+# is kept in the user's cache folder under a key made of those versions and the two scripts,
+# and is built again only when one of them changes.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here="$(cd "$(dirname "$0")" && pwd)"
 
 target="${1:-native}"
 if [ "$target" != native ]; then
@@ -21,7 +22,8 @@ harfbuzz_version="6.0.0+dfsg-3"
 cairo_version="1.16.0-7"
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/course-level7/deps"
-key="$( (echo "$target $harfbuzz_version $cairo_version"; cat "$0") | sha256sum | cut -c1-16)"
+key="$( (echo "$target $harfbuzz_version $cairo_version"; cat "$here/deps.sh" "$here/lib/debian_sources.sh") |
+  sha256sum | cut -c1-16)"
 prefix="$cache/$target-$key"
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -29,45 +31,21 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 jobs="${COURSE_JOBS:-$(nproc)}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-
-# apt-get source needs a deb-src line for the archives that apt already uses.
-if ! apt-get source --print-uris harfbuzz >/dev/null 2>&1; then
-  echo "deps: adding deb-src entries for Debian's archives" >&2
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/course-deb-src.sources >/dev/null
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-      $sudo tee /etc/apt/sources.list.d/course-deb-src.list >/dev/null
-  fi
-  $sudo apt-get update -qq
-fi
-
+sources="$cache/sources"
 work="$(mktemp -d)"
+logs="$work/logs"
 trap 'rm -rf "$work"' EXIT
+say() { echo "deps: $*" >&2; }
+# shellcheck source=lib/debian_sources.sh
+source "$here/lib/debian_sources.sh"
+
+ensure_deb_src
 rm -rf "$prefix"
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
-# unpack PACKAGE VERSION: the source tree with Debian's patches, or the upstream tarball when a
-# patch does not apply. Prints the tree's folder.
-unpack() {
-  local package=$1 version=$2
-  (cd "$work" && apt-get source --download-only -qq "$package=$version" >&2)
-  local dsc
-  dsc="$(ls "$work"/"${package}"_*.dsc)"
-  if ! (cd "$work" && dpkg-source -x "$dsc" "$package-src" >&2); then
-    echo "deps: $package's patches do not apply; building the upstream source" >&2
-    rm -rf "$work/$package-src"
-    mkdir "$work/$package-src"
-    tar -xf "$(ls "$work"/"${package}"_*.orig.tar.*)" -C "$work/$package-src" --strip-components=1
-  fi
-  echo "$work/$package-src"
-}
-
 # HarfBuzz from its two single-file builds: the shaper with FreeType, and the subsetter.
-hb="$(unpack harfbuzz "$harfbuzz_version")"
+hb="$work/harfbuzz"
+unpack "harfbuzz=$harfbuzz_version" "$hb"
 mkdir -p "$prefix/include/harfbuzz" "$work/hb-build"
 for unit in harfbuzz harfbuzz-subset; do
   g++ -std=c++17 -O2 -fPIC -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 \
@@ -98,13 +76,11 @@ Cflags: -I\${prefix}/include/harfbuzz
 EOF
 
 # cairo with the image, PNG and FreeType backends, and SVG for the icon tool.
-cairo="$(unpack cairo "$cairo_version")"
+cairo="$work/cairo"
+unpack "cairo=$cairo_version" "$cairo"
 (
   cd "$cairo"
-  # Debian's patches to the build files are for its own packaging; the generated files are
-  # made newer than them, so that make does not try to run autotools again.
-  find . \( -name Makefile.in -o -name aclocal.m4 -o -name configure -o -name config.h.in \) \
-    -exec touch {} +
+  keep_generated_build_files
   ./configure -q --prefix="$prefix" --enable-static --disable-shared --with-pic \
     --enable-ft --disable-fc --enable-png --disable-xlib --disable-xcb --disable-xlib-xrender \
     --disable-ps --disable-pdf --enable-svg --disable-script --disable-interpreter \

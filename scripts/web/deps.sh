@@ -34,12 +34,17 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/course-level7/web-deps
 export NODE_PATH=/usr/share/nodejs
 emcc_version=$(emcc --version | head -1)
 here=$(cd "$(dirname "$0")" && pwd)
-key=${WEB_DEPS_KEY:-$( { cat "$0" "$here"/*.patch; echo "$emcc_version"; } | sha256sum | cut -c1-16)}
+shared=$here/../lib/debian_sources.sh
+key=${WEB_DEPS_KEY:-$( { cat "$0" "$shared" "$here"/*.patch; echo "$emcc_version"; } | sha256sum | cut -c1-16)}
 prefix=$cache/$key
 sources=$cache/sources
 work=$cache/work-$key
 
+logs=$work/logs
+
 say() { echo "web-deps: $*" >&2; }
+# shellcheck source=../lib/debian_sources.sh
+source "$shared"
 
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -47,20 +52,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 mkdir -p "$prefix/.built" "$sources" "$work/logs"
 
-# apt-get source needs a deb-src entry for the archives apt already uses (as scripts/deps.sh).
-if ! apt-get source --print-uris zlib >/dev/null 2>&1; then
-  say "adding deb-src entries for Debian's archives"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/course-deb-src.sources >/dev/null
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-      $sudo tee /etc/apt/sources.list.d/course-deb-src.list >/dev/null
-  fi
-  $sudo apt-get update -qq
-fi
+ensure_deb_src
 
 # A Meson cross file for the emscripten toolchain; tests and probes run under Node.
 cat > "$work/emscripten.meson" <<EOF
@@ -87,40 +79,6 @@ EOF
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
 export PKG_CONFIG_PATH= EM_PKG_CONFIG_PATH=$PKG_CONFIG_LIBDIR
 export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
-
-# unpack PACKAGE=VERSION DIR: the source package with Debian's patches applied into DIR. When
-# the archive lacks a part of the package, or a patch does not apply, the upstream tarball of
-# the same version is used as it is.
-unpack() {
-  local pin=$1 dir=$2 name=${1%%=*} version=${1#*=}
-  local upstream=${version#*:}
-  upstream=${upstream%-*}
-  local dsc=$sources/${name}_${version#*:}.dsc
-  rm -rf "$dir"
-  if (cd "$sources" && apt-get source --download-only -qq "$pin" >/dev/null 2>&1) &&
-    dpkg-source --no-check -x "$dsc" "$dir" >"$work/logs/$name.unpack" 2>&1; then
-    return
-  fi
-  say "$name: Debian's patches are missing or do not apply; building the upstream tarball $upstream"
-  rm -rf "$dir"
-  (cd "$sources" && apt-get source --download-only --tar-only -qq "$pin" >/dev/null 2>&1) || {
-    say "$name $version is not in the archive (apt-get source $pin); update its pin in $0"
-    exit 1
-  }
-  local tarball
-  tarball=$(ls "$sources/${name}_${upstream}".orig.tar.* | grep -v '\.asc$' | head -1)
-  mkdir -p "$dir"
-  tar -xf "$tarball" -C "$dir" --strip-components=1
-}
-
-# Autotools packages keep the configure script of their tarball: Debian's patches to
-# configure.ac and Makefile.am serve its own shared-library build, and regenerating them would
-# need the autotools.
-keep_generated_build_files() {
-  find . -type f -exec touch -d 2000-01-01 {} +
-  touch -d 2000-01-02 aclocal.m4
-  find . \( -name configure -o -name config.h.in -o -name Makefile.in \) -exec touch -d 2000-01-03 {} +
-}
 
 emulator="node;--no-experimental-fetch"
 cmake_build() {
