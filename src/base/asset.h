@@ -91,4 +91,23 @@ struct DecodeCheck {
   int rate = 0;                        // sounds: sample frames per second
 };
 
+// All of `asset`'s bytes when there are at most `limit`; nothing when it cannot be read.
+// `too_large` tells which.
+inline std::optional<std::string> read_whole(const Asset& asset, std::size_t limit,
+                                             bool& too_large) {
+  too_large = asset.size() > static_cast<std::int64_t>(limit);
+  if (too_large) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(asset.size()), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::int64_t got =
+        asset.read_at(static_cast<std::int64_t>(done), bytes.data() + done, bytes.size() - done);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;  // the file has shrunk since it was opened
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 }  // namespace base

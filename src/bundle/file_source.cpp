@@ -98,23 +98,6 @@ OpenedFile FileOpener::open(const std::string& path) {
   return file;
 }
 
-std::optional<std::string> read_whole(const base::Asset& asset, std::size_t limit,
-                                      bool& too_large) {
-  too_large = asset.size() > static_cast<std::int64_t>(limit);
-  if (too_large) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(asset.size()), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::int64_t got =
-        asset.read_at(static_cast<std::int64_t>(done), bytes.data() + done, bytes.size() - done);
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;  // the file has shrunk since it was opened
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
 DiskSource::DiskSource(fs::path folder) : m_folder(std::move(folder)) {
   std::error_code ec;
   m_canonical = fs::canonical(m_folder, ec);

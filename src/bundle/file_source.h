@@ -41,9 +41,8 @@ std::string describe_status(const OpenedFile& file);
 // was not opened, said of the path it is about.
 std::string describe_refusal(const std::string& path, const OpenedFile& file);
 
-// All of `asset`'s bytes when there are at most `limit`; nothing when it cannot be read.
-// `too_large` tells which.
-std::optional<std::string> read_whole(const base::Asset& asset, std::size_t limit, bool& too_large);
+// The bundle reads its files whole with the assets' own reader.
+using base::read_whole;
 
 class FileSource {
  public:

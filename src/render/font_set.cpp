@@ -42,15 +42,9 @@ std::string lower(std::string_view s) {
 
 // The whole file; nothing when it cannot be read. Its size was bounded by the bundle's loader.
 std::optional<std::string> read_all(const base::AssetRef& file) {
-  base::AssetCursor cursor(file);
-  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(cursor.size(), 0)), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::int64_t got = cursor.read(bytes.data() + done, bytes.size() - done);
-    if (got <= 0) return std::nullopt;
-    done += static_cast<std::size_t>(got);
-  }
-  return bytes;
+  bool too_large = false;
+  return base::read_whole(*file, static_cast<std::size_t>(std::max<std::int64_t>(file->size(), 0)),
+                          too_large);
 }
 
 // The first table of a TrueType or OpenType file that its directory places past the file's end,

@@ -227,8 +227,7 @@ void TextLayout::make_segments() {
       const Glyph& g = m_glyphs[k];
       if (m_segments.empty() || m_segments.back().run != g.run || k == line.first)
         m_segments.push_back({g.run, {}});
-      m_segments.back().glyphs.push_back(
-          {g.id, line.x + g.pen - line.origin + g.x_offset, line.baseline - g.y_offset});
+      m_segments.back().glyphs.push_back({g.id, glyph_x(line, g), line.baseline - g.y_offset});
     }
   }
 }
@@ -251,7 +250,7 @@ TextLayout::Box TextLayout::ink() const {
       if (!hb_font_get_glyph_extents(face.shaper(), g.id, &e) || e.width == 0 || e.height == 0)
         continue;
       const double scale = m_size / face.units_per_em();
-      const double left = line.x + g.pen - line.origin + g.x_offset + e.x_bearing * scale;
+      const double left = glyph_x(line, g) + e.x_bearing * scale;
       const double top = line.baseline - g.y_offset - e.y_bearing * scale;
       const double right = left + e.width * scale, bottom = top - e.height * scale;
       if (!any) x0 = left, y0 = top, x1 = right, y1 = bottom, any = true;

@@ -98,6 +98,10 @@ class TextLayout {
                        double wrap_width);
   void place_lines(scene::TextAlign align, double wrap_width);
   void make_segments();
+  // Where glyph `g` of `line` is drawn across the layout.
+  static double glyph_x(const Line& line, const Glyph& g) {
+    return line.x + g.pen - line.origin + g.x_offset;
+  }
   // The pen position at byte `index` within `line`.
   double pen_at(const Line& line, std::size_t index) const;
 

@@ -120,12 +120,12 @@ void measure_with(const std::vector<scene::FontDef>& fonts) {
 }
 
 std::vector<std::string> missing_glyphs(const scene::Library& library) {
-  const render::TextLayouts text(library.fonts);
+  const render::FontSet fonts(library.fonts);
   std::vector<std::string> problems;
   std::vector<char32_t> reported;
   const auto check = [&](const std::string& symbol, const std::string& string,
                          const scene::TextStyle& style) {
-    const render::FontFace* face = text.fonts().pick(style.font, style.bold, style.italic);
+    const render::FontFace* face = fonts.pick(style.font, style.bold, style.italic);
     if (!face) return;
     const std::string valid = base::valid_utf8(string);
     for (std::size_t pos = 0; pos < valid.size();) {
