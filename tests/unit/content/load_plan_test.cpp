@@ -72,7 +72,8 @@ TEST(CourseLoadPlan, ThePictureComesBeforeAnySoundAndEachStageAfterWhatItNeeds) 
 }
 
 TEST(CourseLoadPlan, LessonOneNeedsItsTrackAndTheMusicOnly) {
-  const bundle::PlanStage* lesson1 = course_plan().stage("lesson1");
+  const bundle::LoadPlan plan = course_plan();
+  const bundle::PlanStage* lesson1 = plan.stage("lesson1");
   ASSERT_TRUE(lesson1);
   const std::vector<std::string> expected = {"audio/mysound.ogg", "audio/music_down.ogg",
                                              "audio/music_up.ogg"};
