@@ -39,6 +39,7 @@ std::optional<std::string> ContentArrival::file_arrived(const std::string& path)
   }
   if (!problems.empty()) return content_problems_text(m_folder, problems);
   m_waiting.erase(path);
+  m_arrivals.call();
   return std::nullopt;
 }
 
