@@ -4,6 +4,7 @@
 #include "grammar/register.h"
 #include "quiz/register.h"
 #include "recorder/register.h"
+#include "section/arrival_look.h"
 #include "shell/register.h"
 #include "vocabulary/register.h"
 
@@ -17,6 +18,8 @@ void register_scripts(scene::ScriptRegistry& registry, platform::Platform& platf
   vocabulary::register_classes(registry);
   quiz::register_classes(registry);
   recorder::register_classes(registry, platform);
+  registry.add(section::ArrivalLook::kClassName, scene::make_script<section::ArrivalLook>(),
+               {.children = {"title", "amount", "bar"}});
 }
 
 }  // namespace app

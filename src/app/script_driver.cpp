@@ -294,9 +294,13 @@ void ScriptDriver::content_arrive(const script::Args& a) {
 
 void ScriptDriver::content_progress(const script::Args&) {
   const ContentArrival& arrival = m_app.arrival();
-  const ArrivalProgress all = arrival.progress();
-  print("content here=" + std::to_string(all.here) + " total=" + std::to_string(all.total));
-  for (const std::string& path : arrival.pending_files()) print("pending " + path);
+  // Files, not bytes: a file's size changes with what it holds, and a script would with it.
+  const std::vector<std::string> pending = arrival.pending_files();
+  std::size_t files = 0;
+  for (const bundle::PlanStage& stage : arrival.plan().stages) files += stage.files.size();
+  print("content pending=" + std::to_string(pending.size()) + " of " + std::to_string(files) +
+        " files");
+  for (const std::string& path : pending) print("pending " + path);
 }
 
 }  // namespace app

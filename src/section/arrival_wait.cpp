@@ -1,23 +1,8 @@
 #include "section/arrival_wait.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "section/arrival_look.h"
 
 namespace section {
-
-namespace {
-
-constexpr int kShownFrame = 2;
-constexpr int kBarFrames = 101;
-
-}  // namespace
-
-std::string amount_text(const ArrivalProgress& progress) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f MB of %.1f MB", static_cast<double>(progress.here) / 1e6,
-                static_cast<double>(progress.total) / 1e6);
-  return text;
-}
 
 void ArrivalWait::start_when_here(const std::string& stage, std::string title,
                                   std::function<void()> start) {
@@ -39,7 +24,7 @@ void ArrivalWait::cancel() {
   m_stage.clear();
   m_start = nullptr;
   m_arrival.stop_notices(m_key);
-  m_scene.need(kLook).goto_and_stop(1);
+  hide();
 }
 
 void ArrivalWait::on_arrival() {
@@ -52,15 +37,13 @@ void ArrivalWait::on_arrival() {
 }
 
 void ArrivalWait::show(const ArrivalProgress& progress) {
-  scene::Clip& look = m_scene.need(kLook);
-  look.goto_and_stop(kShownFrame);
-  m_scene.need(std::string(kLook) + "/title").set_text(m_title);
-  m_scene.need(std::string(kLook) + "/amount").set_text(amount_text(progress));
-  const double fraction =
-      progress.total > 0 ? static_cast<double>(progress.here) / static_cast<double>(progress.total)
-                         : 1.0;
-  const int percent = std::clamp(static_cast<int>(fraction * 100), 0, 100);
-  m_scene.need(std::string(kLook) + "/bar").goto_and_stop(1 + percent * (kBarFrames - 1) / 100);
+  if (auto* look = dynamic_cast<ArrivalLook*>(m_scene.need(ArrivalLook::kPath).script()))
+    look->show(m_key.owner, m_title, progress);
+}
+
+void ArrivalWait::hide() {
+  if (auto* look = dynamic_cast<ArrivalLook*>(m_scene.need(ArrivalLook::kPath).script()))
+    look->hide();
 }
 
 }  // namespace section

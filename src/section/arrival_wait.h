@@ -1,9 +1,8 @@
 #pragma once
 
-// Waiting, visibly, for a lesson's or a topic's sounds: the waiting look (`arrivalwait` at the
-// root: hidden on frame 1; on frame 2 its title, the amount here and a bar of 101 frames, one a
-// percent) shows how much has arrived, updated as each file arrives, and what waited starts
-// from its beginning once everything is here. Nothing plays a sound that is not here.
+// Waiting, visibly, for a lesson's or a topic's sounds: the waiting look (arrival_look.h) shows
+// how much has arrived, updated as each file arrives, and what waited starts from its
+// beginning once everything is here. Nothing plays a sound that is not here.
 
 #include <functional>
 #include <string>
@@ -15,8 +14,6 @@ namespace section {
 
 class ArrivalWait {
  public:
-  static constexpr const char* kLook = "arrivalwait";
-
   // `key` is of the script that waits (ClipScript::key()): the wait ends with its clip.
   ArrivalWait(scene::Scene& scene, base::HandlerKey key, SoundArrival& arrival)
       : m_scene(scene), m_key(std::move(key)), m_arrival(arrival) {}
@@ -31,6 +28,7 @@ class ArrivalWait {
 
  private:
   void show(const ArrivalProgress& progress);
+  void hide();
   void on_arrival();
 
   scene::Scene& m_scene;
@@ -40,8 +38,5 @@ class ArrivalWait {
   std::string m_title;
   std::function<void()> m_start;
 };
-
-// "2.1 MB of 4.4 MB".
-std::string amount_text(const ArrivalProgress& progress);
 
 }  // namespace section
