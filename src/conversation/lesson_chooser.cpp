@@ -20,7 +20,7 @@ const std::vector<int>& tracks_stopped_by(int lesson) {
 }  // namespace
 
 LessonChooser::LessonChooser(scene::Clip& clip, section::SoundArrival& arrival)
-    : ClipScript(clip), m_wait(clip.scene(), key("soundArrival"), arrival) {
+    : ClipScript(clip), m_wait(clip.scene(), key("soundArrival"), arrival, kArrivalLook) {
   on_frame(1, [this] {
     this->clip().stop();
     wire_buttons();

@@ -14,6 +14,9 @@ namespace conversation {
 // plan stage `lessonN`) waits for them, visibly, and then starts.
 class LessonChooser : public scene::ClipScript {
  public:
+  // Where a lesson waits for its sound, over the dialogue's line panel.
+  static constexpr const char* kArrivalLook = "arrivalwait";
+
   LessonChooser(scene::Clip& clip, section::SoundArrival& arrival);
 
   // The names of the ten lesson buttons.

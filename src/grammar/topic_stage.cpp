@@ -24,7 +24,7 @@ TopicStage::TopicStage(scene::Clip& clip, int topic) : ClipScript(clip) {
 SlideSet::SlideSet(scene::Clip& clip, int topic, section::SoundArrival& arrival)
     : ClipScript(clip),
       m_parts(parts_of(topic)),
-      m_wait(clip.scene(), key("soundArrival"), arrival) {
+      m_wait(clip.scene(), key("soundArrival"), arrival, kArrivalLook) {
   on_frame(1, [this, topic] {
     this->clip().stop();
     wire(need_child(kStartButton), scene::Event::Click, "start", [this, topic] {

@@ -29,6 +29,8 @@ class TopicStage : public scene::ClipScript {
 class SlideSet : public scene::ClipScript {
  public:
   static constexpr const char* kStartButton = "startg";
+  // Where a topic waits for its narration, over its slide.
+  static constexpr const char* kArrivalLook = "topicwait";
   SlideSet(scene::Clip& clip, int topic, section::SoundArrival& arrival);
 
   // The topic is closing: it no longer waits to start.

@@ -1,10 +1,10 @@
 #pragma once
 
-// The waiting look of a lesson or a topic whose sound is still on its way (`arrivalwait` at the
-// root): hidden on frame 1; on frames 2 and 3, which it plays round while it shows, a card with
-// what waits (`title`), how much of its sound is here (`amount`) and a bar of that (`bar`, 101
-// frames, one a percent). It shows for as long as what waits lives: a section that leaves the
-// scene while it waits takes the look with it.
+// The waiting look of a lesson or a topic whose sound is still on its way: hidden on frame 1; on
+// frames 2 and 3, which it plays round while it shows, a card with what waits (`title`), how much
+// of its sound is here (`amount`) and a bar of that (`bar`, 101 frames, one a percent). It shows
+// for as long as what waits lives: a section that leaves the scene while it waits takes the look
+// with it.
 
 #include <optional>
 #include <string>
@@ -18,7 +18,6 @@ namespace section {
 class ArrivalLook : public scene::ClipScript {
  public:
   static constexpr const char* kClassName = "arrival_wait";
-  static constexpr const char* kPath = "arrivalwait";
 
   explicit ArrivalLook(scene::Clip& clip);
 

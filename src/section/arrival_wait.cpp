@@ -37,13 +37,12 @@ void ArrivalWait::on_arrival() {
 }
 
 void ArrivalWait::show(const ArrivalProgress& progress) {
-  if (auto* look = dynamic_cast<ArrivalLook*>(m_scene.need(ArrivalLook::kPath).script()))
+  if (auto* look = dynamic_cast<ArrivalLook*>(m_scene.need(m_look).script()))
     look->show(m_key.owner, m_title, progress);
 }
 
 void ArrivalWait::hide() {
-  if (auto* look = dynamic_cast<ArrivalLook*>(m_scene.need(ArrivalLook::kPath).script()))
-    look->hide();
+  if (auto* look = dynamic_cast<ArrivalLook*>(m_scene.need(m_look).script())) look->hide();
 }
 
 }  // namespace section

@@ -14,9 +14,10 @@ namespace section {
 
 class ArrivalWait {
  public:
-  // `key` is of the script that waits (ClipScript::key()): the wait ends with its clip.
-  ArrivalWait(scene::Scene& scene, base::HandlerKey key, SoundArrival& arrival)
-      : m_scene(scene), m_key(std::move(key)), m_arrival(arrival) {}
+  // `key` is of the script that waits (ClipScript::key()): the wait ends with its clip. `look`
+  // is the path of its waiting look (an ArrivalLook) from the root clip.
+  ArrivalWait(scene::Scene& scene, base::HandlerKey key, SoundArrival& arrival, std::string look)
+      : m_scene(scene), m_key(std::move(key)), m_arrival(arrival), m_look(std::move(look)) {}
 
   // Runs `start` at once when everything of load plan stage `stage` is here. Otherwise shows
   // the waiting look titled `title` and runs `start` when the last file arrives. A later call,
@@ -34,6 +35,7 @@ class ArrivalWait {
   scene::Scene& m_scene;
   base::HandlerKey m_key;
   SoundArrival& m_arrival;
+  std::string m_look;
   std::string m_stage;  // empty when nothing waits
   std::string m_title;
   std::function<void()> m_start;
