@@ -46,6 +46,8 @@ render::Renderer& ScriptDriver::renderer() {
 }
 
 void ScriptDriver::step() {
+  // As on a page, the course waits on its first picture until what lesson 1 needs is here.
+  if (!m_app.arrival().stage_complete(ContentArrival::kStartStage)) return;
   m_app.run_frame([this](std::span<const audio::StreamRequest> streams,
                          int frames) { m_platform.mix_period(streams, frames); },
                   [this] { return exiting(); });
