@@ -55,8 +55,10 @@ std::unique_ptr<platform::windowed::SoundDevice> open_sound(std::ostream& err) {
     err << "course: no sound device (" << error << "); going on without sound\n";
     return nullptr;
   }
+  // Web Audio takes two buffers at once as it starts: more than that is queued first.
+  const int start_frames = 2 * output->buffer_frames() + 1;
   return std::make_unique<platform::browser::ResumedSound>(
-      std::move(output), [] { return course_page_sound_running() != 0; });
+      std::move(output), [] { return course_page_sound_running() != 0; }, start_frames);
 }
 
 // Everything the page's course is, for as long as the page lives.

@@ -9,7 +9,7 @@ void ResumedSound::set_playing(bool playing) {
     m_started = false;
     return;
   }
-  if (m_running()) {
+  if (m_device->queued_frames() >= m_start_frames && m_running()) {
     m_device->set_playing(true);
     m_started = true;
   }

@@ -30,11 +30,17 @@ struct Resumed {
   std::vector<bool> told;
   std::optional<std::string> verdict;  // the device's own watchdog's
   bool running = false;
-  ResumedSound sound{std::make_unique<ToldDevice>(told, verdict), [this] { return running; }};
+  ResumedSound sound{std::make_unique<ToldDevice>(told, verdict), [this] { return running; }, 4};
+
+  void queue(int frames) {
+    const std::vector<float> samples(2 * frames);
+    sound.push(samples.data(), frames);
+  }
 };
 
 TEST(ResumedSound, StartsOnlyOnceTheAudioContextRuns) {
   Resumed r;
+  r.queue(4);
   r.sound.set_playing(true);
   for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(r.sound.stalled(), std::nullopt);
   EXPECT_TRUE(r.told.empty());  // a suspended context is no stalled device
@@ -45,15 +51,29 @@ TEST(ResumedSound, StartsOnlyOnceTheAudioContextRuns) {
   EXPECT_EQ(r.told, std::vector<bool>{true});  // told once
 }
 
-TEST(ResumedSound, StartsAtOnceWhenTheContextAlreadyRuns) {
+TEST(ResumedSound, StartsAtOnceWhenTheContextAlreadyRunsAndItsQueueIsFilled) {
+  Resumed r;
+  r.running = true;
+  r.queue(4);
+  r.sound.set_playing(true);
+  EXPECT_EQ(r.told, std::vector<bool>{true});
+}
+
+TEST(ResumedSound, StartsOnlyWithItsStartFramesQueued) {
   Resumed r;
   r.running = true;
   r.sound.set_playing(true);
+  r.queue(3);
+  EXPECT_EQ(r.sound.stalled(), std::nullopt);
+  EXPECT_TRUE(r.told.empty());  // Web Audio would empty it at once
+  r.queue(1);
+  r.sound.stalled();
   EXPECT_EQ(r.told, std::vector<bool>{true});
 }
 
 TEST(ResumedSound, StoppedBeforeItStartedNeverStarts) {
   Resumed r;
+  r.queue(4);
   r.sound.set_playing(true);
   r.sound.set_playing(false);
   r.running = true;
@@ -64,6 +84,7 @@ TEST(ResumedSound, StoppedBeforeItStartedNeverStarts) {
 TEST(ResumedSound, TheDevicesWatchdogSpeaksOnlyOnceStarted) {
   Resumed r;
   r.verdict = "the sound device has stopped taking sound";
+  r.queue(4);
   r.sound.set_playing(true);
   EXPECT_EQ(r.sound.stalled(), std::nullopt);
   r.running = true;
@@ -71,14 +92,6 @@ TEST(ResumedSound, TheDevicesWatchdogSpeaksOnlyOnceStarted) {
   r.sound.set_playing(false);
   EXPECT_EQ(r.told, (std::vector<bool>{true, false}));
   EXPECT_EQ(r.sound.stalled(), std::nullopt);  // stopped by the loop: nothing to watch
-}
-
-TEST(ResumedSound, QueuesWhileSuspended) {
-  Resumed r;
-  r.sound.set_playing(true);
-  const float period[4] = {};
-  r.sound.push(period, 2);
-  EXPECT_EQ(r.sound.queued_frames(), 2);
 }
 
 }  // namespace
