@@ -9,10 +9,11 @@
 
 namespace app {
 
-void register_scripts(scene::ScriptRegistry& registry, platform::Platform& platform) {
+void register_scripts(scene::ScriptRegistry& registry, platform::Platform& platform,
+                      section::SoundArrival& arrival) {
   shell::register_classes(registry, platform);
-  conversation::register_classes(registry);
-  grammar::register_classes(registry);
+  conversation::register_classes(registry, arrival);
+  grammar::register_classes(registry, arrival);
   vocabulary::register_classes(registry);
   quiz::register_classes(registry);
   recorder::register_classes(registry, platform);

@@ -24,6 +24,11 @@ platform::MicPermission permission_named(const std::string& answer) {
   return MicPermission::Undetermined;
 }
 
+// A file let arrive cannot be used; `message` is what `course --check` would say of it.
+struct ContentBroken {
+  std::string message;
+};
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform& platform,
@@ -71,6 +76,11 @@ std::optional<int> ScriptDriver::run_line(std::string_view line, int number) {
     if (parsed.command) (static_cast<script::Handlers&>(*this).*parsed.command->run)(parsed.args);
   } catch (const script::WriteFailed& e) {
     return fail(e.message, kCannotWrite);
+  } catch (const ContentBroken& e) {
+    // Said as `course --check` says it, without the line: it is the content's problem.
+    m_out.flush();
+    m_err << e.message;
+    return kContentBroken;
   }
   if (exiting()) return m_platform.exit_code();
   return std::nullopt;
@@ -261,6 +271,32 @@ void ScriptDriver::info(const script::Args& a) {
   const std::string& cls = c->symbol().class_name;
   print(a.path + " class=" + (cls.empty() ? "-" : cls) + " frames=" +
         std::to_string(c->total_frames()) + " labels=" + labels + " actions=" + actions);
+}
+
+void ScriptDriver::content_hold(const script::Args& a) {
+  if (!m_app.arrival().hold(a.path)) print(a.path + " is not in the load plan");
+}
+
+void ScriptDriver::arrive(const std::string& path) {
+  if (auto problem = m_app.arrival().file_arrived(path)) throw ContentBroken{*problem};
+}
+
+void ScriptDriver::content_arrive(const script::Args& a) {
+  ContentArrival& arrival = m_app.arrival();
+  if (const bundle::PlanStage* stage = arrival.plan().stage(a.path)) {
+    for (const bundle::PlannedFile& file : stage->files) arrive(file.path);
+  } else if (arrival.plan().file(a.path)) {
+    arrive(a.path);
+  } else {
+    print(a.path + " is not in the load plan");
+  }
+}
+
+void ScriptDriver::content_progress(const script::Args&) {
+  const ContentArrival& arrival = m_app.arrival();
+  const ArrivalProgress all = arrival.progress();
+  print("content here=" + std::to_string(all.here) + " total=" + std::to_string(all.total));
+  for (const std::string& path : arrival.pending_files()) print("pending " + path);
 }
 
 }  // namespace app
