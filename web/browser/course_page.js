@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
     typing: false,
     sent: '',              // what of the hidden field's text the course has been given
     composing: false,
-    tapY: 0,               // where the last tap landed, in the page's CSS pixels
+    tapY: 0,               // where the last tap landed on the canvas as if it were not moved up
     shift: 0,              // how far the canvas is moved up above the on-screen keyboard
     fullScreenWanted: false,
     fullScreenAsked: false,
@@ -151,7 +151,7 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerdown', function(event) {
         if (!event.isPrimary) return;
         event.preventDefault();
-        coursePage.tapY = event.clientY;
+        coursePage.tapY = event.clientY + coursePage.shift;
         if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
         if (event.pointerType === 'mouse') coursePage.gesture(event);
         coursePage.pointer(1, event);
