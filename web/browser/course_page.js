@@ -20,6 +20,8 @@ mergeInto(LibraryManager.library, {
     microphone: 0,         // 0 not asked, 1 granted, 2 denied
     noMicrophone: false,
     historyByGesture: false,
+    soundFailed: false,    // the learner's tap could not resume the audio context
+    soundDeadline: null,
     ended: false,
 
     call: function(name, returns, types, args) {
@@ -42,9 +44,16 @@ mergeInto(LibraryManager.library, {
     // screen, make the history entry that catches the back gesture stick.
     gesture: function(event) {
       var sdl = Module['SDL2'];
-      if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
-        var resumed = sdl.audioContext.resume();
-        if (resumed && resumed.catch) resumed.catch(function() {});
+      if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running' &&
+          !coursePage.soundFailed) {
+        var context = sdl.audioContext;
+        var failed = function() {
+          if (context.state !== 'running') coursePage.soundFailed = true;
+        };
+        var resumed = context.resume();
+        if (resumed && resumed.catch) resumed.catch(failed);
+        // A browser that neither resumes nor refuses: the course goes on without sound.
+        if (!coursePage.soundDeadline) coursePage.soundDeadline = setTimeout(failed, 3000);
       }
       if (!coursePage.historyByGesture && !coursePage.ended) {
         coursePage.historyByGesture = true;
@@ -331,9 +340,11 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  course_page_sound_running: function() {
+  course_page_sound_state__deps: ['$coursePage'],
+  course_page_sound_state: function() {
     var sdl = Module['SDL2'];
-    return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') return 1;
+    return coursePage.soundFailed ? 2 : 0;
   },
 
   course_page_exit__deps: ['$coursePage'],

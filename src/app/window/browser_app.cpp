@@ -53,7 +53,14 @@ std::unique_ptr<platform::windowed::SoundDevice> open_sound(std::ostream& err) {
   // Web Audio takes two buffers at once as it starts: more than that is queued first.
   const int start_frames = 2 * output->buffer_frames() + 1;
   return std::make_unique<platform::browser::ResumedSound>(
-      std::move(output), [] { return course_page_sound_running() != 0; }, start_frames);
+      std::move(output),
+      [] {
+        const int state = course_page_sound_state();
+        return state == 1   ? platform::browser::PageSound::Running
+               : state == 2 ? platform::browser::PageSound::Failed
+                            : platform::browser::PageSound::Suspended;
+      },
+      start_frames);
 }
 
 // Everything the page's course is, for as long as the page lives.
