@@ -67,19 +67,17 @@ int main(int argc, char** argv) {
                  "--content DIR\n";
     return 1;
   }
-  const auto load = [&] {
-    return app::load_content(content, std::cerr,
-                             options->check ? app::SoundCheck::Whole : app::SoundCheck::Quick);
-  };
   if (!options->check && !options->headless) {
     app::window::WindowOptions window;
     window.windowed = options->windowed;
     window.sound_report = options->sound_report;
     if (options->screenshot) window.screenshot = *options->screenshot;
+    // A window's content may still be arriving: a browser's page writes it file by file.
+    const auto load = [&](std::ostream& err) { return app::load_arriving_content(content, err); };
     return app::window::run_window(load, window, std::cerr);
   }
   if (options->check) {
-    auto library = load();
+    auto library = app::load_content(content, std::cerr, app::SoundCheck::Whole);
     if (!library) return 1;
     std::cout << "course: " << content << " is valid (" << library->symbols.size() << " symbols)\n";
     return 0;
