@@ -81,11 +81,11 @@ bool ContentArrival::hold(const std::string& what) {
 }
 
 std::optional<ArrivingContent> load_arriving_content(const std::filesystem::path& folder,
-                                                     std::ostream& err) {
+                                                     std::ostream& err, Arrival arrival) {
   bundle::LoadPlan plan;
   std::set<std::string> waiting;
   std::map<std::string, std::int64_t> pending;
-  {
+  if (arrival == Arrival::AsItComes) {
     const bundle::DiskSource source(folder);
     bundle::FileOpener opener(source);
     const bundle::OpenedFile opened = opener.open(std::string(bundle::kLoadPlanFile));

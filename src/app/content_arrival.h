@@ -87,11 +87,16 @@ struct ArrivingContent {
   ContentArrival arrival;
 };
 
-// Loads the bundle in `folder` as far as it is here: the files that its load plan lists and
-// the folder does not hold yet are pending, and everything else is checked as `course` checks
-// it at the start. Without a load plan, nothing is pending. On failure, writes every problem
-// to `err` and returns nothing.
+// Whether the content may still be on its way: a page writes it file by file, and headless
+// runs stand in for a page; an installed course has every file, and one missing is a fault.
+enum class Arrival { AsItComes, AllHere };
+
+// Loads the bundle in `folder` as far as it is here: as it comes, the files that its load
+// plan lists and the folder does not hold yet are pending, and everything else is checked as
+// `course` checks it at the start. Without a load plan, or with all here, nothing is pending.
+// On failure, writes every problem to `err` and returns nothing.
 std::optional<ArrivingContent> load_arriving_content(const std::filesystem::path& folder,
-                                                     std::ostream& err);
+                                                     std::ostream& err,
+                                                     Arrival arrival = Arrival::AsItComes);
 
 }  // namespace app

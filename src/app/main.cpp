@@ -72,8 +72,14 @@ int main(int argc, char** argv) {
     window.windowed = options->windowed;
     window.sound_report = options->sound_report;
     if (options->screenshot) window.screenshot = *options->screenshot;
-    // A window's content may still be arriving: a browser's page writes it file by file.
-    const auto load = [&](std::ostream& err) { return app::load_arriving_content(content, err); };
+#ifdef __EMSCRIPTEN__
+    constexpr auto arrival = app::Arrival::AsItComes;  // the page writes it file by file
+#else
+    constexpr auto arrival = app::Arrival::AllHere;
+#endif
+    const auto load = [&](std::ostream& err) {
+      return app::load_arriving_content(content, err, arrival);
+    };
     return app::window::run_window(load, window, std::cerr);
   }
   if (options->check) {

@@ -163,5 +163,17 @@ TEST_F(ContentArrivalTest, ABrokenPlanIsToldAsContentProblems) {
                            "' has problems:\nload-plan.json:1: needs 'stages'\n");
 }
 
+// An installed course has every file: one its plan lists and the folder lacks is a fault, told
+// as `course` tells a missing file, not a wait.
+TEST_F(ContentArrivalTest, AllHereTellsWhatTheFolderLacksAsMissing) {
+  std::ostringstream err;
+  EXPECT_FALSE(load_arriving_content(m_folder, err, Arrival::AllHere));
+  EXPECT_NE(err.str().find("audio/b.wav"), std::string::npos) << err.str();
+  write(m_folder / "audio/b.wav", m_sound);
+  auto content = load_arriving_content(m_folder, err, Arrival::AllHere);
+  ASSERT_TRUE(content);
+  EXPECT_TRUE(content->arrival.pending_files().empty());
+}
+
 }  // namespace
 }  // namespace app
