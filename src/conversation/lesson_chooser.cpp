@@ -40,12 +40,17 @@ void LessonChooser::wire_buttons() {
     button.set_hand_cursor(true);
     wire(button, scene::Event::RollOver, name + "Over", [&button] { button.play(); });
     wire(button, scene::Event::RollOut, name + "Out", [&button] { button.play(); });
-    wire(button, scene::Event::Click, name + "Click", [this, lesson] {
-      m_wait.start_when_here("lesson" + std::to_string(lesson),
-                             "Lesson " + std::to_string(lesson) + " is on its way",
-                             [this, lesson] { start_lesson(lesson); });
-    });
+    wire(button, scene::Event::Click, name + "Click", [this, lesson] { choose(lesson); });
   }
+}
+
+void LessonChooser::choose(int lesson) {
+  m_wait.start_when_here("lesson" + std::to_string(lesson),
+                         "Lesson " + std::to_string(lesson) + " is on its way",
+                         [this, lesson] { start_lesson(lesson); });
+  // The lesson on screen falls silent and keeps its line while the chosen one is on its way,
+  // rather than speaking on under the waiting look.
+  if (m_wait.waiting()) halt_conversation(clip().scene());
 }
 
 void LessonChooser::start_lesson(int lesson) {

@@ -24,6 +24,7 @@ class LessonChooser : public scene::ClipScript {
 
  private:
   void wire_buttons();
+  void choose(int lesson);
   void start_lesson(int lesson);
 
   section::ArrivalWait m_wait;
