@@ -17,8 +17,9 @@ const ICONS = ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png'];
 const MODULE_FILES = ['course.js', 'course.wasm'];
 const PLAN = 'load-plan.json';
 // Compressed twins: for text and the module; pictures and sounds are compressed already.
-const COMPRESSIBLE = new Set(['.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.yaml',
-                              '.ttf', '.otf', '.svg', '.txt']);
+const COMPRESSIBLE = new Set([
+  '.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.yaml', '.ttf', '.otf', '.svg', '.txt'
+]);
 const SMALLEST_TO_COMPRESS = 1024;
 
 class AssemblyError extends Error {}
@@ -128,8 +129,10 @@ function assemble({page, icons, bundle, out}) {
     notes.push(`${missing.join(' and ')} not built yet: the site shows its loading look only`);
   }
 
-  const shell = [...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
-                 ...MODULE_FILES.filter((file) => !missing.includes(file))];
+  const shell = [
+    ...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
+    ...MODULE_FILES.filter((file) => !missing.includes(file))
+  ];
   const siteFiles = [...shell, ...listFiles(bundle).map((file) => `bundle/${file}`)];
   const sent = compress(out, siteFiles);
 
@@ -139,17 +142,22 @@ function assemble({page, icons, bundle, out}) {
     const full = path.join(out, file);
     files[file] = [fs.statSync(full).size, hashOf(full)];
   }
-  const version = crypto.createHash('sha256').update(String((plan && plan.version) || ''))
-      .update(JSON.stringify(files)).digest('hex').slice(0, 16);
-  const marker = "const SITE = {version: '', files: {}};";
+  const version = crypto.createHash('sha256')
+                      .update(String((plan && plan.version) || ''))
+                      .update(JSON.stringify(files))
+                      .digest('hex')
+                      .slice(0, 16);
+  const marker = 'const SITE = {version: \'\', files: {}};';
   const worker = fs.readFileSync(path.join(page, 'sw.js'), 'utf8');
   if (!worker.includes(marker)) throw new AssemblyError(`sw.js has no line '${marker}'`);
-  fs.writeFileSync(path.join(out, 'sw.js'),
-                   worker.replace(marker, `const SITE = ${JSON.stringify({version, files})};`));
+  fs.writeFileSync(
+      path.join(out, 'sw.js'),
+      worker.replace(marker, `const SITE = ${JSON.stringify({version, files})};`));
 
   const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
-  const beforePicture = ['index.html', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN,
-                         ...firstStage].reduce((sum, file) => sum + (sent[file] || 0), 0);
+  const beforePicture = [
+    'index.html', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN, ...firstStage
+  ].reduce((sum, file) => sum + (sent[file] || 0), 0);
   return {version, files: siteFiles, notes, beforePicture: plan ? beforePicture : null};
 }
 
@@ -170,10 +178,11 @@ function main(argv) {
   try {
     const site = assemble(options);
     for (const note of site.notes) console.log(`site: note: ${note}`);
-    const first = site.beforePicture === null ? '' :
+    const first = site.beforePicture === null ?
+        '' :
         `, ${(site.beforePicture / 1048576).toFixed(2)} MB sent before the first picture`;
-    console.log(`site: ${site.files.length} files in ${options.out}, version ${site.version}` +
-                first);
+    console.log(
+        `site: ${site.files.length} files in ${options.out}, version ${site.version}` + first);
   } catch (error) {
     if (!(error instanceof AssemblyError)) throw error;
     console.error(`site: ${error.message.split('\n').join('\nsite: ')}`);
@@ -183,4 +192,9 @@ function main(argv) {
 
 if (require.main === module) main(process.argv.slice(2));
 
-module.exports = {assemble, planProblems, listFiles, AssemblyError};
+module.exports = {
+  assemble,
+  planProblems,
+  listFiles,
+  AssemblyError
+};

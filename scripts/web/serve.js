@@ -31,9 +31,7 @@ function contentType(file) {
   return TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
 }
 
-function acceptsGzip(request) {
-  return /\bgzip\b/.test(request.headers['accept-encoding'] || '');
-}
+function acceptsGzip(request) { return /\bgzip\b/.test(request.headers['accept-encoding'] || ''); }
 
 // The file a URL path names inside root, or null when the path leads out of it.
 function resolve(root, urlPath) {
@@ -83,8 +81,12 @@ function createServer(rootDir) {
     const stat = zipped || plain;
     // The service worker keeps the course offline; the browser revalidates everything, so a new
     // version is seen at once and an unchanged file costs a 304.
-    const etag = '"' + crypto.createHash('sha1')
-        .update(`${sent}:${stat.size}:${stat.mtimeMs}`).digest('hex').slice(0, 20) + '"';
+    const etag = '"' +
+        crypto.createHash('sha1')
+            .update(`${sent}:${stat.size}:${stat.mtimeMs}`)
+            .digest('hex')
+            .slice(0, 20) +
+        '"';
     const headers = {
       'Content-Type': contentType(file),
       'Cache-Control': 'no-cache',
@@ -134,4 +136,7 @@ function main(argv) {
 
 if (require.main === module) main(process.argv.slice(2));
 
-module.exports = {createServer, contentType};
+module.exports = {
+  createServer,
+  contentType
+};

@@ -34,14 +34,14 @@ function makeSite() {
 function request(port, urlPath, {method = 'GET', headers = {}} = {}) {
   return new Promise((resolve, reject) => {
     // A raw path: the client must not tidy away '..' before the server sees it.
-    const req = http.request({host: '127.0.0.1', port, path: urlPath, method, headers},
-                             (res) => {
-                               const chunks = [];
-                               res.on('data', (chunk) => chunks.push(chunk));
-                               res.on('end', () => resolve({status: res.statusCode,
-                                                            headers: res.headers,
-                                                            body: Buffer.concat(chunks)}));
-                             });
+    const req = http.request({host: '127.0.0.1', port, path: urlPath, method, headers}, (res) => {
+      const chunks = [];
+      res.on('data', (chunk) => chunks.push(chunk));
+      res.on(
+          'end',
+          () =>
+              resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks)}));
+    });
     req.on('error', reject);
     req.end();
   });
@@ -97,12 +97,12 @@ test('the static server', async (t) => {
   await t.test('answers a known version with 304 and nothing else', async () => {
     const first = await request(port, '/bundle/load-plan.json');
     assert.ok(first.headers.etag);
-    const again = await request(port, '/bundle/load-plan.json',
-                                {headers: {'If-None-Match': first.headers.etag}});
+    const again = await request(
+        port, '/bundle/load-plan.json', {headers: {'If-None-Match': first.headers.etag}});
     assert.equal(again.status, 304);
     assert.equal(again.body.length, 0);
-    const other = await request(port, '/bundle/load-plan.json',
-                                {headers: {'If-None-Match': '"another"'}});
+    const other =
+        await request(port, '/bundle/load-plan.json', {headers: {'If-None-Match': '"another"'}});
     assert.equal(other.status, 200);
   });
 

@@ -17,7 +17,8 @@ function problemReport(problems) {
 }
 
 // Fetches one file of the plan and checks it against the plan's size (when the file has one);
-// `onBytes(n)` hears of every piece as it comes. Resolves to the file's bytes, or rejects with a FileProblem.
+// `onBytes(n)` hears of every piece as it comes. Resolves to the file's bytes, or rejects with a
+// FileProblem.
 async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
   let response;
   try {
@@ -55,8 +56,9 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
     throw new FileProblem(`'${file.path}' cannot be read: its download broke off`);
   }
   if (file.bytes !== undefined && length !== file.bytes) {
-    throw new FileProblem(`'${file.path}' cannot be read: the server sent ${length} bytes, ` +
-                          `the load plan gives ${file.bytes}`);
+    throw new FileProblem(
+        `'${file.path}' cannot be read: the server sent ${length} bytes, ` +
+        `the load plan gives ${file.bytes}`);
   }
   if (chunks.length === 1) return chunks[0];
   const bytes = new Uint8Array(length);
@@ -158,8 +160,7 @@ function startPage() {
     if (stopped || progress.total === 0) return;
     const share = progress.arrived / progress.total;
     progressBar.style.width = `${(share * 100).toFixed(1)}%`;
-    progressText.textContent =
-        `${megabytes(progress.arrived)} of ${megabytes(progress.total)} MB`;
+    progressText.textContent = `${megabytes(progress.arrived)} of ${megabytes(progress.total)} MB`;
     progressBox.hidden = progress.arrived >= progress.total;
   };
 
@@ -179,16 +180,16 @@ function startPage() {
     document.getElementById('notice').hidden = false;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
   };
-  const showProblem = (text) =>
-      showNotice('The course cannot go on', text,
-                 'The course\'s files on this server are broken or incomplete. ' +
-                     'Reloading the page tries again.',
-                 'Reload');
-  const showExit = () =>
-      showNotice('The course has ended', '',
-                 'To start it again, reload this page or open the course again from your ' +
-                     'home screen.',
-                 'Start the course again');
+  const showProblem = (text) => showNotice(
+      'The course cannot go on', text,
+      'The course\'s files on this server are broken or incomplete. ' +
+          'Reloading the page tries again.',
+      'Reload');
+  const showExit = () => showNotice(
+      'The course has ended', '',
+      'To start it again, reload this page or open the course again from your ' +
+          'home screen.',
+      'Start the course again');
 
   window.courseTest = {
     state: () => (exports ? exports.state() : 0),
@@ -201,20 +202,26 @@ function startPage() {
   };
 
   // The module's script, fetched while the plan and the first picture's files come.
-  const moduleReady = new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = 'course.js';
-    script.onload = () => resolve();
-    script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
-    document.body.appendChild(script);
-  }).then(() => createCourse({
-    canvas,
-    locateFile: (name) => new URL(name, document.baseURI).href,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onCourseExit: () => showExit(),
-    onCourseProblem: (text) => showProblem(text),
-  }));
+  const loadModule = async () => {
+    await new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'course.js';
+      script.onload = () => resolve();
+      script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
+      document.body.appendChild(script);
+    });
+    return createCourse({
+      canvas,
+      locateFile: (name) => new URL(name, document.baseURI).href,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onCourseExit: () => showExit(),
+      onCourseProblem: (text) => showProblem(text),
+    });
+  };
+  const moduleReady = loadModule();
+  // Its failure is told when the module is needed, after the first files' problems.
+  moduleReady.catch(() => {});
 
   const serviceWorker = 'serviceWorker' in navigator && window.isSecureContext ?
       navigator.serviceWorker.register('sw.js').catch((error) => {
@@ -266,13 +273,15 @@ function startPage() {
 
     // The first picture's files are kept until the module can take them.
     const firstFiles = [];
-    await fetchFiles(plan.stages[0].files,
-                     options((file, bytes) => firstFiles.push([file.path, bytes])));
+    await fetchFiles(
+        plan.stages[0].files, options((file, bytes) => firstFiles.push([file.path, bytes])));
     try {
       course = await moduleReady;
     } catch (error) {
-      showNotice('The course cannot start', `The course's program could not be loaded: ` +
-                 `${error.message || error}.`, 'Reloading the page tries again.', 'Reload');
+      showNotice(
+          'The course cannot start',
+          `The course's program could not be loaded: ${error.message || error}.`,
+          'Reloading the page tries again.', 'Reload');
       return;
     }
     exports = {
@@ -291,16 +300,17 @@ function startPage() {
     requestAnimationFrame(waitForPicture);
 
     const later = plan.stages.slice(1).flatMap((stage) => stage.files);
-    await fetchFiles(later, options((file, bytes) => {
+    const arrive = (file, bytes) => {
       writeBundleFile(course.FS, file.path, bytes);
       course.ccall('course_file_arrived', null, ['string'], [file.path]);
-    }));
+    };
+    await fetchFiles(later, options(arrive));
     if (stopped) return;
     showProgress();
     // Everything is here: the service worker may now keep what came before it took over.
     const registration = await serviceWorker;
-    const worker = registration && (registration.active || registration.waiting ||
-                                    registration.installing);
+    const worker =
+        registration && (registration.active || registration.waiting || registration.installing);
     if (worker) worker.postMessage({type: 'course-loaded'});
   };
 
@@ -308,15 +318,23 @@ function startPage() {
     if (error instanceof FileProblem) {
       showProblem(problemReport([error.message]));
     } else {
-      showNotice('The course cannot start', String(error && error.message || error),
-                 'Reloading the page tries again.', 'Reload');
+      showNotice(
+          'The course cannot start', String(error && error.message || error),
+          'Reloading the page tries again.', 'Reload');
     }
   });
 }
 
 if (typeof module !== 'undefined' && module.exports) {
-  module.exports = {fetchPlanFile, fetchFiles, checkPlan, totalBytes, problemReport, FileProblem,
-                    writeBundleFile};
+  module.exports = {
+    fetchPlanFile,
+    fetchFiles,
+    checkPlan,
+    totalBytes,
+    problemReport,
+    FileProblem,
+    writeBundleFile
+  };
 } else {
   startPage();
 }

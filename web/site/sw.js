@@ -2,14 +2,16 @@
 // and serves it from its cache first.
 //
 // The site assembly writes SITE below: the site's version and every file with its size and a
-// hash of its bytes. A new version is a new sw.js, which the browser installs beside the running one: it
-// copies the unchanged files from the old cache, fetches the changed ones, and takes over at the
-// next start, when the old cache is deleted. On the first visit nothing is fetched twice: the
-// worker takes over the page at once and keeps what the page fetches, and once the page has
+// hash of its bytes. A new version is a new sw.js, which the browser installs beside the running
+// one: it copies the unchanged files from the old cache, fetches the changed ones, and takes over
+// at the next start, when the old cache is deleted. On the first visit nothing is fetched twice:
+// the worker takes over the page at once and keeps what the page fetches, and once the page has
 // everything it fills in what came before it took over (mostly from the browser's own cache).
 'use strict';
 
+// clang-format off
 const SITE = {version: '', files: {}};  // written by the site assembly
+// clang-format on
 
 const CACHE_PREFIX = 'course-';
 const CACHE = CACHE_PREFIX + SITE.version;
@@ -85,8 +87,9 @@ async function fillCache() {
     if (!fetched) throw new Error(`'${path}' did not arrive whole (${response.status})`);
     await cache.put(key, fetched);
   });
-  await cache.put(INDEX_KEY, new Response(JSON.stringify(SITE.files),
-                                          {headers: {'Content-Type': 'application/json'}}));
+  await cache.put(
+      INDEX_KEY,
+      new Response(JSON.stringify(SITE.files), {headers: {'Content-Type': 'application/json'}}));
 }
 
 self.addEventListener('install', (event) => {
