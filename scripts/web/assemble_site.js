@@ -1,6 +1,6 @@
 // Assembles the course's static site folder: the page's files, the icons, the bundle with its
-// load plan, the service worker stamped with the site's file list, and a gzip twin beside each
-// large compressible file.
+// load plan, the service worker stamped with the site's file list, and a Brotli and a gzip twin
+// beside each large compressible file.
 //   node scripts/web/assemble_site.js --page web/site --icons build/icons --bundle build/bundle
 //                                     --out build-web/site
 // The module (course.js, course.wasm) is linked into the out folder by the web build; without it
@@ -79,24 +79,37 @@ function hashOf(file) {
   return crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex').slice(0, 16);
 }
 
-// Writes NAME.gz beside each compressible file when it saves a tenth or more; removes stale
-// twins. Returns the bytes of each file as sent to a browser that takes gzip.
+const TWINS = [
+  {
+    suffix: '.br',
+    compress: (data) => zlib.brotliCompressSync(data, {
+      params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length
+      },
+    })
+  },
+  {suffix: '.gz', compress: (data) => zlib.gzipSync(data, {level: 9})},
+];
+
+// Writes the twins beside each compressible file when they save a tenth or more; removes stale
+// ones. Returns the bytes of each file as sent to a browser that takes Brotli.
 function compress(outDir, files) {
   const sent = {};
   for (const file of files) {
     const full = path.join(outDir, file);
-    const twin = full + '.gz';
     const bytes = fs.statSync(full).size;
     sent[file] = bytes;
-    fs.rmSync(twin, {force: true});
+    for (const twin of TWINS) fs.rmSync(full + twin.suffix, {force: true});
     if (!COMPRESSIBLE.has(path.extname(file).toLowerCase()) || bytes < SMALLEST_TO_COMPRESS) {
       continue;
     }
-    const zipped = zlib.gzipSync(fs.readFileSync(full), {level: 9});
-    if (zipped.length <= bytes * 0.9) {
-      fs.writeFileSync(twin, zipped);
-      sent[file] = zipped.length;
-    }
+    const data = fs.readFileSync(full);
+    const twins = TWINS.map((twin) => [twin.suffix, twin.compress(data)]);
+    // Worth it when even the larger twin saves a tenth.
+    if (twins.some(([, zipped]) => zipped.length > bytes * 0.9)) continue;
+    for (const [suffix, zipped] of twins) fs.writeFileSync(full + suffix, zipped);
+    sent[file] = Math.min(...twins.map(([, zipped]) => zipped.length));
   }
   return sent;
 }

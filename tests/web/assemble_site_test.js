@@ -114,7 +114,7 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
     'bundle/load-plan.json'
   ].sort();
   assert.deepEqual(site.files.slice().sort(), expected);
-  const present = filesUnder(options.out).filter((file) => !file.endsWith('.gz'));
+  const present = filesUnder(options.out).filter((file) => !/\.(br|gz)$/.test(file));
   assert.deepEqual(present, [...expected, 'sw.js'].sort());
   for (const file of planFiles) {
     assert.deepEqual(
@@ -133,10 +133,10 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
   }
 });
 
-test('large text and the module get a gzip twin, pictures and sounds do not', (t) => {
+test('large text and the module get compressed twins, pictures and sounds do not', (t) => {
   const {root, options} = makeInputs();
   t.after(() => fs.rmSync(root, {recursive: true, force: true}));
-  writeFiles(options.out, {'manifest.webmanifest.gz': 'a stale twin'});
+  writeFiles(options.out, {'manifest.webmanifest.gz': 'stale', 'manifest.webmanifest.br': 'stale'});
   const site = assemble(options);
   const cases = [
     ['course.wasm', true],
@@ -147,17 +147,19 @@ test('large text and the module get a gzip twin, pictures and sounds do not', (t
     ['bundle/images/a.png', false],
     ['bundle/audio/music_up.ogg', false],
   ];
+  const unzip = [['.br', zlib.brotliDecompressSync], ['.gz', zlib.gunzipSync]];
   for (const [file, twin] of cases) {
     const full = path.join(options.out, file);
-    assert.equal(fs.existsSync(full + '.gz'), twin, file);
-    if (twin)
-      assert.deepEqual(zlib.gunzipSync(fs.readFileSync(full + '.gz')), fs.readFileSync(full));
+    for (const [suffix, decompress] of unzip) {
+      assert.equal(fs.existsSync(full + suffix), twin, file + suffix);
+      if (twin) assert.deepEqual(decompress(fs.readFileSync(full + suffix)), fs.readFileSync(full));
+    }
   }
-  // What a browser that takes gzip receives before the first picture: the page, the module,
+  // What a browser that takes Brotli receives before the first picture: the page, the module,
   // the plan and the first stage, compressed where a twin exists.
   const sentSize = (file) => {
     const full = path.join(options.out, file);
-    return fs.statSync(fs.existsSync(full + '.gz') ? full + '.gz' : full).size;
+    return fs.statSync(fs.existsSync(full + '.br') ? full + '.br' : full).size;
   };
   const firstPicture = [
     'index.html', 'page.js', 'style.css', 'course.js', 'course.wasm', 'bundle/load-plan.json',
