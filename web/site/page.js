@@ -231,7 +231,10 @@ function startPage() {
       Promise.resolve(null);
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.addEventListener('message', (event) => {
-      if (event.data && event.data.type === 'course-offline') offlineReady = true;
+      if (!event.data || event.data.type !== 'course-offline') return;
+      offlineReady = true;
+      // Kept offline, the course asks the browser not to clear it when space runs short.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
     });
   }
 
