@@ -238,14 +238,38 @@ function startPage() {
     });
   }
 
-  // The welcome look stays until the course's first picture is on the canvas.
-  const waitForPicture = () => {
+  // The welcome look covers the page until the course's first picture is on the canvas, then
+  // stays over it, see-through, saying what the course waits for. A browser holds the sound back
+  // until the learner's first tap, and the course's frames follow the sound: when the course is
+  // ready and its picture stands still, it asks for that tap, and goes once the course moves.
+  const welcomeText = document.getElementById('welcome-text');
+  const TAP_AFTER_MS = 800;
+  let stillSince = null;
+  let stillTick = -1;
+  const say = (text) => {
+    if (welcomeText.textContent !== text) welcomeText.textContent = text;
+  };
+  const watchStart = (now) => {
     if (stopped) return;
-    if (exports.state() >= 1) {
-      welcome.classList.add('gone');
-      return;
+    const state = exports.state();
+    if (state >= 1) welcome.classList.add('over');
+    if (state === 1) say('Getting lesson 1 ready\u2026');
+    if (state === 2) {
+      const tick = exports.shownTick();
+      if (stillSince === null) {
+        stillSince = now;
+        stillTick = tick;
+      } else if (tick !== stillTick) {
+        welcome.classList.add('gone');
+        return;
+      }
+      if (now - stillSince >= TAP_AFTER_MS) {
+        say('Tap to start');
+        welcome.classList.add('tap');
+      }
     }
-    requestAnimationFrame(waitForPicture);
+    if (state > 2) return;
+    requestAnimationFrame(watchStart);
   };
 
   const load = async () => {
@@ -300,7 +324,7 @@ function startPage() {
     if (stopped) return;
     course.callMain(['--content', BUNDLE_FOLDER]);
     if (stopped) return;
-    requestAnimationFrame(waitForPicture);
+    requestAnimationFrame(watchStart);
 
     const later = plan.stages.slice(1).flatMap((stage) => stage.files);
     const arrive = (file, bytes) => {
