@@ -8,6 +8,7 @@ const test = require('node:test');
 const {
   fetchPlanFile,
   fetchFiles,
+  fetchStages,
   checkPlan,
   totalBytes,
   problemReport,
@@ -72,6 +73,48 @@ test('files are fetched in plan order, a few at a time, and each handed over who
   assert.deepEqual(arrived.map(([file]) => file), plan.map((file) => file.path));
   for (const [file, data] of arrived) assert.deepEqual(data, files[file]);
   assert.equal(counted, totalBytes({stages: [{files: plan}]}));
+});
+
+test('a stage is fetched only once the one before it has arrived', async () => {
+  const stages = [
+    {name: 'lesson1', files: ['audio/music_up.ogg', 'audio/mysound.ogg']},
+    {name: 'lesson3', files: ['audio/mysound2.ogg']},
+    {name: 'topic1', files: ['audio/grammar/l1.ogg', 'audio/grammar/l2.ogg']},
+  ].map(({name, files}) => ({name, files: files.map((file) => ({path: file, bytes: 3}))}));
+  const files = {};
+  for (const stage of stages)
+    for (const file of stage.files) files[file.path] = bytes(3);
+  const server = fakeServer(files);
+  const arrived = [];
+  const events = [];
+  const done = fetchStages(stages, {
+    fetchFile: (url) => {
+      events.push(`ask ${url.slice(BASE.length)}`);
+      return server.fetchFile(url);
+    },
+    baseUrl: BASE,
+    atOnce: 4,
+    onBytes: () => {},
+    onFile: (file) => {
+      events.push(`got ${file.path}`);
+      arrived.push(file.path);
+    },
+    stopped: () => false,
+  });
+  await server.releaseAll();
+  await done;
+  assert.deepEqual(events, [
+    'ask audio/music_up.ogg',
+    'ask audio/mysound.ogg',
+    'got audio/music_up.ogg',
+    'got audio/mysound.ogg',
+    'ask audio/mysound2.ogg',
+    'got audio/mysound2.ogg',
+    'ask audio/grammar/l1.ogg',
+    'ask audio/grammar/l2.ogg',
+    'got audio/grammar/l1.ogg',
+    'got audio/grammar/l2.ogg',
+  ]);
 });
 
 test('the first problem stops the fetching, and nothing after it is handed over', async () => {

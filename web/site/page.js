@@ -93,6 +93,15 @@ async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, s
   if (failed !== null) throw failed;
 }
 
+// Fetches the stages' files a stage at a time, so that nothing of a later stage takes the line
+// from an earlier one (lesson 1's sound above all).
+async function fetchStages(stages, options) {
+  for (const stage of stages) {
+    if (options.stopped()) return;
+    await fetchFiles(stage.files, options);
+  }
+}
+
 // The plan's stages checked for what the page relies on: a first stage, and every file named
 // once with its size.
 function checkPlan(plan) {
@@ -326,12 +335,11 @@ function startPage() {
     if (stopped) return;
     requestAnimationFrame(watchStart);
 
-    const later = plan.stages.slice(1).flatMap((stage) => stage.files);
     const arrive = (file, bytes) => {
       writeBundleFile(course.FS, file.path, bytes);
       course.ccall('course_file_arrived', null, ['string'], [file.path]);
     };
-    await fetchFiles(later, options(arrive));
+    await fetchStages(plan.stages.slice(1), options(arrive));
     if (stopped) return;
     showProgress();
     // Everything is here: the service worker may now keep what came before it took over.
@@ -356,6 +364,7 @@ if (typeof module !== 'undefined' && module.exports) {
   module.exports = {
     fetchPlanFile,
     fetchFiles,
+    fetchStages,
     checkPlan,
     totalBytes,
     problemReport,
