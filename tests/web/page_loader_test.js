@@ -100,20 +100,33 @@ test('a stage is fetched only once the one before it has arrived', async () => {
       arrived.push(file.path);
     },
     stopped: () => false,
+    // The next stage waits for what the page awaits after each.
+    afterStage: async (stage) => {
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      events.push(`after ${stage.name}`);
+    },
   });
-  await server.releaseAll();
+  let finished = false;
+  done.finally(() => { finished = true; });
+  while (!finished) {
+    await server.releaseAll();
+    await new Promise((resolve) => setTimeout(resolve, 1));
+  }
   await done;
   assert.deepEqual(events, [
     'ask audio/music_up.ogg',
     'ask audio/mysound.ogg',
     'got audio/music_up.ogg',
     'got audio/mysound.ogg',
+    'after lesson1',
     'ask audio/mysound2.ogg',
     'got audio/mysound2.ogg',
+    'after lesson3',
     'ask audio/grammar/l1.ogg',
     'ask audio/grammar/l2.ogg',
     'got audio/grammar/l1.ogg',
     'got audio/grammar/l2.ogg',
+    'after topic1',
   ]);
 });
 

@@ -8,6 +8,8 @@
 const BUNDLE_FOLDER = '/bundle';
 // Files fetched at once: enough to keep the line busy, never the whole course in flight.
 const FETCHES_AT_ONCE = 4;
+// The longest the loading waits for the course to take in a stage before it fetches the next.
+const COURSE_WAIT_MS = 2000;
 
 // Why a file of the bundle did not arrive, said as the course's own check says it.
 class FileProblem extends Error {}
@@ -94,11 +96,13 @@ async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, s
 }
 
 // Fetches the stages' files a stage at a time, so that nothing of a later stage takes the line
-// from an earlier one (lesson 1's sound above all).
+// from an earlier one (lesson 1's sound above all); `options.afterStage(stage)`, when given, is
+// awaited before the next stage starts.
 async function fetchStages(stages, options) {
   for (const stage of stages) {
     if (options.stopped()) return;
     await fetchFiles(stage.files, options);
+    if (options.afterStage) await options.afterStage(stage);
   }
 }
 
@@ -335,11 +339,26 @@ function startPage() {
     if (stopped) return;
     requestAnimationFrame(watchStart);
 
+    // The course takes in what has come before more is fetched: its first picture is drawn
+    // before any sound comes, and lesson 1 starts before the rest comes. A hidden page draws
+    // nothing, so the wait is short.
+    const courseReaches = (state) => new Promise((resolve) => {
+      const until = Date.now() + COURSE_WAIT_MS;
+      const check = () => {
+        if (stopped || exports.state() >= state || Date.now() >= until) return resolve();
+        setTimeout(check, 20);
+      };
+      check();
+    });
+    await courseReaches(1);
     const arrive = (file, bytes) => {
       writeBundleFile(course.FS, file.path, bytes);
       course.ccall('course_file_arrived', null, ['string'], [file.path]);
     };
-    await fetchStages(plan.stages.slice(1), options(arrive));
+    await fetchStages(plan.stages.slice(1), {
+      ...options(arrive),
+      afterStage: (stage) => stage.name === 'lesson1' ? courseReaches(2) : null,
+    });
     if (stopped) return;
     showProgress();
     // Everything is here: the service worker may now keep what came before it took over.
