@@ -223,6 +223,8 @@ function startPage() {
       script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
       document.body.appendChild(script);
     });
+    // Marks of the loading's steps, for the bench and a browser's performance panel.
+    performance.mark('course:script');
     return createCourse({
       canvas,
       locateFile: (name) => new URL(name, document.baseURI).href,
@@ -315,6 +317,7 @@ function startPage() {
     const firstFiles = [];
     await fetchFiles(
         plan.stages[0].files, options((file, bytes) => firstFiles.push([file.path, bytes])));
+    performance.mark('course:picture-files');
     try {
       course = await moduleReady;
     } catch (error) {
@@ -335,29 +338,35 @@ function startPage() {
     for (const [path, bytes] of firstFiles) writeBundleFile(course.FS, path, bytes);
     firstFiles.length = 0;
     if (stopped) return;
+    performance.mark('course:module');
     course.callMain(['--content', BUNDLE_FOLDER]);
+    performance.mark('course:main');
     if (stopped) return;
     requestAnimationFrame(watchStart);
 
-    // The course takes in what has come before more is fetched: its first picture is drawn
-    // before any sound comes, and lesson 1 starts before the rest comes. A hidden page draws
-    // nothing, so the wait is short.
-    const courseReaches = (state) => new Promise((resolve) => {
-      const until = Date.now() + COURSE_WAIT_MS;
+    // The course takes in what has come before more is fetched: its first picture is on the
+    // screen before any sound comes (a frame after it is drawn), and lesson 1 starts before the
+    // rest comes. A hidden page draws nothing, so the wait is short.
+    const courseReaches = (reached) => new Promise((resolve) => {
+      const giveUp = setTimeout(resolve, COURSE_WAIT_MS);
       const check = () => {
-        if (stopped || exports.state() >= state || Date.now() >= until) return resolve();
-        setTimeout(check, 20);
+        if (!stopped && !reached()) return requestAnimationFrame(check);
+        clearTimeout(giveUp);
+        requestAnimationFrame(() => resolve());
       };
       check();
     });
-    await courseReaches(1);
+    const pictureShown = () => exports.shownTick() >= 0;
+    const running = () => exports.state() >= 2;
+    await courseReaches(pictureShown);
+    performance.mark('course:first-picture');
     const arrive = (file, bytes) => {
       writeBundleFile(course.FS, file.path, bytes);
       course.ccall('course_file_arrived', null, ['string'], [file.path]);
     };
     await fetchStages(plan.stages.slice(1), {
       ...options(arrive),
-      afterStage: (stage) => stage.name === 'lesson1' ? courseReaches(2) : null,
+      afterStage: (stage) => stage.name === 'lesson1' ? courseReaches(running) : null,
     });
     if (stopped) return;
     showProgress();
