@@ -213,6 +213,15 @@ test(
       const plan = await fetchPlanFile(
           () => new Response('{"stages": []}'), BASE, {path: 'load-plan.json'}, () => {});
       assert.equal(new TextDecoder().decode(plan), '{"stages": []}');
+
+      // Read whole, without hearing of its pieces, a file is checked all the same.
+      const file = {path: 'audio/x.ogg', bytes: 8};
+      assert.deepEqual(
+          await fetchPlanFile(() => new Response(bytes(8, 5)), BASE, file, null), bytes(8, 5));
+      await assert.rejects(
+          fetchPlanFile(() => new Response(bytes(7)), BASE, file, null),
+          (error) => error.message ===
+              '\'audio/x.ogg\' cannot be read: the server sent 7 bytes, the load plan gives 8');
     });
 
 test('the problem report reads as the course\'s check reads', () => {

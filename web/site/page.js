@@ -8,6 +8,8 @@
 const BUNDLE_FOLDER = '/bundle';
 // Files fetched at once: enough to keep the line busy, never the whole course in flight.
 const FETCHES_AT_ONCE = 4;
+// Files fetched at once in the background, while the course plays.
+const BACKGROUND_FETCHES_AT_ONCE = 2;
 // The longest the loading waits for the course to take in a stage before it fetches the next.
 const COURSE_WAIT_MS = 2000;
 
@@ -19,8 +21,9 @@ function problemReport(problems) {
 }
 
 // Fetches one file of the plan and checks it against the plan's size (when the file has one);
-// `onBytes(n)` hears of every piece as it comes. Resolves to the file's bytes, or rejects with a
-// FileProblem.
+// `onBytes(n)` hears of every piece as it comes. Without `onBytes` the file is read whole, with
+// no work on the page's thread until it is all here. Resolves to the file's bytes, or rejects with
+// a FileProblem.
 async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
   let response;
   try {
@@ -39,7 +42,7 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
   const chunks = [];
   let length = 0;
   try {
-    if (response.body && response.body.getReader) {
+    if (onBytes && response.body && response.body.getReader) {
       const reader = response.body.getReader();
       for (;;) {
         const {done, value} = await reader.read();
@@ -52,7 +55,7 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
       const whole = new Uint8Array(await response.arrayBuffer());
       chunks.push(whole);
       length = whole.length;
-      onBytes(length);
+      if (onBytes) onBytes(length);
     }
   } catch (error) {
     throw new FileProblem(`'${file.path}' cannot be read: its download broke off`);
@@ -169,7 +172,15 @@ function startPage() {
   let offlineReady = false;
 
   const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+  // Drawn once a frame at most, however many pieces arrive.
+  let progressShown = false;
   const showProgress = () => {
+    if (progressShown) return;
+    progressShown = true;
+    requestAnimationFrame(drawProgress);
+  };
+  const drawProgress = () => {
+    progressShown = false;
     if (stopped || progress.total === 0) return;
     const share = progress.arrived / progress.total;
     progressBar.style.width = `${(share * 100).toFixed(1)}%`;
@@ -364,9 +375,22 @@ function startPage() {
       writeBundleFile(course.FS, file.path, bytes);
       course.ccall('course_file_arrived', null, ['string'], [file.path]);
     };
-    await fetchStages(plan.stages.slice(1), {
+    const lesson1 = plan.stages.findIndex((stage) => stage.name === 'lesson1');
+    await fetchStages(plan.stages.slice(1, lesson1 + 1), {
       ...options(arrive),
       afterStage: (stage) => stage.name === 'lesson1' ? courseReaches(running) : null,
+    });
+    // Once the course plays, the rest comes in the background with as little work on the page's
+    // thread as can be, which also feeds the sound: two whole files at a time, counted as each
+    // arrives.
+    await fetchStages(plan.stages.slice(Math.max(1, lesson1 + 1)), {
+      ...options((file, bytes) => {
+        progress.arrived += bytes.length;
+        showProgress();
+        arrive(file, bytes);
+      }),
+      atOnce: BACKGROUND_FETCHES_AT_ONCE,
+      onBytes: null,
     });
     if (stopped) return;
     showProgress();
