@@ -80,7 +80,8 @@ struct TextStyle {
   bool italic = false;
   TextAlign align = TextAlign::Left;
   double width = 0;  // wrap width; 0 means no wrapping
-  // Static texts only: spans written between ** and ** are drawn bold in this colour.
+  // Static texts and text fields: spans written between ** and ** are drawn bold in this
+  // colour.
   std::optional<Color> highlight;
 };
 
