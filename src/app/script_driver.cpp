@@ -12,6 +12,7 @@
 #include "render/hit_test.h"
 #include "scene/clip_script.h"
 #include "scene/text_editing.h"
+#include "speech/resample.h"
 
 namespace app {
 
@@ -210,10 +211,17 @@ void ScriptDriver::mic_feed_file(const script::Args& a) {
   if (!file.is_open()) throw script::ReadFailed{"cannot read '" + a.path + "'"};
   std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::string error;
-  const auto sound =
+  auto sound =
       audio::read_mono(std::make_shared<base::MemoryAsset>(a.path, std::move(bytes)), error);
   if (!sound) throw script::ReadFailed{"'" + a.path + "' is not a sound file: " + error};
-  m_fed = audio::resample(sound->samples, sound->rate, m_platform.microphone().sample_rate());
+  const int rate = m_platform.microphone().sample_rate();
+  if (sound->rate == rate) {
+    m_fed = std::move(sound->samples);
+  } else {
+    const speech::Resampler resampler(sound->samples, sound->rate, rate);
+    m_fed.resize(resampler.output_size());
+    resampler.fill(0, m_fed);
+  }
   m_fed_at = 0;
   m_deliveries = 0;
 }

@@ -1,7 +1,5 @@
 #include "audio/mono_sound.h"
 
-#include <cstdint>
-
 #include "audio/decoder.h"
 
 namespace audio {
@@ -21,22 +19,6 @@ std::optional<MonoSound> read_mono(base::AssetRef asset, std::string& error) {
     for (int i = 0; i < got; ++i)
       sound.samples.push_back(0.5f * (stereo[2 * i] + stereo[2 * i + 1]));
   return sound;
-}
-
-std::vector<float> resample(std::span<const float> samples, int from, int to) {
-  if (from == to || samples.empty() || from <= 0 || to <= 0)
-    return {samples.begin(), samples.end()};
-  const auto count =
-      static_cast<std::size_t>(static_cast<std::int64_t>(samples.size()) * to / from);
-  std::vector<float> out(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double at = static_cast<double>(i) * from / to;
-    const auto k = static_cast<std::size_t>(at);
-    const double frac = at - static_cast<double>(k);
-    const float next = k + 1 < samples.size() ? samples[k + 1] : samples[k];
-    out[i] = static_cast<float>(samples[k] + frac * (next - samples[k]));
-  }
-  return out;
 }
 
 }  // namespace audio

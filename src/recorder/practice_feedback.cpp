@@ -20,7 +20,7 @@ void PracticeFeedback::hear(const std::vector<float>& recording, int rate,
                             PracticeHearing* hearing) {
   clear();
   if (!m_line || !hearing || recording.empty()) return;
-  if (recording.size() > static_cast<std::size_t>(kMaxHeardSeconds) * rate) {
+  if (recording.size() > static_cast<std::size_t>(speech::kMaxHearingSeconds) * rate) {
     m_stage = Stage::TooLong;
     return;
   }

@@ -11,10 +11,6 @@
 
 namespace recorder {
 
-// A longer recording is not heard: it holds more than one line, and hearing it would take
-// long.
-inline constexpr int kMaxHeardSeconds = 20;
-
 // What the recorder tells the learner about saying the practice line: nothing yet, a hearing
 // under way, which words were heard, or that the recording was too long to hear.
 class PracticeFeedback {

@@ -31,10 +31,10 @@ namespace recorder {
 //
 // Speaking practice: the dialogue line that `txtcon` shows at the opening (none on a title
 // line) is the line to say. "Listen to the line" plays its segment; each stopped recording of
-// up to kMaxHeardSeconds is heard against it (PracticeHearing, polled once a frame) and its
-// words are shown heard or not; "Listen to both" plays the line, then the recording.
-// Drives kControls, and where there are mic_note, rec_len, wave1.., and the practice's
-// controls (recorder_plan.h).
+// up to speech::kMaxHearingSeconds is heard against it (PracticeHearing, polled once a frame) and
+// its words are shown heard or not; "Listen to both" plays the line, then the recording. Drives
+// kControls, and where there are mic_note, rec_len, wave1.., and the practice's controls
+// (recorder_plan.h).
 class VoiceRecorder : public section::PanelScript {
  public:
   static constexpr int kRecordRate = 44100;
