@@ -53,6 +53,6 @@ inline constexpr int kOffFrame = 1;
 inline constexpr int kOnFrame = 2;
 // What the line's place says when there is no line to practise.
 inline constexpr const char* kNoLineText =
-    "To practise a line of the dialogue, open the recorder while the line is shown.";
+    "To practise saying a line of the dialogue, open the recorder while the line is shown.";
 
 }  // namespace recorder
