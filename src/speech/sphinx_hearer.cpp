@@ -4,6 +4,10 @@
 // cannot be handed the bytes of a bound asset. The bundle's loader checks the files and keeps
 // the folder's path; the hearer opens it when the recorder first needs it.
 
+#include <ckd_alloc.h>
+#include <cmn.h>
+#include <fe.h>
+#include <feat.h>
 #include <fsg_model.h>
 #include <pocketsphinx.h>
 
@@ -50,11 +54,31 @@ std::string path_word(const char* word) {
 struct SphinxHearer::Decoder {
   cmd_ln_t* config = nullptr;
   ps_decoder_t* ps = nullptr;
+  // The cepstral mean the model comes with, for a recording with no frames of its own. Each
+  // utterance starts from its recording's own mean, so that what a recording is heard as does
+  // not depend on the recordings heard before it.
+  std::vector<mfcc_t> initial_mean;
 
   ~Decoder() {
     std::lock_guard lock(g_setup);
+    if (cepstra_buffer) ckd_free_2d(cepstra_buffer);
     if (ps) ps_free(ps);
     if (config) cmd_ln_free_r(config);
+  }
+
+  mfcc_t** cepstra_buffer = nullptr;
+
+  // A buffer for `frames` cepstra, kept for the decoder's life.
+  mfcc_t** cepstra(int frames) {
+    if (!cepstra_buffer)
+      cepstra_buffer = static_cast<mfcc_t**>(
+          ckd_calloc_2d(frames, fe_get_output_size(ps_get_fe(ps)), sizeof(mfcc_t)));
+    return cepstra_buffer;
+  }
+
+  void start_utterance(const std::vector<mfcc_t>& mean) {
+    cmn_live_set(ps_get_feat(ps)->cmn_struct, mean.data());
+    ps_start_utt(ps);
   }
 };
 
@@ -62,46 +86,66 @@ namespace {
 
 class SphinxPass final : public HearingPass {
  public:
-  SphinxPass(ps_decoder_t* ps, std::mutex& in_use, const HearingTuning& tuning,
+  SphinxPass(SphinxHearer::Decoder& decoder, std::mutex& in_use, const HearingTuning& tuning,
              std::span<const float> samples, int rate, std::string_view line_text)
       : m_lock(in_use),
-        m_ps(ps),
+        m_decoder(decoder),
+        m_ps(decoder.ps),
         m_tuning(tuning),
         m_samples(samples.begin(), samples.end()),
         m_resampler(m_samples, std::max(rate, 1), kModelRate) {
     m_result.words = line_words(line_text);
     m_result.heard.assign(m_result.words.size(), false);
     for (const auto& w : m_result.words) m_keys.push_back(dictionary_word(w));
-    m_started = set_search() && ps_start_utt(m_ps) == 0;
+    m_pcm.reserve(m_resampler.output_size());
+    m_searchable = set_line_search() && ps_set_search(m_ps, kSearch) == 0;
+    m_mean.assign(decoder.initial_mean.size(), 0);
+    m_cepstra = decoder.cepstra(kCepstraFrames);
+    fe_start_utt(ps_get_fe(m_ps));
   }
 
   ~SphinxPass() override {
-    if (m_started) ps_end_utt(m_ps);
+    if (m_searching) ps_end_utt(m_ps);
   }
 
+  // First the recording is resampled and its cepstral mean measured, then searched.
   bool step(std::size_t samples) override {
-    if (!m_started) return true;
+    if (m_done) return true;
     const std::size_t total = m_resampler.output_size();
     const std::size_t n = std::min(samples, total - m_at);
-    std::vector<float> piece(n);
-    m_resampler.fill(m_at, piece);
-    std::vector<int16> pcm(n);
-    for (std::size_t i = 0; i < n; ++i)
-      pcm[i] = static_cast<int16>(std::clamp(piece[i], -1.0f, 1.0f) * 32767.0f);
-    measure_loudness(piece);
-    ps_process_raw(m_ps, pcm.data(), n, FALSE, FALSE);
+    if (!m_searching) {
+      std::vector<float> piece(n);
+      m_resampler.fill(m_at, piece);
+      for (float s : piece)
+        m_pcm.push_back(static_cast<int16>(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+      measure_loudness(piece);
+      measure_mean(m_pcm.data() + m_at, n);
+      m_at += n;
+      if (m_at < total) return false;
+      end_mean();
+      if (quiet() || !m_searchable) return finish();
+      m_decoder.start_utterance(m_mean);
+      m_searching = true;
+      m_at = 0;
+      return false;
+    }
+    ps_process_raw(m_ps, m_pcm.data() + m_at, n, FALSE, FALSE);
     m_at += n;
     if (m_at < total) return false;
-    finish();
-    return true;
+    ps_end_utt(m_ps);
+    m_searching = false;
+    read_line_path();
+    return finish();
   }
 
   HeardLine result() override { return m_result; }
 
  private:
+  static constexpr int kCepstraFrames = 64;
+
   // The line's search: states 0..n, word i from state i to i + 1 or a skip past it, and at
   // every state a loop of garbage phones.
-  bool set_search() {
+  bool set_line_search() {
     logmath_t* lmath = ps_get_logmath(m_ps);
     const float lw = cmd_ln_float32_r(ps_get_config(m_ps), "-lw");
     const auto logp = [&](double p) { return static_cast<int32>(logmath_log(lmath, p) * lw); };
@@ -132,7 +176,7 @@ class SphinxPass final : public HearingPass {
     for (int i = 0; i <= n; ++i)
       for (int g : garbage) fsg_model_trans_add(fsg, i, i, logp(m_tuning.garbage_phone), g);
     glist_free(fsg_model_null_trans_closure(fsg, nullptr));
-    const bool set = ps_set_fsg(m_ps, kSearch, fsg) == 0 && ps_set_search(m_ps, kSearch) == 0;
+    const bool set = ps_set_fsg(m_ps, kSearch, fsg) == 0;
     fsg_model_free(fsg);
     return set;
   }
@@ -148,37 +192,95 @@ class SphinxPass final : public HearingPass {
     }
   }
 
-  void finish() {
-    ps_end_utt(m_ps);
-    m_started = false;
-    if (m_loud_frames < static_cast<int>(m_tuning.speech_seconds * 100)) {
-      m_result.nothing_heard = true;
-      return;
-    }
-    // The path's words are a subsequence of the line's; each is matched to the first word of
-    // the line after the one matched before.
-    std::size_t next = 0;
-    for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
-      const std::string word = path_word(ps_seg_word(seg));
-      const auto found = std::find(m_keys.begin() + static_cast<long>(next), m_keys.end(), word);
-      if (found == m_keys.end()) continue;
-      next = static_cast<std::size_t>(found - m_keys.begin());
-      m_result.heard[next++] = true;
+  // The model was trained with each utterance's cepstra less their mean over the utterance:
+  // the search starts from this recording's own mean, as it would on the whole recording.
+  void measure_mean(const int16* pcm, std::size_t n) {
+    fe_t* fe = ps_get_fe(m_ps);
+    while (n > 0) {
+      int32 frames = kCepstraFrames;
+      fe_process_frames(fe, &pcm, &n, m_cepstra, &frames, nullptr);
+      add_to_mean(frames);
+      if (frames == 0) break;
     }
   }
 
+  void end_mean() {
+    int32 frames = 0;
+    fe_end_utt(ps_get_fe(m_ps), m_cepstra[0], &frames);
+    add_to_mean(frames);
+    if (m_mean_frames == 0) {
+      m_mean = m_decoder.initial_mean;
+      return;
+    }
+    for (auto& m : m_mean) m /= static_cast<mfcc_t>(m_mean_frames);
+  }
+
+  void add_to_mean(int32 frames) {
+    for (int32 f = 0; f < frames; ++f)
+      for (std::size_t c = 0; c < m_mean.size(); ++c) m_mean[c] += m_cepstra[f][c];
+    m_mean_frames += frames;
+  }
+
+  bool quiet() const { return m_loud_frames < static_cast<int>(m_tuning.speech_seconds * 100); }
+
+  // The line's words on the best path, and how much of the speech went to the garbage phones.
+  // The path's words are a subsequence of the line's; each is matched to the first word of
+  // the line after the one matched before.
+  void read_line_path() {
+    std::size_t next = 0;
+    for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
+      const char* name = ps_seg_word(seg);
+      int first = 0, last = 0;
+      ps_seg_frames(seg, &first, &last);
+      const int frames = std::max(0, last - first + 1);
+      if (name[0] == kGarbageMark) {
+        m_garbage_frames += frames;
+        continue;
+      }
+      const std::string word = path_word(name);
+      const auto found = std::find(m_keys.begin() + static_cast<long>(next), m_keys.end(), word);
+      if (found == m_keys.end()) continue;
+      next = static_cast<std::size_t>(found - m_keys.begin());
+      m_path.push_back(next++);
+      m_word_frames += frames;
+    }
+  }
+
+  bool finish() {
+    m_done = true;
+    if (quiet()) {
+      m_result.nothing_heard = true;
+      return true;
+    }
+    // When most of what was said is not the line's, the words found in it were found by
+    // chance: a short word fits somewhere in any sentence.
+    const int spoken = m_garbage_frames + m_word_frames;
+    if (spoken == 0 || m_garbage_frames > m_tuning.max_garbage_share * spoken) return true;
+    for (std::size_t i : m_path) m_result.heard[i] = true;
+    return true;
+  }
+
   std::unique_lock<std::mutex> m_lock;
+  SphinxHearer::Decoder& m_decoder;
   ps_decoder_t* m_ps;
   HearingTuning m_tuning;
   std::vector<float> m_samples;
   Resampler m_resampler;
+  std::vector<int16> m_pcm;  // the recording at the model's rate
   std::vector<std::string> m_keys;
   HeardLine m_result;
-  bool m_started = false;
-  std::size_t m_at = 0;  // resampled samples heard so far
+  bool m_searchable = false;
+  bool m_searching = false;  // an utterance is open
+  bool m_done = false;
+  std::size_t m_at = 0;  // samples of m_pcm measured, then searched
   double m_frame_energy = 0;
   std::size_t m_frame_fill = 0;
   int m_loud_frames = 0;
+  std::vector<mfcc_t> m_mean;
+  long m_mean_frames = 0;
+  mfcc_t** m_cepstra = nullptr;     // the decoder's
+  std::vector<std::size_t> m_path;  // the line's words on the best path
+  int m_garbage_frames = 0, m_word_frames = 0;
 };
 
 }  // namespace
@@ -214,6 +316,9 @@ std::unique_ptr<SphinxHearer> SphinxHearer::open(const HearingModel& model, std:
       return nullptr;
     }
   }
+  feat_t* features = ps_get_feat(decoder->ps);
+  decoder->initial_mean.resize(static_cast<std::size_t>(feat_cepsize(features)));
+  cmn_live_get(features->cmn_struct, decoder->initial_mean.data());
   return std::unique_ptr<SphinxHearer>(new SphinxHearer(std::move(decoder), tuning));
 }
 
@@ -231,7 +336,7 @@ HeardLine SphinxHearer::hear(std::span<const float> samples, int rate, std::stri
 
 std::unique_ptr<HearingPass> SphinxHearer::start(std::span<const float> samples, int rate,
                                                  std::string_view line_text) {
-  return std::make_unique<SphinxPass>(m_decoder->ps, m_in_use, m_tuning, samples, rate, line_text);
+  return std::make_unique<SphinxPass>(*m_decoder, m_in_use, m_tuning, samples, rate, line_text);
 }
 
 bool SphinxHearer::busy() const {

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (auto* stage : {speech_stage, tracks_stage, portraits_stage, fonts_stage, sections_stage,
-                      speech_model_stage, verify_stage, listen_stage})
+                      speech_model_stage, verify_stage, listen_stage, hearing_stage})
     if (!stage(build)) return 1;
   print_summary(build,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
