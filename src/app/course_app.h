@@ -10,6 +10,7 @@
 #include "app/frame_clock.h"
 #include "audio/mixer.h"
 #include "platform/platform.h"
+#include "recorder/practice_hearing.h"
 #include "scene/library.h"
 #include "scene/scene.h"
 #include "scene/script_registry.h"
@@ -27,13 +28,15 @@ class CourseApp {
   using FrameOutput =
       std::function<void(std::span<const audio::StreamRequest> streams, int frames)>;
 
-  // `more_classes` may register classes beside the subsystems' own (tests use it). The whole
-  // content is here.
+  // `more_classes` may register classes beside the subsystems' own (tests use it); `hearing`
+  // (none: the recorder gives no feedback) must outlive the app. The whole content is here.
   CourseApp(scene::Library library, platform::Platform& platform,
-            const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
+            const std::function<void(scene::ScriptRegistry&)>& more_classes = {},
+            recorder::PracticeHearing* hearing = nullptr);
   // With `arrival`, what of the content is still to come.
   CourseApp(scene::Library library, platform::Platform& platform, ContentArrival arrival,
-            const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
+            const std::function<void(scene::ScriptRegistry&)>& more_classes = {},
+            recorder::PracticeHearing* hearing = nullptr);
   ~CourseApp();
 
   // Builds the scene and runs the root clip's frame 1.

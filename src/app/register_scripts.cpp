@@ -11,13 +11,13 @@
 namespace app {
 
 void register_scripts(scene::ScriptRegistry& registry, platform::Platform& platform,
-                      section::SoundArrival& arrival) {
+                      section::SoundArrival& arrival, recorder::PracticeHearing* hearing) {
   shell::register_classes(registry, platform);
   conversation::register_classes(registry, arrival);
   grammar::register_classes(registry, arrival);
   vocabulary::register_classes(registry);
   quiz::register_classes(registry);
-  recorder::register_classes(registry, platform);
+  recorder::register_classes(registry, platform, hearing);
   registry.add(section::ArrivalLook::kClassName, scene::make_script<section::ArrivalLook>(),
                {.children = {"title", "amount", "bar"}});
 }

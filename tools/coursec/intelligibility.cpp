@@ -19,12 +19,7 @@
 
 namespace coursec {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// A stretch of a decoded track, mono (the left channel).
-std::vector<float> cut(audio::Decoder& decoder, long long begin, long long end) {
+std::vector<float> cut_track(audio::Decoder& decoder, long long begin, long long end) {
   std::vector<float> mono;
   if (end <= begin || !decoder.seek(begin)) return mono;
   std::vector<float> stereo(2 * 8192);
@@ -38,9 +33,7 @@ std::vector<float> cut(audio::Decoder& decoder, long long begin, long long end) 
   return mono;
 }
 
-// The part of `samples` between the first and the last sound louder than about -50 dBFS, and
-// `margin` samples of what lies around it.
-std::vector<float> without_silence(const std::vector<float>& samples, long margin = 0) {
+std::vector<float> without_silence(const std::vector<float>& samples, long margin) {
   constexpr float kFloor = 0.003f;
   const auto loud = [](float s) { return std::fabs(s) > kFloor; };
   auto first = std::find_if(samples.begin(), samples.end(), loud);
@@ -51,9 +44,9 @@ std::vector<float> without_silence(const std::vector<float>& samples, long margi
   return std::vector<float>(first, last);
 }
 
-// The recogniser hears a line with the quiet before and after it, as the learner does: cut
-// right at the first sound, its first word is often lost.
-constexpr long kHeardMargin = kSpeechRate / 4;
+namespace {
+
+namespace fs = std::filesystem;
 
 // Cached records are a few lines of text: one value a line.
 std::vector<std::string> read_record(const fs::path& path) {
@@ -89,13 +82,14 @@ void listen_to(const LineInBundle& in, HeardLine& out, Recogniser& ears, audio::
     const auto file = folder.open(in.track_audio.filename().string());
     if (decoder.is_open() || (file.asset && decoder.open(file.asset))) {
       const long long first_end = out.has_second ? in.slow_begin : in.segment_end;
-      const auto first = cut(decoder, in.segment_begin, first_end);
+      const auto first = cut_track(decoder, in.segment_begin, first_end);
       // The second reading follows the first after a pause: it is heard from within that
       // pause, as the first is from within the quiet before it.
       const auto second =
-          out.has_second ? cut(decoder, std::max(in.segment_begin, in.slow_begin - kHeardMargin),
-                               in.segment_end)
-                         : std::vector<float>{};
+          out.has_second
+              ? cut_track(decoder, std::max(in.segment_begin, in.slow_begin - kHeardMargin),
+                          in.segment_end)
+              : std::vector<float>{};
       const int rate = decoder.rate();
       const auto first_speech = without_silence(first);
       char numbers[64];

@@ -13,12 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "audio/decoder.h"
 #include "course_source.h"
 #include "grammar_symbols.h"
 #include "listening.h"
 #include "track_layout.h"
 
 namespace coursec {
+
+// A stretch of a decoded track, mono (the left channel).
+std::vector<float> cut_track(audio::Decoder& decoder, long long begin, long long end);
+// The part of `samples` between the first and the last sound louder than about -50 dBFS, and
+// `margin` samples of what lies around it.
+std::vector<float> without_silence(const std::vector<float>& samples, long margin = 0);
+// The recogniser hears a line with the quiet before and after it, as the learner does: cut
+// right at the first sound, its first word is often lost.
+inline constexpr long kHeardMargin = 44100 / 4;
 
 // Where one line's speech sits in the bundle.
 struct LineInBundle {

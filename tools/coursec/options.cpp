@@ -22,8 +22,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
       o.engine_voices = true;
     } else if (a == "--pitches") {
       o.pitches = true;
+    } else if (a == "--hearing-report") {
+      o.hearing_report = true;
     } else if (a == "--content" || a == "--out" || a == "--cache" || a == "--fonts" ||
-               a == "--jobs" || a == "--warn-above") {
+               a == "--jobs" || a == "--warn-above" || a == "--hearing-every") {
       auto v = value();
       if (!v) return std::nullopt;
       if (a == "--content") o.content = *v;
@@ -31,13 +33,15 @@ std::optional<Options> parse_options(int argc, char** argv) {
       if (a == "--cache") o.cache = *v;
       if (a == "--fonts") o.fonts = *v;
       if (a == "--jobs") o.jobs = std::atoi(v->c_str());
+      if (a == "--hearing-every") o.hearing_every = std::max(1, std::atoi(v->c_str()));
       if (a == "--warn-above") o.warn_above = std::atof(v->c_str()) / 100.0;
     } else {
       std::cerr << "coursec: unknown argument '" << a << "'\n"
                 << "usage: coursec --content DIR --out DIR [--cache DIR] [--fonts DIR] [--jobs N] "
                    "[--check]\n"
                 << "               [--listen [--engine-voices] [--warn-above PERCENT]] "
-                   "[--pitches]\n";
+                   "[--pitches]\n"
+                << "               [--hearing-report [--hearing-every N]]\n";
       return std::nullopt;
     }
   }

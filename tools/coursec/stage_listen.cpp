@@ -11,10 +11,6 @@
 
 namespace coursec {
 
-namespace {
-
-// Where each line's speech sits in the built bundle: its segment from its label to the cue
-// after it, as the app plays it, with the speech it was made of for the check's cache.
 std::vector<LineInBundle> lines_in_bundle(const Build& build) {
   const auto lines = build.text.lines();
   const long long spf = build.timing.samples_per_frame;
@@ -56,6 +52,8 @@ std::vector<LineInBundle> lines_in_bundle(const Build& build) {
   });
   return in_bundle;
 }
+
+namespace {
 
 // The same words in the engine's voice alone, unshifted and at its own speed.
 void add_engine_voices(const Build& build, std::vector<LineInBundle>& in_bundle) {

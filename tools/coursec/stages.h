@@ -13,6 +13,7 @@
 #include "conversation_symbols.h"
 #include "course_source.h"
 #include "grammar_symbols.h"
+#include "intelligibility.h"
 #include "narration_audio.h"
 #include "scene/library.h"
 #include "speech.h"
@@ -31,6 +32,8 @@ struct Options {
   bool listen = false;
   bool engine_voices = false;
   bool pitches = false;
+  bool hearing_report = false;
+  int hearing_every = 1;  // the report hears every nth line only
   double warn_above = 0.5;
 };
 
@@ -86,6 +89,9 @@ bool fonts_stage(Build& build);
 // Writes the sections' generated symbols, the grammar narration and the background music, and
 // copies the authored bundle files.
 bool sections_stage(Build& build);
+// Writes the speech recogniser's files: the course's pronouncing dictionary, every word of
+// every line, and the acoustic model.
+bool speech_model_stage(Build& build);
 // Loads the written bundle as the app does, and checks that its fonts hold every character of
 // its texts.
 bool verify_stage(Build& build);
@@ -94,5 +100,11 @@ bool verify_stage(Build& build);
 bool plan_stage(Build& build);
 // With --listen or --pitches: the intelligibility check and the pitch table.
 bool listen_stage(Build& build);
+// With --hearing-report: how well the recorder's hearer tells the words of a line said.
+bool hearing_stage(Build& build);
+
+// Where each line's speech sits in the built bundle: its segment from its label to the cue
+// after it, as the app plays it, with the speech it was made of for the check's cache.
+std::vector<LineInBundle> lines_in_bundle(const Build& build);
 
 }  // namespace coursec

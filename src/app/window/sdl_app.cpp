@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/course_app.h"
+#include "app/practice_hearing.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_session.h"
@@ -44,7 +45,10 @@ int run_window(const ContentLoad& load, const WindowOptions& options, std::ostre
   auto output = session.open_sound_output(kDeviceBufferFrames, err);
   const SDL_AudioDeviceID sound_device = output ? output->device_id() : 0;
   platform::sdl::SdlPlatform platform(window.get(), options.windowed);
-  app::CourseApp course(std::move(content->library), platform, std::move(content->arrival));
+  // A recording is heard on a thread, so that no frame waits for it.
+  app::BundleHearing hearing(content->library.speech, speech::HearingPolicy::on_thread);
+  app::CourseApp course(std::move(content->library), platform, std::move(content->arrival), {},
+                        &hearing);
   course.scene().set_problem_reporter(
       [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
   render::Renderer renderer(course.library());

@@ -3,6 +3,7 @@
 // The conversation clips with their real classes on a small timeline: every segment is 9
 // frames of "speech" ending on a cue, so that tests can count ticks exactly.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,11 @@ inline constexpr int kSegmentFrames = 10;  // label frame + 8 frames, then the c
 
 class MiniCourse {
  public:
+  // Lets a test add clips and classes of its own before the scene starts.
+  using Extend = std::function<void(scene::Library&, scene::ScriptRegistry&)>;
+
   // `selector_frames` beyond 4 carry no pause label.
-  explicit MiniCourse(int selector_frames = 4) {
+  explicit MiniCourse(int selector_frames = 4, const Extend& extend = {}) {
     m_library.symbols.reserve(64);  // add() hands out references into the list
     add(kPortraits, 2, false, {{"nophoto", 1}, {"speaker", 2}});
     scene::SymbolDef& lines = add(kLines, kLineCount, true, {}, kLineScriptClass);
@@ -74,6 +78,7 @@ class MiniCourse {
     m_library.root = static_cast<int>(m_library.symbols.size()) - 1;
 
     register_classes(m_registry, m_arrival);
+    if (extend) extend(m_library, m_registry);
     m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
     m_scene->start();
   }
