@@ -25,14 +25,13 @@ BundleHearing::BundleHearing(std::optional<scene::SpeechModelDef> model,
 
 BundleHearing::~BundleHearing() = default;
 
+// Tried again at each opening until it succeeds: on a page, the model may still be on its way.
 bool BundleHearing::open() {
-  if (!m_tried) {
-    m_tried = true;
-    if (m_model && !m_model->model_folder.empty())
-      m_hearer = speech::SphinxHearer::open({m_model->model_folder, m_model->dictionary}, m_error);
-    else
-      m_error = "the content has no speech model";
-  }
+  if (m_hearer) return true;
+  if (m_model && !m_model->model_folder.empty())
+    m_hearer = speech::SphinxHearer::open({m_model->model_folder, m_model->dictionary}, m_error);
+  else
+    m_error = "the content has no speech model";
   return m_hearer != nullptr;
 }
 

@@ -30,7 +30,6 @@ class BundleHearing final : public recorder::PracticeHearing {
  private:
   std::optional<scene::SpeechModelDef> m_model;
   speech::HearingPolicy m_policy;
-  bool m_tried = false;
   std::unique_ptr<speech::LineHearer> m_hearer;
   std::string m_error;
 };

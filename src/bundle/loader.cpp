@@ -34,7 +34,7 @@ struct SymbolEntry {
 class BundleLoader {
  public:
   BundleLoader(const FileSource& source, const LoadOptions& options)
-      : m_opener(source), m_assets(m_opener, options) {}
+      : m_opener(source), m_assets(m_opener, options), m_pending(options.pending) {}
 
   LoadResult load();
 
@@ -49,6 +49,7 @@ class BundleLoader {
 
   FileOpener m_opener;
   AssetChecker m_assets;
+  const std::map<std::string, std::int64_t>& m_pending;
   ProblemList m_problems;
   std::size_t m_budget = limits::kMaxValues;
   std::vector<std::unique_ptr<BundleFile>> m_files;
@@ -215,7 +216,7 @@ LoadResult BundleLoader::load() {
     if (const YamlNode* stage = map.require("stage")) read_stage(cx, *stage);
     if (const YamlNode* fonts = map.find("fonts")) read_fonts(cx, *fonts);
     if (const YamlNode* speech = map.find("speech"))
-      m_library.speech = read_speech_model(cx, *speech, m_opener);
+      m_library.speech = read_speech_model(cx, *speech, m_opener, m_pending);
     root_node = map.require("root");
     if (const YamlNode* symbols = map.find("symbols")) collect_symbols(cx, *main, *symbols);
     if (const YamlNode* include = map.find("include")) read_includes(cx, *include);

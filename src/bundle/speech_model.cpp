@@ -210,8 +210,9 @@ std::optional<DictionaryProblem> dictionary_problem(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<scene::SpeechModelDef> read_speech_model(Context& cx, const YamlNode& node,
-                                                       FileOpener& files) {
+std::optional<scene::SpeechModelDef> read_speech_model(
+    Context& cx, const YamlNode& node, FileOpener& files,
+    const std::map<std::string, std::int64_t>& pending) {
   Context::Scope scope(cx, "speech");
   MapReader map(cx, node, {"model", "dictionary"});
   if (!map.is_map()) return std::nullopt;
@@ -221,9 +222,17 @@ std::optional<scene::SpeechModelDef> read_speech_model(Context& cx, const YamlNo
   const auto folder = read_path(cx, *model);
   const auto dict = read_path(cx, *dictionary);
   if (!folder || !dict) return std::nullopt;
+  const auto model_def = [&] {
+    return scene::SpeechModelDef{files.source().disk_path(*folder), files.source().disk_path(*dict)};
+  };
   bool ok = true;
+  bool arriving = pending.count(*dict) > 0;
   for (const char* name : kSpeechModelFiles) {
     const std::string path = *folder + "/" + name;
+    if (pending.count(path)) {
+      arriving = true;
+      continue;
+    }
     const OpenedFile opened = files.open(path);
     if (!opened.asset) {
       if (!opened.told) cx.error(*model, describe_refusal(path, opened));
@@ -235,6 +244,7 @@ std::optional<scene::SpeechModelDef> read_speech_model(Context& cx, const YamlNo
       ok = false;
     }
   }
+  if (arriving) return ok ? std::optional(model_def()) : std::nullopt;
   const OpenedFile opened = files.open(*dict);
   if (!opened.asset) {
     if (!opened.told) cx.error(*dictionary, describe_refusal(*dict, opened));
@@ -251,7 +261,7 @@ std::optional<scene::SpeechModelDef> read_speech_model(Context& cx, const YamlNo
     return std::nullopt;
   }
   if (!ok) return std::nullopt;
-  return scene::SpeechModelDef{files.source().disk_path(*folder), files.source().disk_path(*dict)};
+  return model_def();
 }
 
 }  // namespace bundle

@@ -5,6 +5,8 @@
 // file is present and as long as its own header says, each dictionary line is a word and its
 // phones. The recorder loads them when it first opens.
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,8 +20,11 @@ namespace bundle {
 inline constexpr const char* kSpeechModelFiles[] = {
     "mdef", "means", "variances", "transition_matrices", "sendump", "feat.params", "noisedict"};
 
-std::optional<scene::SpeechModelDef> read_speech_model(Context& cx, const YamlNode& node,
-                                                       FileOpener& files);
+// A file in `pending` is still on its way: it is not looked at now, and the recorder cannot
+// hear until the whole model has arrived.
+std::optional<scene::SpeechModelDef> read_speech_model(
+    Context& cx, const YamlNode& node, FileOpener& files,
+    const std::map<std::string, std::int64_t>& pending = {});
 
 // Why a model file's bytes cannot be the file `name` of the model (empty when they can): the
 // binary ones say in their header how long they are.

@@ -21,6 +21,11 @@ bool is_sound_file(const std::string& path) {
   return false;
 }
 
+// The recorder's speech recogniser: only the recorder reads it, and not before it opens.
+bool is_speech_model_file(const std::string& path) {
+  return path.starts_with(std::string(kSpeechFolder) + "/");
+}
+
 // The bundle's files, '/'-separated and sorted; the plan itself and the build's own stamps
 // (names starting with a dot) are no part of it.
 std::vector<std::string> bundle_files(const fs::path& out) {
@@ -98,7 +103,7 @@ bool plan_stage(Build& build) {
 
   std::vector<std::string> picture;
   for (const std::string& path : files)
-    if (!is_sound_file(path)) picture.push_back(path);
+    if (!is_sound_file(path) && !is_speech_model_file(path)) picture.push_back(path);
   bool ok = add_stage("picture", picture);
   for (const Lesson& lesson : build.text.lessons) {
     std::vector<std::string> needs = lesson_sounds(build, lesson);
@@ -108,6 +113,10 @@ bool plan_stage(Build& build) {
   }
   for (const GrammarTopic& topic : build.topics)
     ok = ok && add_stage("topic" + std::to_string(topic.number), topic_sounds(build, topic.number));
+  std::vector<std::string> speech;
+  for (const std::string& path : files)
+    if (is_speech_model_file(path)) speech.push_back(path);
+  ok = ok && add_stage("speech", speech);
   std::vector<std::string> rest;
   for (const std::string& path : files)
     if (!listed.count(path)) rest.push_back(path);

@@ -17,7 +17,7 @@ constexpr const char* kOwnWords = "pronunciations.yaml";
 
 bool speech_model_stage(Build& build) {
   const std::filesystem::path source = kSourceModel;
-  const std::filesystem::path out = build.options.out / "speech";
+  const std::filesystem::path out = build.options.out / kSpeechFolder;
   const std::string cmu = read_file(source / "cmudict-en-us.dict");
   if (cmu.empty()) {
     std::cerr << "coursec: " << (source / "cmudict-en-us.dict").string()

@@ -92,6 +92,8 @@ bool sections_stage(Build& build);
 // Writes the speech recogniser's files: the course's pronouncing dictionary, every word of
 // every line, and the acoustic model.
 bool speech_model_stage(Build& build);
+// The bundle's folder of the recogniser's files.
+inline constexpr const char* kSpeechFolder = "speech";
 // Loads the written bundle as the app does, and checks that its fonts hold every character of
 // its texts.
 bool verify_stage(Build& build);
