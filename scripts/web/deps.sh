@@ -26,6 +26,8 @@ pins=(
   yaml-cpp=0.7.0+dfsg-8
   libsdl2=2.26.5+dfsg-1
   googletest=1.12.1-0.2
+  sphinxbase=0.8+5prealpha+1-16
+  pocketsphinx=0.8+5prealpha+1-15
 )
 
 jobs=${WEB_JOBS:-$(nproc)}
@@ -172,6 +174,22 @@ build_googletest() {
 build_libsdl2() {
   cmake_build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
     -DSDL_PTHREADS=OFF
+}
+
+# The speech recogniser: its C libraries only, no Python, no audio devices (the course hands it
+# the recording). The JSGF parser's configure check asks for bison, though the tarball has the
+# generated parser.
+build_sphinxbase() {
+  configure_build --without-python --without-lapack
+  emmake make -C src/libsphinxbase -j "$jobs" install
+  emmake make -C include install
+  emmake make install-pkgconfigDATA
+}
+build_pocketsphinx() {
+  configure_build --without-python --with-sphinxbase="$prefix"
+  emmake make -C src/libpocketsphinx -j "$jobs" install
+  emmake make -C include install
+  emmake make install-pkgconfigDATA
 }
 
 started=$SECONDS
