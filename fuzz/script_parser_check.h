@@ -73,6 +73,7 @@ class ArgsChecker : public Handlers {
     expect(a.count >= 0 && a.count <= 100'000'000, "mic feed count out of range");
     expect(std::isfinite(a.value) && a.value > 0, "mic feed frequency not positive");
   }
+  void mic_feed_file(const Args& a) override { word(a.path); }
   void screenshot(const Args& a) override { word(a.path); }
   void audio(const Args& a) override { word(a.path); }
   void audio_stop(const Args&) override {}
@@ -83,6 +84,7 @@ class ArgsChecker : public Handlers {
   void display(const Args&) override {}
   void find(const Args& a) override { word(a.path); }
   void info(const Args& a) override { word(a.path); }
+  void feedback(const Args&) override {}
 
  private:
   void expect(bool ok, const char* what) {

@@ -5,6 +5,7 @@
 # listed are removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target course -j "${COURSE_JOBS:-$(nproc)}"
@@ -21,8 +22,10 @@ for script in tests/screens/scripts/*.txt; do
   # A screen script prints nothing: anything it prints (a clip that is absent, an `until` that
   # does not arrive) means that it no longer reaches its screen, and its picture is left as it
   # was.
+  # The scripts' own files (a sound fed as the microphone) go to the work folder.
   if ! printed=$({ cat "$script"; echo "screenshot $work/$name.png"; } |
-                 ./build/course --headless --script - 2>&1) || [ -n "$printed" ]; then
+                 (cd "$work" && "$root/build/course" --headless --script -) 2>&1) ||
+     [ -n "$printed" ]; then
     echo "screens: $script did not reach its screen:" >&2
     echo "$printed" >&2
     status=1

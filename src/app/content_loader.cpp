@@ -6,6 +6,7 @@
 #include "platform/headless/headless_platform.h"
 #include "render/font_set.h"
 #include "render/png_image.h"
+#include "speech/sphinx_hearer.h"
 
 namespace app {
 
@@ -18,6 +19,16 @@ std::vector<bundle::Problem> check_contracts(const scene::Library& library) {
   scene::ScriptRegistry classes;
   register_scripts(classes, unused);
   return contract_problems(library, classes);
+}
+
+// The recogniser's model read whole by the recogniser, as the recorder will read it.
+std::vector<bundle::Problem> check_speech_model(const scene::SpeechModelDef& model) {
+  bundle::ProblemList problems;
+  if (model.model_folder.empty()) return problems.take();
+  std::string error;
+  if (!speech::SphinxHearer::open({model.model_folder, model.dictionary}, error))
+    problems.add(std::string(bundle::kBundleFile), 0, "speech: " + error);
+  return problems.take();
 }
 
 }  // namespace
@@ -40,6 +51,9 @@ std::optional<scene::Library> load_content(const std::filesystem::path& folder, 
        .check_image = render::check_png,
        .check_font = render::check_font});
   if (result.ok()) result.problems = check_contracts(*result.library);
+  if (result.ok() && result.problems.empty() && sounds == SoundCheck::Whole &&
+      result.library->speech)
+    result.problems = check_speech_model(*result.library->speech);
   if (!result.problems.empty()) {
     err << "course: the content in '" << folder.string() << "' has problems:\n"
         << bundle::format_problems(result.problems);

@@ -5,11 +5,12 @@
 namespace app {
 
 CourseApp::CourseApp(scene::Library library, platform::Platform& platform,
-                     const std::function<void(scene::ScriptRegistry&)>& more_classes)
+                     const std::function<void(scene::ScriptRegistry&)>& more_classes,
+                     recorder::PracticeHearing* hearing)
     : m_library(std::move(library)),
       m_platform(platform),
       m_clock(audio::kOutputRate, m_library.stage.fps) {
-  register_scripts(m_registry, m_platform);
+  register_scripts(m_registry, m_platform, hearing);
   if (more_classes) more_classes(m_registry);
   m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
 }

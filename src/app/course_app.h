@@ -9,6 +9,7 @@
 #include "app/frame_clock.h"
 #include "audio/mixer.h"
 #include "platform/platform.h"
+#include "recorder/practice_hearing.h"
 #include "scene/library.h"
 #include "scene/scene.h"
 #include "scene/script_registry.h"
@@ -26,9 +27,11 @@ class CourseApp {
   using FrameOutput =
       std::function<void(std::span<const audio::StreamRequest> streams, int frames)>;
 
-  // `more_classes` may register classes beside the subsystems' own (tests use it).
+  // `more_classes` may register classes beside the subsystems' own (tests use it); `hearing`
+  // (none: the recorder gives no feedback) must outlive the app.
   CourseApp(scene::Library library, platform::Platform& platform,
-            const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
+            const std::function<void(scene::ScriptRegistry&)>& more_classes = {},
+            recorder::PracticeHearing* hearing = nullptr);
   ~CourseApp();
 
   // Builds the scene and runs the root clip's frame 1.

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/content_loader.h"
 #include "app/course_app.h"
+#include "app/practice_hearing.h"
 #include "app/script_driver.h"
 #include "app/window/sdl_app.h"
 #include "platform/headless/headless_platform.h"
@@ -27,7 +28,9 @@ std::filesystem::path program_path([[maybe_unused]] const char* argv0) {
 int run_headless(const app::Options& options, scene::Library library) {
   platform::headless::HeadlessPlatform platform(
       [](const std::string& line) { std::cout << line << '\n'; });
-  app::CourseApp course(std::move(library), platform);
+  // Heard at the first poll, so that a run is repeatable.
+  app::BundleHearing hearing(library.speech, speech::HearingPolicy::at_first_poll);
+  app::CourseApp course(std::move(library), platform, {}, &hearing);
   course.scene().set_problem_reporter(
       [](const std::string& problem) { std::cerr << "warning: " << problem << '\n'; });
   course.start();

@@ -9,13 +9,14 @@
 
 namespace app {
 
-void register_scripts(scene::ScriptRegistry& registry, platform::Platform& platform) {
+void register_scripts(scene::ScriptRegistry& registry, platform::Platform& platform,
+                      recorder::PracticeHearing* hearing) {
   shell::register_classes(registry, platform);
   conversation::register_classes(registry);
   grammar::register_classes(registry);
   vocabulary::register_classes(registry);
   quiz::register_classes(registry);
-  recorder::register_classes(registry, platform);
+  recorder::register_classes(registry, platform, hearing);
 }
 
 }  // namespace app

@@ -134,12 +134,13 @@ const std::array kCommands{
     Command{"type", "type PATH TEXT", 0, kAny, typed_text, &H::type},
     Command{"drag", "drag PATH VALUE", 2, 2, slider_value, &H::drag},
     Command{"set", "set PATH VALUE", 2, 2, slider_value, &H::set},
-    Command{"mic", "mic permission ... | mic device ... | mic feed N [HZ]", 0, kAny, nullptr,
-            nullptr},
+    Command{"mic", "mic permission ... | mic device ... | mic feed N [HZ] | mic feed-file FILE", 0,
+            kAny, nullptr, nullptr},
     Command{"mic permission", "mic permission granted|denied|undetermined", 1, 1, permission_answer,
             &H::mic_permission},
     Command{"mic device", "mic device present|absent", 1, 1, mic_presence, &H::mic_device},
     Command{"mic feed", "mic feed N [HZ]", 1, 2, sine_feed, &H::mic_feed},
+    Command{"mic feed-file", "mic feed-file FILE", 1, 1, first_word, &H::mic_feed_file},
     Command{"screenshot", "screenshot FILE", 1, 1, first_word, &H::screenshot},
     Command{"audio", "audio FILE | audio stop", 1, 1, first_word, &H::audio},
     Command{"audio stop", "audio FILE | audio stop", 0, 0, no_args, &H::audio_stop},
@@ -150,6 +151,7 @@ const std::array kCommands{
     Command{"display", "display", 0, 0, no_args, &H::display},
     Command{"find", "find NAME", 1, 1, first_word, &H::find},
     Command{"info", "info PATH", 1, 1, first_word, &H::info},
+    Command{"feedback", "feedback", 0, 0, no_args, &H::feedback},
 };
 
 const Command* row(std::string_view name) {

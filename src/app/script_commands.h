@@ -24,7 +24,8 @@ struct Args {
   double value = 0;     // `drag`, `set`: the slider's value; `mic feed`: the frequency
 };
 
-// What each command does. The script driver implements them; a handler may throw WriteFailed.
+// What each command does. The script driver implements them; a handler may throw WriteFailed
+// or ReadFailed.
 class Handlers {
  public:
   virtual ~Handlers() = default;
@@ -44,6 +45,7 @@ class Handlers {
   virtual void mic_permission(const Args&) = 0;
   virtual void mic_device(const Args&) = 0;
   virtual void mic_feed(const Args&) = 0;
+  virtual void mic_feed_file(const Args&) = 0;
   virtual void screenshot(const Args&) = 0;
   virtual void audio(const Args&) = 0;
   virtual void audio_stop(const Args&) = 0;
@@ -54,6 +56,7 @@ class Handlers {
   virtual void display(const Args&) = 0;
   virtual void find(const Args&) = 0;
   virtual void info(const Args&) = 0;
+  virtual void feedback(const Args&) = 0;
 };
 
 using Words = std::vector<std::string>;
@@ -71,6 +74,11 @@ struct Command {
 
 // A file a command was to write could not be written.
 struct WriteFailed {
+  std::string message;
+};
+
+// A file a command was to read could not be read, or does not hold what it should.
+struct ReadFailed {
   std::string message;
 };
 

@@ -1,11 +1,18 @@
 #include "app/script_driver.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 
+#include "audio/mono_sound.h"
 #include "base/float_chars.h"
+#include "recorder/practice_feedback.h"
+#include "recorder/voice_recorder.h"
 #include "render/hit_test.h"
 #include "scene/clip_script.h"
 #include "scene/text_editing.h"
+#include "speech/resample.h"
 
 namespace app {
 
@@ -41,6 +48,7 @@ render::Renderer& ScriptDriver::renderer() {
 }
 
 void ScriptDriver::step() {
+  deliver_fed_file();
   m_app.run_frame([this](std::span<const audio::StreamRequest> streams,
                          int frames) { m_platform.mix_period(streams, frames); },
                   [this] { return exiting(); });
@@ -71,6 +79,8 @@ std::optional<int> ScriptDriver::run_line(std::string_view line, int number) {
     if (parsed.command) (static_cast<script::Handlers&>(*this).*parsed.command->run)(parsed.args);
   } catch (const script::WriteFailed& e) {
     return fail(e.message, kCannotWrite);
+  } catch (const script::ReadFailed& e) {
+    return fail(e.message, kCannotRead);
   }
   if (exiting()) return m_platform.exit_code();
   return std::nullopt;
@@ -196,6 +206,36 @@ void ScriptDriver::mic_feed(const script::Args& a) {
   m_platform.microphone().feed(static_cast<int>(a.count), a.value);
 }
 
+void ScriptDriver::mic_feed_file(const script::Args& a) {
+  std::ifstream file(a.path, std::ios::binary);
+  if (!file.is_open()) throw script::ReadFailed{"cannot read '" + a.path + "'"};
+  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string error;
+  auto sound =
+      audio::read_mono(std::make_shared<base::MemoryAsset>(a.path, std::move(bytes)), error);
+  if (!sound) throw script::ReadFailed{"'" + a.path + "' is not a sound file: " + error};
+  const int rate = m_platform.microphone().sample_rate();
+  if (sound->rate == rate) {
+    m_fed = std::move(sound->samples);
+  } else {
+    const speech::Resampler resampler(sound->samples, sound->rate, rate);
+    m_fed.resize(resampler.output_size());
+    resampler.fill(0, m_fed);
+  }
+  m_fed_at = 0;
+  m_deliveries = 0;
+}
+
+void ScriptDriver::deliver_fed_file() {
+  if (m_fed_at >= m_fed.size()) return;
+  const FrameClock clock(m_platform.microphone().sample_rate(), m_app.library().stage.fps);
+  const std::size_t size = std::min(static_cast<std::size_t>(clock.period_frames(m_deliveries++)),
+                                    m_fed.size() - m_fed_at);
+  m_platform.microphone().deliver(std::span<const float>(m_fed).subspan(m_fed_at, size));
+  m_fed_at += size;
+  if (m_fed_at >= m_fed.size()) m_fed = {};
+}
+
 void ScriptDriver::screenshot(const script::Args& a) {
   render::Framebuffer frame = renderer().make_framebuffer();
   renderer().draw(m_app.scene(), frame);
@@ -261,6 +301,13 @@ void ScriptDriver::info(const script::Args& a) {
   const std::string& cls = c->symbol().class_name;
   print(a.path + " class=" + (cls.empty() ? "-" : cls) + " frames=" +
         std::to_string(c->total_frames()) + " labels=" + labels + " actions=" + actions);
+}
+
+void ScriptDriver::feedback(const script::Args&) {
+  const scene::Clip* panel = m_app.scene().find(recorder::kPanelPath);
+  const auto* voice =
+      panel ? dynamic_cast<const recorder::VoiceRecorder*>(panel->script()) : nullptr;
+  print(voice ? recorder::feedback_report(voice->feedback()) : "feedback none");
 }
 
 }  // namespace app

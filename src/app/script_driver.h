@@ -5,12 +5,14 @@
 // end-to-end tests and by course makers to check content; docs/headless-script.md lists the
 // commands, script_commands.h holds their table.
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/course_app.h"
 #include "app/script_commands.h"
@@ -25,6 +27,7 @@ class ScriptDriver : private script::Handlers {
   // Exit codes of run() besides the app's own.
   static constexpr int kMalformed = 2;
   static constexpr int kCannotWrite = 3;
+  static constexpr int kCannotRead = 4;
 
   ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform& platform, std::ostream& out,
                std::ostream& err);
@@ -67,6 +70,7 @@ class ScriptDriver : private script::Handlers {
   void mic_permission(const script::Args&) override;
   void mic_device(const script::Args&) override;
   void mic_feed(const script::Args&) override;
+  void mic_feed_file(const script::Args&) override;
   void screenshot(const script::Args&) override;
   void audio(const script::Args&) override;
   void audio_stop(const script::Args&) override;
@@ -77,6 +81,10 @@ class ScriptDriver : private script::Handlers {
   void display(const script::Args&) override;
   void find(const script::Args&) override;
   void info(const script::Args&) override;
+  void feedback(const script::Args&) override;
+  // The next delivery of a fed file, before a frame: one a tick, each of the microphone's
+  // rate / fps samples, as a device delivers them.
+  void deliver_fed_file();
 
   CourseApp& m_app;
   platform::headless::HeadlessPlatform& m_platform;
@@ -85,6 +93,9 @@ class ScriptDriver : private script::Handlers {
   std::unique_ptr<render::Renderer> m_renderer;
   std::weak_ptr<scene::Clip> m_focus;  // the input field typed into last: it shows the caret
   scene::PointerTracker m_pointer;
+  std::vector<float> m_fed;       // the file being fed to the microphone, at its rate
+  std::size_t m_fed_at = 0;       // its next sample
+  std::int64_t m_deliveries = 0;  // deliveries of it so far
 };
 
 }  // namespace app

@@ -28,13 +28,17 @@ scene::TextFieldDef read_field(Context& cx, const YamlNode& node, bool input) {
   scene::TextFieldDef field;
   MapReader map(cx, node,
                 {"font", "size", "color", "bold", "italic", "align", "width", "height", "text",
-                 "background", "border", "max_chars"});
+                 "background", "border", "max_chars", "highlight"});
   read_text_style(map, field.style);
   if (auto width = map.number("width", 0, kMax)) field.width = *width;
   if (auto height = map.number("height", 0, kMax)) field.height = *height;
   if (auto text = map.string("text")) field.initial_text = *text;
   field.background = map.color("background");
   field.border = map.color("border");
+  if (const YamlNode* highlight = map.find("highlight"); highlight && input)
+    cx.error(*highlight, "highlight applies to text fields only");
+  else
+    field.style.highlight = map.color("highlight");
   if (const YamlNode* max_chars = map.find("max_chars"); max_chars && !input) {
     cx.error(*max_chars, "max_chars applies to input fields only");
   } else if (auto n = map.integer("max_chars", 0, limits::kMaxMaxChars)) {

@@ -122,6 +122,11 @@ std::optional<std::string> DiskSource::steps_leading_out(const std::string& path
   }
 }
 
+std::string DiskSource::disk_path(const std::string& path) const {
+  if (m_canonical.empty()) return {};
+  return (m_canonical / path).lexically_normal().string();
+}
+
 OpenedFile DiskSource::open(const std::string& path) const {
   if (m_canonical.empty()) return failed(FileStatus::Missing);
   std::error_code ec;

@@ -48,6 +48,9 @@ class FileSource {
  public:
   virtual ~FileSource() = default;
   virtual OpenedFile open(const std::string& path) const = 0;
+  // Where a file or folder of the bundle is on disk, for a reader that opens by path; empty
+  // when the bundle is not a folder.
+  virtual std::string disk_path(const std::string&) const { return {}; }
 };
 
 // Files are opened relative to the folder as it was found at the start, and only when the
@@ -60,6 +63,7 @@ class DiskSource final : public FileSource {
   DiskSource& operator=(const DiskSource&) = delete;
 
   OpenedFile open(const std::string& path) const override;
+  std::string disk_path(const std::string& path) const override;
 
  private:
   // The first steps of `path` that resolve to a place outside the folder, or nothing.
@@ -76,6 +80,7 @@ class FileOpener {
  public:
   explicit FileOpener(const FileSource& source) : m_source(source) {}
   OpenedFile open(const std::string& path);
+  const FileSource& source() const { return m_source; }
 
  private:
   const FileSource& m_source;

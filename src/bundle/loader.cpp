@@ -9,6 +9,7 @@
 #include "bundle/limits.h"
 #include "bundle/node_reader.h"
 #include "bundle/read_state.h"
+#include "bundle/speech_model.h"
 #include "bundle/structure_check.h"
 #include "bundle/symbol_reader.h"
 #include "bundle/yaml_tree.h"
@@ -119,8 +120,8 @@ void BundleLoader::read_includes(Context& cx, const YamlNode& node) {
     const BundleFile* file = open(*path, item, &cx);
     if (!file || !file->doc->root()) continue;
     Context inner(file->path, m_problems);
-    MapReader map(inner, *file->doc->root(), {"symbols", "include", "stage", "root"});
-    for (const auto key : {"include", "stage", "root"})
+    MapReader map(inner, *file->doc->root(), {"symbols", "include", "stage", "root", "speech"});
+    for (const auto key : {"include", "stage", "root", "speech"})
       if (const YamlNode* value = map.find(key))
         inner.error(*value, "'" + std::string(key) + "' belongs in " + std::string(kBundleFile) +
                                 (key == std::string_view("include")
@@ -209,9 +210,12 @@ LoadResult BundleLoader::load() {
     m_problems.add(main_path, 1, "the file is empty; it needs stage, root and symbols");
   } else if (main) {
     Context cx(main_path, m_problems);
-    MapReader map(cx, *main->doc->root(), {"stage", "root", "fonts", "include", "symbols"});
+    MapReader map(cx, *main->doc->root(),
+                  {"stage", "root", "fonts", "speech", "include", "symbols"});
     if (const YamlNode* stage = map.require("stage")) read_stage(cx, *stage);
     if (const YamlNode* fonts = map.find("fonts")) read_fonts(cx, *fonts);
+    if (const YamlNode* speech = map.find("speech"))
+      m_library.speech = read_speech_model(cx, *speech, m_opener);
     root_node = map.require("root");
     if (const YamlNode* symbols = map.find("symbols")) collect_symbols(cx, *main, *symbols);
     if (const YamlNode* include = map.find("include")) read_includes(cx, *include);

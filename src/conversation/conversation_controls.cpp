@@ -1,5 +1,7 @@
 #include "conversation/conversation_controls.h"
 
+#include <string_view>
+
 #include "conversation/lesson_map.h"
 #include "conversation/speech_track.h"
 
@@ -24,6 +26,23 @@ void play_shown_line(scene::Scene& scene) {
     track.play();
   else
     track.goto_and_play(label);
+}
+
+void play_line(scene::Scene& scene, int line) {
+  // One speech track at a time: a track left playing would speak over this line, and its late
+  // cue would start a pause that cuts this line short.
+  const std::string_view own_track = track_of_line(line);
+  for (const auto& track : kTracks)
+    if (track.name != own_track) scene.need(track.name).stop();
+  scene.need(own_track).goto_and_play(segment_label(line));
+}
+
+bool line_speaking(const scene::Scene& scene, int line) {
+  const scene::Clip* track = scene.find(track_of_line(line));
+  if (!track || !track->playing()) return false;
+  const int start = track->symbol().frame_of(segment_label(line));
+  const int frame = track->current_frame();
+  return start > 0 && frame >= start && frame < segment_end(track->symbol(), start);
 }
 
 }  // namespace conversation

@@ -1,7 +1,8 @@
 #pragma once
 
-// Steps that several controls share: the pause reset, the conversation halt and the speech of
-// the line shown going on.
+// Steps that several controls share: the pause reset, the conversation halt, the speech of
+// the line shown going on and a line's segment played (by its line, or by the recorder's
+// practice).
 
 #include "scene/scene.h"
 
@@ -19,5 +20,11 @@ void halt_conversation(scene::Scene& scene);
 // runs) the segment plays again from its label, so that no other line's speech is heard under
 // the text shown.
 void play_shown_line(scene::Scene& scene);
+
+// Plays the segment of line 1..384 from its label on the track that carries it, every other
+// track held; its cue ends it as it ends every segment.
+void play_line(scene::Scene& scene, int line);
+// Whether the segment of line 1..384 is being spoken: its track plays on one of its frames.
+bool line_speaking(const scene::Scene& scene, int line);
 
 }  // namespace conversation

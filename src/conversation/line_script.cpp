@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "conversation/conversation_controls.h"
 #include "conversation/lesson_map.h"
 #include "scene/content_contract.h"
 #include "scene/missing_content.h"
@@ -50,15 +51,17 @@ std::vector<std::string> LineScript::contract(const scene::SymbolDef& symbol,
   return problems;
 }
 
+const std::string* line_text(const scene::SymbolDef& lines, int line) {
+  for (const scene::Placement& item : lines.items)
+    if (item.visual && item.visual->kind == scene::Visual::Kind::Text && item.frames.contains(line))
+      return &item.visual->text;
+  return nullptr;
+}
+
 void LineScript::start_line(int line) {
   if (is_title_line(line)) need(kLessonTitle).goto_and_stop(lesson_of_line(line));
   clip().stop();
-  // One speech track at a time: a track left playing by the line shown before would speak
-  // over this line, and its late cue would start a pause that cuts this line short.
-  const std::string_view own_track = track_of_line(line);
-  for (const auto& track : kTracks)
-    if (track.name != own_track) need(track.name).stop();
-  need(own_track).goto_and_play(segment_label(line));
+  play_line(clip().scene(), line);
   const auto speakers = clip().symbol().data.find(kSpeakerData);
   if (speakers == clip().symbol().data.end() ||
       speakers->second.size() < static_cast<std::size_t>(line)) {

@@ -26,4 +26,7 @@ class LineScript : public scene::ClipScript {
   void start_line(int line);
 };
 
+// What line 1..384 says: the first text drawn on its frame of `txtcon`'s symbol, or nothing.
+const std::string* line_text(const scene::SymbolDef& lines, int line);
+
 }  // namespace conversation

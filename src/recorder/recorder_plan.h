@@ -37,4 +37,22 @@ inline constexpr const char* kMicNote = "mic_note";
 inline constexpr const char* kLengthText = "rec_len";
 inline constexpr const char* kWaveBarPrefix = "wave";
 
+// Where the content has them, the practice of the dialogue line shown when the panel opened:
+// the line's text (a field), the same words once heard (a field whose highlight marks the
+// heard ones), the one line that sums up the hearing, the success look shown when every word
+// was heard, and the buttons that play the line alone and the line then the recording.
+inline constexpr const char* kLineText = "rec_line";
+inline constexpr const char* kHeardWords = "rec_words";
+inline constexpr const char* kSummaryText = "rec_sum";
+inline constexpr const char* kSuccessLook = "rec_good";
+inline constexpr const char* kLineButton = "line_btn";
+inline constexpr const char* kBothButton = "both_btn";
+// The success look and the two buttons show nothing on frame 1 and themselves on frame 2, so
+// that they stay out of sight while the panel opens.
+inline constexpr int kOffFrame = 1;
+inline constexpr int kOnFrame = 2;
+// What the line's place says when there is no line to practise.
+inline constexpr const char* kNoLineText =
+    "To practise saying a line of the dialogue, open the recorder while the line is shown.";
+
 }  // namespace recorder

@@ -6,8 +6,9 @@
 
 namespace recorder {
 
-void register_classes(scene::ScriptRegistry& registry, platform::Platform& platform) {
-  registry.add(kClassName, scene::make_script<VoiceRecorder>(std::ref(platform)),
+void register_classes(scene::ScriptRegistry& registry, platform::Platform& platform,
+                      PracticeHearing* hearing) {
+  registry.add(kClassName, scene::make_script<VoiceRecorder>(std::ref(platform), hearing),
                {.children = {kControls.begin(), kControls.end()}});
 }
 

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "audio/mixer.h"
+#include "recorder/practice_line.h"
+#include "recorder/practice_view.h"
 
 namespace recorder {
 
@@ -15,8 +18,9 @@ constexpr const char* kPlaybackHandler = "playbackSampleHandler";
 constexpr const char* kEndHandler = "onSC";
 }  // namespace
 
-VoiceRecorder::VoiceRecorder(scene::Clip& clip, platform::Platform& platform)
-    : PanelScript(clip, {&kFrames, 1}, kExit), m_platform(platform) {}
+VoiceRecorder::VoiceRecorder(scene::Clip& clip, platform::Platform& platform,
+                             PracticeHearing* hearing)
+    : PanelScript(clip, {&kFrames, 1}, kExit), m_platform(platform), m_hearing(hearing) {}
 
 // The set-up of the open frame, after the exit is wired and the panel held.
 void VoiceRecorder::on_open() {
@@ -35,6 +39,14 @@ void VoiceRecorder::on_open() {
   wire(need_child(kPlayButton), scene::Event::Click, "onPlay", [this] { on_play(); });
   hide_play_ui();
   init();
+  // The hearer's model loads at the first opening, not at the course's start.
+  m_can_hear = m_hearing && m_hearing->open();
+  m_feedback.reset(shown_practice_line(clip().scene()));
+  for (const auto& [button, then_recording] : {std::pair{kLineButton, false}, {kBothButton, true}})
+    if (scene::Clip* c = control(button))
+      wire(*c, scene::Event::Click, button,
+           [this, then = then_recording] { listen_to_line(then); });
+  clip().scene().stage().on_tick_end(key("practiceTick"), [this] { on_tick_end(); });
   show_recording_info();
 }
 
@@ -43,6 +55,7 @@ void VoiceRecorder::on_open() {
 void VoiceRecorder::end_left_running() {
   if (m_mic) m_mic->unsubscribe(key(kMicHandler));
   stop_sound();
+  m_model.stop(clip().scene());
 }
 
 void VoiceRecorder::init() {
@@ -56,6 +69,9 @@ void VoiceRecorder::on_record() {
     m_rec_mode = true;
     if (scene::Clip* lab = control(kRecordCaption)) lab->goto_and_stop(kBusyFrame);
     if (scene::Clip* mesg = control(kRecordMessage)) mesg->goto_and_play(kBusyFrame);
+    // The microphone would take the line in with the learner's voice.
+    m_model.stop(clip().scene());
+    m_feedback.clear();
     start_record();
   } else {
     m_rec_mode = false;
@@ -63,6 +79,7 @@ void VoiceRecorder::on_record() {
     if (scene::Clip* mesg = control(kRecordMessage)) mesg->goto_and_stop(kIdleFrame);
     stop_record();
     show_play_ui();
+    m_feedback.hear(m_recording, kRecordRate, m_can_hear ? m_hearing : nullptr);
   }
   show_recording_info();
 }
@@ -90,6 +107,7 @@ void VoiceRecorder::stop_record() {
 
 void VoiceRecorder::on_play() {
   if (!m_play_mode) {
+    m_model.stop(clip().scene());
     m_play_mode = true;
     show_play_look(true);
     show_record_ui(false);
@@ -100,6 +118,7 @@ void VoiceRecorder::on_play() {
     show_record_ui(true);
     stop_sound();
   }
+  show_practice();
 }
 
 void VoiceRecorder::play_sound() {
@@ -132,6 +151,7 @@ void VoiceRecorder::on_playback_complete() {
   m_play_mode = false;
   show_play_look(false);
   show_record_ui(true);
+  show_practice();
 }
 
 void VoiceRecorder::show_play_ui() {
@@ -188,6 +208,29 @@ void VoiceRecorder::show_recording_info() {
     bars[k]->set_visible(held);
     bars[k]->goto_and_stop(level);
   }
+  show_practice();
+}
+
+void VoiceRecorder::on_tick_end() {
+  if (m_feedback.poll()) show_practice();
+  if (m_model.poll(clip().scene()) && !m_play_mode) {
+    // Both: the recording follows the line from its start.
+    m_read = 0;
+    on_play();
+  }
+}
+
+void VoiceRecorder::listen_to_line(bool then_recording) {
+  if (!m_feedback.line() || m_rec_mode || m_play_mode) return;
+  if (then_recording && m_recording.empty()) return;
+  m_model.play(clip().scene(), m_feedback.line()->number, then_recording);
+}
+
+void VoiceRecorder::show_practice() {
+  if (clip().current_frame() != kFrames.open) return;  // closed: no controls to update
+  recorder::show_practice(
+      clip(), m_feedback,
+      {.busy = m_rec_mode || m_play_mode, .holds_recording = !m_recording.empty()});
 }
 
 scene::Clip* VoiceRecorder::control(const char* name) const {

@@ -8,6 +8,9 @@
 
 #include "audio/sample_fed_sound.h"
 #include "platform/platform.h"
+#include "recorder/model_line.h"
+#include "recorder/practice_feedback.h"
+#include "recorder/practice_hearing.h"
 #include "recorder/recorder_plan.h"
 #include "section/panel_script.h"
 
@@ -25,14 +28,21 @@ namespace recorder {
 // an empty recording and the panel shows `mic_note`; a held recording shows its length in
 // `rec_len` and its outline on the bars `wave1`..`waveN`, each a clip whose frame K shows
 // level K.
-// Drives kControls, and where there are mic_note, rec_len, wave1..
+//
+// Speaking practice: the dialogue line that `txtcon` shows at the opening (none on a title
+// line) is the line to say. "Listen to the line" plays its segment; each stopped recording of
+// up to speech::kMaxHearingSeconds is heard against it (PracticeHearing, polled once a frame) and
+// its words are shown heard or not; "Listen to both" plays the line, then the recording. Drives
+// kControls, and where there are mic_note, rec_len, wave1.., and the practice's controls
+// (recorder_plan.h).
 class VoiceRecorder : public section::PanelScript {
  public:
   static constexpr int kRecordRate = 44100;
   // Five minutes: the capture ends there.
   static constexpr std::size_t kMaxRecordingSamples = 5 * 60 * kRecordRate;
 
-  VoiceRecorder(scene::Clip& clip, platform::Platform& platform);
+  // `hearing` may be null: the course cannot hear, and the panel gives no feedback.
+  VoiceRecorder(scene::Clip& clip, platform::Platform& platform, PracticeHearing* hearing);
 
   // The state the panel's fields describe, for tests and invariant checks.
   bool recording() const { return m_rec_mode; }
@@ -42,6 +52,8 @@ class VoiceRecorder : public section::PanelScript {
   std::size_t read_position() const { return m_read; }
   // Whether a recording has been stopped since the panel opened (it may be empty).
   bool holds_recording() const { return m_holds_recording; }
+  const PracticeFeedback& feedback() const { return m_feedback; }
+  bool model_playing() const { return m_model.playing(); }
 
  private:
   void on_open() override;
@@ -64,11 +76,19 @@ class VoiceRecorder : public section::PanelScript {
   void show_record_ui(bool shown);
   void show_play_look(bool playing);
   void show_recording_info();
+
+  void on_tick_end();
+  void listen_to_line(bool then_recording);
+  void show_practice();
   // A child of the open panel, or nothing when the panel is closed (a capture or playback
   // that ends with the panel closed has no controls to update).
   scene::Clip* control(const char* name) const;
 
   platform::Platform& m_platform;
+  PracticeHearing* m_hearing;
+  bool m_can_hear = false;  // the hearing opened
+  PracticeFeedback m_feedback;
+  ModelLine m_model;
   bool m_rec_mode = false;
   bool m_play_mode = false;
   bool m_holds_recording = false;

@@ -80,7 +80,8 @@ struct TextStyle {
   bool italic = false;
   TextAlign align = TextAlign::Left;
   double width = 0;  // wrap width; 0 means no wrapping
-  // Static texts only: spans written between ** and ** are drawn bold in this colour.
+  // Static texts and text fields: spans written between ** and ** are drawn bold in this
+  // colour.
   std::optional<Color> highlight;
 };
 
@@ -198,8 +199,17 @@ struct FontDef {
   base::AssetRef font_file;  // the font file, bound by the loader
 };
 
+// The speech recogniser's files. The recogniser opens its model by folder path, not through
+// bound assets, so the loader keeps where it found them: absolute paths inside the bundle
+// folder, empty for a bundle read from memory.
+struct SpeechModelDef {
+  std::string model_folder;
+  std::string dictionary;
+};
+
 struct Library {
   StageDef stage;
+  std::optional<SpeechModelDef> speech;  // when the bundle has one
   std::vector<FontDef> fonts;  // the first one's family serves texts whose family is not here
   std::vector<SymbolDef> symbols;
   int root = -1;  // index of the root symbol

@@ -40,6 +40,7 @@ void Scene::tick() {
     auto clip = weak.lock();
     return !clip || !clip->m_in_scene;
   });
+  m_stage.dispatch_tick_end();
 }
 
 std::shared_ptr<Clip> Scene::build(const SymbolDef& symbol, int symbol_index, int placement,

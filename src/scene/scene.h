@@ -23,6 +23,7 @@
 //    runs before its parent's action of the same frame). The queue runs in order. An entry is
 //    dropped when its clip was removed meanwhile or has been moved off that entry of the frame
 //    by an earlier action (a jump away, even one that came back, which ran its own action).
+//    Then the stage's tick-end handlers run (Stage::on_tick_end).
 //
 // Jumps and steps made inside an action or a handler take effect at once: the clip moves,
 // its children are brought in line with the new frame exactly as in phase 1, the new

@@ -29,12 +29,20 @@ bool Stage::dispatch_key_down(const std::string& key) {
   return event.default_prevented();
 }
 
+void Stage::on_tick_end(base::HandlerKey key, std::function<void()> handler) {
+  m_tick_end.add(std::move(key), std::move(handler));
+}
+
 void Stage::dispatch_activate() {
   dispatch(m_activate);
 }
 
 void Stage::dispatch_deactivate() {
   dispatch(m_deactivate);
+}
+
+void Stage::dispatch_tick_end() {
+  dispatch(m_tick_end);
 }
 
 void Stage::dispatch(const base::HandlerList<>& handlers) {

@@ -36,11 +36,15 @@ class Stage {
   void on_key_down(base::HandlerKey key, std::function<void(KeyEvent&)> handler);
   void on_activate(base::HandlerKey key, std::function<void()> handler);
   void on_deactivate(base::HandlerKey key, std::function<void()> handler);
+  // After each tick's actions: for work that follows the frame clock without a clip of its
+  // own, such as a job polled once a frame.
+  void on_tick_end(base::HandlerKey key, std::function<void()> handler);
 
   // Returns whether a handler cancelled the key's default action.
   bool dispatch_key_down(const std::string& key);
   void dispatch_activate();
   void dispatch_deactivate();
+  void dispatch_tick_end();
 
  private:
   void guarded(const std::function<void()>& body);
@@ -50,6 +54,7 @@ class Stage {
   base::HandlerList<KeyEvent&> m_key_down;
   base::HandlerList<> m_activate;
   base::HandlerList<> m_deactivate;
+  base::HandlerList<> m_tick_end;
 };
 
 }  // namespace scene

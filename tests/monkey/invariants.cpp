@@ -106,6 +106,9 @@ Break grammar_stack(const scene::Scene& scene) {
   return {};
 }
 
+Break practice_states(const scene::Clip& panel, const recorder::VoiceRecorder& recorder,
+                      const std::string& state);
+
 // The recorder's controls follow its state table: the record controls hide while playing, the
 // play controls show once a recording is held, and each caption shows its mode.
 Break recorder_states(const scene::Scene& scene) {
@@ -128,6 +131,38 @@ Break recorder_states(const scene::Scene& scene) {
   if ((rec_lab->current_frame() == recorder::kBusyFrame) != recorder->recording() ||
       (play_lab->current_frame() == recorder::kBusyFrame) != recorder->playing())
     return "recorder " + state + ": a caption shows the other mode";
+  return practice_states(*panel, *recorder, state);
+}
+
+// The practice follows the recorder: the listening buttons only when they can be used, the
+// line or its heard words (never both), the success look only when every word was heard, and
+// the practice line never speaking over a recording or a playback.
+Break practice_states(const scene::Clip& panel, const recorder::VoiceRecorder& recorder,
+                      const std::string& state) {
+  const recorder::PracticeFeedback& feedback = recorder.feedback();
+  const bool busy = recorder.recording() || recorder.playing();
+  auto on = [&panel](const char* name) {
+    const scene::Clip* c = panel.child(name);
+    return c && c->current_frame() == recorder::kOnFrame;
+  };
+  auto shown = [&panel](const char* name) {
+    const scene::Clip* c = panel.child(name);
+    return c && c->visible();
+  };
+  if (on(recorder::kLineButton) != (feedback.line() && !busy))
+    return "recorder " + state + ": \"Listen to the line\" is " +
+           (on(recorder::kLineButton) ? "on" : "off");
+  if (on(recorder::kBothButton) && (!feedback.line() || busy || recorder.held_samples() == 0))
+    return "recorder " + state + ": \"Listen to both\" is on with nothing to play";
+  if (on(recorder::kSuccessLook) != feedback.all_heard())
+    return "recorder " + state + ": the success look is " +
+           (on(recorder::kSuccessLook) ? "on" : "off");
+  const auto& heard = feedback.result();
+  const bool words = heard && !heard->nothing_heard;
+  if (shown(recorder::kHeardWords) != words || shown(recorder::kLineText) == words)
+    return "recorder " + state + ": the line and its heard words do not take turns";
+  if (recorder.model_playing() && busy)
+    return "recorder " + state + ": the practice line plays over it";
   return {};
 }
 

@@ -28,6 +28,7 @@
 
 #include "app/content_loader.h"
 #include "app/course_app.h"
+#include "app/practice_hearing.h"
 #include "app/script_driver.h"
 #include "invariants.h"
 #include "learner.h"
@@ -161,8 +162,9 @@ std::optional<Options> parse(int argc, char** argv) {
 // One start of the course, from its first frame to its exit or the end of the episode.
 class Episode {
  public:
-  explicit Episode(const scene::Library& library)
-      : m_platform([](const std::string&) {}), m_app(library, m_platform) {
+  // `hearing` is shared by every episode: the recogniser's model is read once.
+  Episode(const scene::Library& library, recorder::PracticeHearing& hearing)
+      : m_platform([](const std::string&) {}), m_app(library, m_platform, {}, &hearing) {
     m_app.scene().set_problem_reporter(
         [this](const std::string& problem) { m_warnings.push_back(problem); });
     m_app.start();
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
   if (!library) return 2;
 
   monkey::Learner learner(options->seed);
+  app::BundleHearing hearing(library->speech, speech::HearingPolicy::at_first_poll);
   std::unique_ptr<Episode> episode;
   long long episode_start = 0, failures = 0, starts = 0;
   std::uint64_t ticks = 0;
@@ -244,7 +247,7 @@ int main(int argc, char** argv) {
     alarm(kStepSeconds);
     if (!episode || episode->exited() || step - episode_start > options->episode) {
       if (episode) ticks += episode->ticks();
-      episode = std::make_unique<Episode>(*library);
+      episode = std::make_unique<Episode>(*library, hearing);
       episode_start = step - 1;
       ++starts;
     }

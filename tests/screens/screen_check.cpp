@@ -253,6 +253,7 @@ class ScreenWalk {
     text.path = stage_path(m_scene, field);
     text.label = label_of(field.text());
     text.ink = seen_through(def.style.color, 1, groups);
+    if (def.style.highlight) text.highlight = seen_through(*def.style.highlight, 1, groups);
     text.size = def.style.size * scale_of(matrix);
     text.bold = def.style.bold;
     text.box = box;

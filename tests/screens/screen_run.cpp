@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/course_app.h"
+#include "app/practice_hearing.h"
 #include "app/script_driver.h"
 #include "platform/headless/headless_platform.h"
 #include "render/renderer.h"
@@ -28,7 +29,8 @@ std::vector<Measure> run_screen(const std::filesystem::path& script,
   std::ostringstream printed, errors;
   platform::headless::HeadlessPlatform platform(
       [&printed](const std::string& line) { printed << line << '\n'; });
-  app::CourseApp course(library, platform);
+  app::BundleHearing hearing(library.speech, speech::HearingPolicy::at_first_poll);
+  app::CourseApp course(library, platform, {}, &hearing);
   course.scene().set_problem_reporter(
       [&out](const std::string& problem) { out.push_back({"content warning: " + problem}); });
   course.start();

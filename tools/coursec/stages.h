@@ -86,6 +86,9 @@ bool fonts_stage(Build& build);
 // Writes the sections' generated symbols, the grammar narration and the background music, and
 // copies the authored bundle files.
 bool sections_stage(Build& build);
+// Writes the speech recogniser's files: the course's pronouncing dictionary, every word of
+// every line, and the acoustic model.
+bool speech_model_stage(Build& build);
 // Loads the written bundle as the app does, and checks that its fonts hold every character of
 // its texts.
 bool verify_stage(Build& build);

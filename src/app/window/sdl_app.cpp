@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/course_app.h"
+#include "app/practice_hearing.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_session.h"
@@ -42,7 +43,9 @@ int run_window(const ContentLoad& load, const WindowOptions& options, std::ostre
   auto output = session.open_sound_output(kDeviceBufferFrames, err);
   const SDL_AudioDeviceID sound_device = output ? output->device_id() : 0;
   platform::sdl::SdlPlatform platform(window.get(), options.windowed);
-  app::CourseApp course(std::move(*library), platform);
+  // A recording is heard on a thread, so that no frame waits for it.
+  app::BundleHearing hearing(library->speech, speech::HearingPolicy::on_thread);
+  app::CourseApp course(std::move(*library), platform, {}, &hearing);
   course.scene().set_problem_reporter(
       [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
   render::Renderer renderer(course.library());

@@ -30,6 +30,15 @@ void HeadlessMicrophone::feed(int count, double hz) {
   m_handlers.call(samples);
 }
 
+void HeadlessMicrophone::deliver(std::span<const float> samples) {
+  if (!m_available || m_permission != MicPermission::Granted || m_handlers.empty() ||
+      samples.empty())
+    return;
+  std::vector<float> delivered(samples.begin(), samples.end());
+  if (!m_settings.process(delivered)) return;
+  m_handlers.call(delivered);
+}
+
 HeadlessPlatform::HeadlessPlatform(std::function<void(const std::string&)> out)
     : m_out(std::move(out)), m_microphone(m_out) {}
 

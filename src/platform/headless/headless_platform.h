@@ -41,6 +41,9 @@ class HeadlessMicrophone : public Microphone {
   // One delivery of `count` samples of a sine at `hz` (amplitude 0.5 before gain). Nothing is
   // delivered without permission or without a live subscriber.
   void feed(int count, double hz);
+  // One delivery of `samples` as the device captured them (the gain and silence level then
+  // apply), on the same terms.
+  void deliver(std::span<const float> samples);
   bool subscribed() const { return !m_handlers.empty(); }
 
  private:

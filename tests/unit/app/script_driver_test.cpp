@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "audio/mixer.h"
 #include "scene/clip_script.h"
+#include "temp_path.h"
 
 namespace app {
 namespace {
@@ -165,8 +172,11 @@ TEST(ScriptDriver, MalformedCommandsNameTheirLineAndExitTwo) {
            MalformedCase{"audio\n", "line 1: usage: audio FILE | audio stop\n"},
            MalformedCase{"audio stop now\n", "line 1: usage: audio FILE | audio stop\n"},
            MalformedCase{"mic\n",
-                         "line 1: usage: mic permission ... | mic device ... | mic feed N [HZ]\n"},
+                         "line 1: usage: mic permission ... | mic device ... | mic feed N [HZ] | "
+                         "mic feed-file FILE\n"},
            MalformedCase{"mic feed\n", "line 1: usage: mic feed N [HZ]\n"},
+           MalformedCase{"mic feed-file\n", "line 1: usage: mic feed-file FILE\n"},
+           MalformedCase{"feedback now\n", "line 1: usage: feedback\n"},
            MalformedCase{"until / frame=0\n",
                          "line 1: frame must be a whole number >= 1, not '0'\n"},
            MalformedCase{"  type x y\n", "line 1: unknown command 'type'\n"},
@@ -187,6 +197,75 @@ TEST(ScriptDriver, FilesThatCannotBeWrittenExitThree) {
     EXPECT_EQ(r.out, "volume=1\n") << command;
     EXPECT_EQ(r.err.rfind("line 2: cannot write '" + file + "': ", 0), 0u) << r.err;
   }
+}
+
+// A WAV file of `frames` sample frames of a 300 Hz tone on every channel.
+void write_tone(const std::string& path, int channels, int rate, int frames) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] =
+        0.5f * static_cast<float>(std::sin(2 * M_PI * 300.0 * double(i / channels) / rate));
+  sf_writef_float(file, samples.data(), frames);
+  sf_close(file);
+}
+
+struct FeedCase {
+  int channels, rate, frames;
+  std::string deliveries;  // what the subscriber was handed, tick by tick
+};
+
+// A fed file reaches the microphone at its rate, one frame's worth (44100 / 25 = 1764) a tick.
+TEST(ScriptDriver, FedFileIsDeliveredAFrameAtATickAtTheMicrophonesRate) {
+  const std::filesystem::path dir = course_testing::private_temp_path("feed_file");
+  std::filesystem::create_directories(dir);
+  std::string twenty_five;
+  for (int i = 0; i < 25; ++i) twenty_five += "mic 1764\n";
+  for (const FeedCase& c : {
+           FeedCase{1, 44100, 2000, "mic 1764\nmic 236\n"},
+           FeedCase{2, 44100, 1764, "mic 1764\n"},
+           FeedCase{1, 22050, 22050, twenty_five},  // one second, doubled
+           FeedCase{2, 8000, 800, "mic 1764\nmic 1764\nmic 882\n"},
+       }) {
+    const std::string file = (dir / "in.wav").string();
+    write_tone(file, c.channels, c.rate, c.frames);
+    const Outcome r = run("click listen\nmic feed-file " + file + "\ntick 30\n");
+    EXPECT_EQ(r.out, c.deliveries) << c.channels << " channels at " << c.rate;
+    EXPECT_EQ(r.code, 0);
+  }
+  // Without permission nothing is delivered, and the file is used up all the same.
+  const std::string file = (dir / "in.wav").string();
+  write_tone(file, 1, 44100, 3000);
+  const Outcome r = run("click listen\nmic feed-file " + file +
+                        "\nmic permission denied\ntick 1\nmic permission granted\ntick 3\n");
+  EXPECT_EQ(r.out, "mic 1236\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptDriver, FilesThatCannotBeFedExitFour) {
+  const std::filesystem::path dir = course_testing::private_temp_path("feed_bad");
+  std::filesystem::create_directories(dir);
+  const std::string text = (dir / "notes.wav").string();
+  std::ofstream(text) << "not a sound at all\n";
+  const std::string missing = (dir / "missing.wav").string();
+  Outcome r = run("volume\nmic feed-file " + missing + "\nvolume\n");
+  EXPECT_EQ(r.code, ScriptDriver::kCannotRead);
+  EXPECT_EQ(r.out, "volume=1\n");
+  EXPECT_EQ(r.err, "line 2: cannot read '" + missing + "'\n");
+  r = run("mic feed-file " + text + "\n");
+  EXPECT_EQ(r.code, ScriptDriver::kCannotRead);
+  EXPECT_EQ(r.err.rfind("line 1: '" + text + "' is not a sound file: ", 0), 0u) << r.err;
+  std::filesystem::remove_all(dir);
+}
+
+// Without a recorder in the scene there is nothing to report.
+TEST(ScriptDriver, FeedbackWithoutRecorderIsNone) {
+  EXPECT_EQ(run("feedback\n").out, "feedback none\n");
 }
 
 }  // namespace

@@ -240,6 +240,7 @@ TEST_F(FullBundle, IncludedSymbols) {
   EXPECT_EQ(f.background, (scene::Color{0, 0, 0, 255}));
   EXPECT_EQ(f.border, (scene::Color{255, 0, 0, 255}));
   EXPECT_EQ(f.max_chars, 0);
+  EXPECT_EQ(f.style.highlight, (scene::Color{0, 255, 0, 255}));
 
   const auto& typed = symbol(library(), "typed_text");
   EXPECT_EQ(typed.kind, scene::SymbolKind::Input);

@@ -53,7 +53,7 @@ class RecorderTest : public ::testing::Test {
   RecorderTest()
       : m_library(recorder_library()),
         m_platform([this](const std::string& line) { m_out.push_back(line); }) {
-    register_classes(m_registry, m_platform);
+    register_classes(m_registry, m_platform, nullptr);
     m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
     m_scene->set_problem_reporter([this](const std::string& p) { m_problems.push_back(p); });
     m_scene->start();

@@ -138,5 +138,20 @@ TEST(Stage, KeyHandlersCanCancelTheDefaultAndAreWiredOnce) {
   EXPECT_EQ(calls, 2);
 }
 
+// Tick-end handlers run once a tick, after every action of it, and go with their clip.
+TEST(Stage, TickEndHandlersRunAfterTheTicksActionsAndGoWithTheirClip) {
+  TraceScene ts(nested());
+  Trace seen;
+  ts.on("inner", 1, [&seen](StepScript& s) {
+    for (int twice = 0; twice < 2; ++twice)  // wired once however often it is asked
+      s.clip().scene().stage().on_tick_end(s.key("tickEnd"), [&seen] { seen.push_back("end"); });
+  });
+  ts.on("middle", 2, [&seen](StepScript&) { seen.push_back("action 2"); });
+  Scene& scene = ts.start();
+  scene.tick();  // middle on 2: inner stays
+  scene.tick();  // middle on 3: inner is removed with its handler
+  EXPECT_EQ(seen, (Trace{"action 2", "end"}));
+}
+
 }  // namespace
 }  // namespace scene::testing

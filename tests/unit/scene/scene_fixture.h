@@ -72,6 +72,7 @@ class StepScript : public ClipScript {
   }
   using ClipScript::clip;
   using ClipScript::find;
+  using ClipScript::key;
   using ClipScript::need;
   using ClipScript::need_child;
   using ClipScript::wire;

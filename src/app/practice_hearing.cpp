@@ -1,0 +1,46 @@
+#include "app/practice_hearing.h"
+
+#include "speech/sphinx_hearer.h"
+
+namespace app {
+
+namespace {
+
+class PendingJob final : public recorder::PendingHearing {
+ public:
+  PendingJob(speech::LineHearer& hearer, std::vector<float> samples, int rate, std::string line,
+             speech::HearingPolicy policy)
+      : m_job(hearer, std::move(samples), rate, std::move(line), policy) {}
+  std::optional<speech::HeardLine> poll() override { return m_job.poll(); }
+
+ private:
+  speech::HearingJob m_job;
+};
+
+}  // namespace
+
+BundleHearing::BundleHearing(std::optional<scene::SpeechModelDef> model,
+                             speech::HearingPolicy policy)
+    : m_model(std::move(model)), m_policy(policy) {}
+
+BundleHearing::~BundleHearing() = default;
+
+bool BundleHearing::open() {
+  if (!m_tried) {
+    m_tried = true;
+    if (m_model && !m_model->model_folder.empty())
+      m_hearer = speech::SphinxHearer::open({m_model->model_folder, m_model->dictionary}, m_error);
+    else
+      m_error = "the content has no speech model";
+  }
+  return m_hearer != nullptr;
+}
+
+std::unique_ptr<recorder::PendingHearing> BundleHearing::start(std::vector<float> samples, int rate,
+                                                               std::string line_text) {
+  if (!m_hearer) return nullptr;
+  return std::make_unique<PendingJob>(*m_hearer, std::move(samples), rate, std::move(line_text),
+                                      m_policy);
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+
+// The recorder's hearing on the bundle's recogniser: the model is read when the recorder first
+// asks (not at the course's start), and each recording is heard by a speech::HearingJob of the
+// loop owner's policy (a thread in the window, at the first poll headless, so that a run is
+// repeatable).
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recorder/practice_hearing.h"
+#include "scene/library.h"
+#include "speech/hearing_job.h"
+
+namespace app {
+
+class BundleHearing final : public recorder::PracticeHearing {
+ public:
+  // `model`: the bundle's, or none (the course then cannot hear).
+  BundleHearing(std::optional<scene::SpeechModelDef> model, speech::HearingPolicy policy);
+  ~BundleHearing() override;
+
+  bool open() override;
+  std::unique_ptr<recorder::PendingHearing> start(std::vector<float> samples, int rate,
+                                                  std::string line_text) override;
+  // Why the model could not be read, after open() said no.
+  const std::string& error() const { return m_error; }
+
+ private:
+  std::optional<scene::SpeechModelDef> m_model;
+  speech::HearingPolicy m_policy;
+  bool m_tried = false;
+  std::unique_ptr<speech::LineHearer> m_hearer;
+  std::string m_error;
+};
+
+}  // namespace app

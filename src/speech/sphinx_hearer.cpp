@@ -1,0 +1,243 @@
+#include "speech/sphinx_hearer.h"
+
+// pocketsphinx reads its acoustic model from a folder path, file by file, while it starts: it
+// cannot be handed the bytes of a bound asset. The bundle's loader checks the files and keeps
+// the folder's path; the hearer opens it when the recorder first needs it.
+
+#include <fsg_model.h>
+#include <pocketsphinx.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "speech/resample.h"
+
+namespace speech {
+
+namespace {
+
+constexpr int kModelRate = 16000;
+constexpr std::size_t kFrame = kModelRate / 100;  // 10 ms, the recogniser's frame step
+constexpr const char* kSearch = "line";
+
+// The model's phones, each a one-phone word of the garbage loop. Their names start with a
+// character no course word has.
+constexpr std::array<const char*, 39> kPhones = {
+    "AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D", "DH", "EH", "ER", "EY",
+    "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M", "N",  "NG", "OW", "OY",
+    "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V", "W",  "Y",  "Z",  "ZH"};
+constexpr char kGarbageMark = '=';
+
+std::string garbage_word(const char* phone) {
+  return std::string(1, kGarbageMark) + phone;
+}
+
+// The recogniser keeps its settings parser and its log in globals.
+std::mutex g_setup;
+
+// A path word as the dictionary spells it: without the "(2)" of another pronunciation.
+std::string path_word(const char* word) {
+  std::string w = word;
+  if (const auto paren = w.find('('); paren != std::string::npos) w.resize(paren);
+  return w;
+}
+
+}  // namespace
+
+struct SphinxHearer::Decoder {
+  cmd_ln_t* config = nullptr;
+  ps_decoder_t* ps = nullptr;
+
+  ~Decoder() {
+    std::lock_guard lock(g_setup);
+    if (ps) ps_free(ps);
+    if (config) cmd_ln_free_r(config);
+  }
+};
+
+namespace {
+
+class SphinxPass final : public HearingPass {
+ public:
+  SphinxPass(ps_decoder_t* ps, std::mutex& in_use, const HearingTuning& tuning,
+             std::span<const float> samples, int rate, std::string_view line_text)
+      : m_lock(in_use),
+        m_ps(ps),
+        m_tuning(tuning),
+        m_samples(samples.begin(), samples.end()),
+        m_resampler(m_samples, std::max(rate, 1), kModelRate) {
+    m_result.words = line_words(line_text);
+    m_result.heard.assign(m_result.words.size(), false);
+    for (const auto& w : m_result.words) m_keys.push_back(dictionary_word(w));
+    m_started = set_search() && ps_start_utt(m_ps) == 0;
+  }
+
+  ~SphinxPass() override {
+    if (m_started) ps_end_utt(m_ps);
+  }
+
+  bool step(std::size_t samples) override {
+    if (!m_started) return true;
+    const std::size_t total = m_resampler.output_size();
+    const std::size_t n = std::min(samples, total - m_at);
+    std::vector<float> piece(n);
+    m_resampler.fill(m_at, piece);
+    std::vector<int16> pcm(n);
+    for (std::size_t i = 0; i < n; ++i)
+      pcm[i] = static_cast<int16>(std::clamp(piece[i], -1.0f, 1.0f) * 32767.0f);
+    measure_loudness(piece);
+    ps_process_raw(m_ps, pcm.data(), n, FALSE, FALSE);
+    m_at += n;
+    if (m_at < total) return false;
+    finish();
+    return true;
+  }
+
+  HeardLine result() override { return m_result; }
+
+ private:
+  // The line's search: states 0..n, word i from state i to i + 1 or a skip past it, and at
+  // every state a loop of garbage phones.
+  bool set_search() {
+    logmath_t* lmath = ps_get_logmath(m_ps);
+    const float lw = cmd_ln_float32_r(ps_get_config(m_ps), "-lw");
+    const auto logp = [&](double p) { return static_cast<int32>(logmath_log(lmath, p) * lw); };
+    const int n = static_cast<int>(m_keys.size());
+    fsg_model_t* fsg = fsg_model_init(kSearch, lmath, lw, n + 1);
+    fsg->start_state = 0;
+    fsg->final_state = n;
+    ps_decoder_t* ps = m_ps;
+    const auto known = [ps](const std::string& w) {
+      char* phones = w.empty() ? nullptr : ps_lookup_word(ps, w.c_str());
+      std::free(phones);
+      return phones != nullptr;
+    };
+    std::vector<int> garbage;
+    for (const char* phone : kPhones)
+      garbage.push_back(fsg_model_word_add(fsg, garbage_word(phone).c_str()));
+    for (int i = 0; i < n; ++i) {
+      const auto& key = m_keys[static_cast<std::size_t>(i)];
+      if (known(key)) {
+        fsg_model_trans_add(fsg, i, i + 1, logp(1 - m_tuning.skip),
+                            fsg_model_word_add(fsg, key.c_str()));
+        fsg_model_null_trans_add(fsg, i, i + 1, logp(m_tuning.skip));
+      } else {
+        // A word the dictionary does not have cannot be heard.
+        fsg_model_null_trans_add(fsg, i, i + 1, 0);
+      }
+    }
+    for (int i = 0; i <= n; ++i)
+      for (int g : garbage) fsg_model_trans_add(fsg, i, i, logp(m_tuning.garbage_phone), g);
+    glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+    const bool set = ps_set_fsg(m_ps, kSearch, fsg) == 0 && ps_set_search(m_ps, kSearch) == 0;
+    fsg_model_free(fsg);
+    return set;
+  }
+
+  void measure_loudness(std::span<const float> piece) {
+    const double quiet = std::pow(10.0, m_tuning.quiet_dbfs / 10);  // of the mean square
+    for (float s : piece) {
+      m_frame_energy += double(s) * s;
+      if (++m_frame_fill < kFrame) continue;
+      if (m_frame_energy / kFrame > quiet) ++m_loud_frames;
+      m_frame_energy = 0;
+      m_frame_fill = 0;
+    }
+  }
+
+  void finish() {
+    ps_end_utt(m_ps);
+    m_started = false;
+    if (m_loud_frames < static_cast<int>(m_tuning.speech_seconds * 100)) {
+      m_result.nothing_heard = true;
+      return;
+    }
+    // The path's words are a subsequence of the line's; each is matched to the first word of
+    // the line after the one matched before.
+    std::size_t next = 0;
+    for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
+      const std::string word = path_word(ps_seg_word(seg));
+      const auto found = std::find(m_keys.begin() + static_cast<long>(next), m_keys.end(), word);
+      if (found == m_keys.end()) continue;
+      next = static_cast<std::size_t>(found - m_keys.begin());
+      m_result.heard[next++] = true;
+    }
+  }
+
+  std::unique_lock<std::mutex> m_lock;
+  ps_decoder_t* m_ps;
+  HearingTuning m_tuning;
+  std::vector<float> m_samples;
+  Resampler m_resampler;
+  std::vector<std::string> m_keys;
+  HeardLine m_result;
+  bool m_started = false;
+  std::size_t m_at = 0;  // resampled samples heard so far
+  double m_frame_energy = 0;
+  std::size_t m_frame_fill = 0;
+  int m_loud_frames = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SphinxHearer> SphinxHearer::open(const HearingModel& model, std::string& error,
+                                                 const HearingTuning& tuning) {
+  for (const char* file : {"mdef", "means", "variances", "transition_matrices", "sendump",
+                           "feat.params", "noisedict"}) {
+    if (!std::filesystem::is_regular_file(model.acoustic_model / file)) {
+      error = (model.acoustic_model / file).string() + ": the speech model's file is missing";
+      return nullptr;
+    }
+  }
+  if (!std::filesystem::is_regular_file(model.dictionary)) {
+    error = model.dictionary.string() + ": the speech dictionary is missing";
+    return nullptr;
+  }
+  auto decoder = std::make_unique<Decoder>();
+  {
+    std::lock_guard lock(g_setup);
+    decoder->config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-dict",
+                    model.dictionary.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+    if (decoder->config) decoder->ps = ps_init(decoder->config);
+  }
+  if (!decoder->ps) {
+    error = model.acoustic_model.string() + ": the speech model cannot be read";
+    return nullptr;
+  }
+  for (const char* phone : kPhones) {
+    if (ps_add_word(decoder->ps, garbage_word(phone).c_str(), phone, FALSE) < 0) {
+      error = model.acoustic_model.string() + ": the speech model has no phone " + phone;
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<SphinxHearer>(new SphinxHearer(std::move(decoder), tuning));
+}
+
+SphinxHearer::SphinxHearer(std::unique_ptr<Decoder> decoder, const HearingTuning& tuning)
+    : m_decoder(std::move(decoder)), m_tuning(tuning) {}
+
+SphinxHearer::~SphinxHearer() = default;
+
+HeardLine SphinxHearer::hear(std::span<const float> samples, int rate, std::string_view line_text) {
+  auto pass = start(samples, rate, line_text);
+  while (!pass->step(kModelRate)) {
+  }
+  return pass->result();
+}
+
+std::unique_ptr<HearingPass> SphinxHearer::start(std::span<const float> samples, int rate,
+                                                 std::string_view line_text) {
+  return std::make_unique<SphinxPass>(m_decoder->ps, m_in_use, m_tuning, samples, rate, line_text);
+}
+
+bool SphinxHearer::busy() const {
+  if (!m_in_use.try_lock()) return true;
+  m_in_use.unlock();
+  return false;
+}
+
+}  // namespace speech
