@@ -177,13 +177,15 @@ build_libsdl2() {
 }
 
 # The speech recogniser: its C libraries only, no Python, no audio devices (the course hands it
-# the recording). The JSGF parser's configure check asks for bison, though the tarball has the
+# the recording, so libsphinxad is left out). The JSGF parser's configure check asks for bison, though the tarball has the
 # generated parser.
 build_sphinxbase() {
   configure_build --without-python --without-lapack
   emmake make -C src/libsphinxbase -j "$jobs" install
   emmake make -C include install
   emmake make install-pkgconfigDATA
+  # Its pkg-config file names the audio device library, which is not built.
+  sed -i 's/ -lsphinxad//' "$prefix/lib/pkgconfig/sphinxbase.pc"
 }
 build_pocketsphinx() {
   configure_build --without-python --with-sphinxbase="$prefix"
