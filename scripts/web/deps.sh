@@ -34,7 +34,8 @@ jobs=${WEB_JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/course-level7/web-deps
 # The Node that emcc uses at -O2 finds its modules (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
-emcc_version=$(emcc --version | head -1)
+# sed reads all of it: head would stop emcc with a broken pipe, which pipefail reports.
+emcc_version=$(emcc --version | sed -n 1p)
 here=$(cd "$(dirname "$0")" && pwd)
 shared=$here/../lib/debian_sources.sh
 key=${WEB_DEPS_KEY:-$( { cat "$0" "$shared" "$here"/*.patch; echo "$emcc_version"; } | sha256sum | cut -c1-16)}
