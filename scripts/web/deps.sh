@@ -26,13 +26,16 @@ pins=(
   yaml-cpp=0.7.0+dfsg-8
   libsdl2=2.26.5+dfsg-1
   googletest=1.12.1-0.2
+  sphinxbase=0.8+5prealpha+1-16
+  pocketsphinx=0.8+5prealpha+1-15
 )
 
 jobs=${WEB_JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/course-level7/web-deps
 # The Node that emcc uses at -O2 finds its modules (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
-emcc_version=$(emcc --version | head -1)
+# sed reads all of it: head would stop emcc with a broken pipe, which pipefail reports.
+emcc_version=$(emcc --version | sed -n 1p)
 here=$(cd "$(dirname "$0")" && pwd)
 shared=$here/../lib/debian_sources.sh
 key=${WEB_DEPS_KEY:-$( { cat "$0" "$shared" "$here"/*.patch; echo "$emcc_version"; } | sha256sum | cut -c1-16)}
@@ -172,6 +175,24 @@ build_googletest() {
 build_libsdl2() {
   cmake_build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
     -DSDL_PTHREADS=OFF
+}
+
+# The speech recogniser: its C libraries only, no Python, no audio devices (the course hands it
+# the recording, so libsphinxad is left out). The JSGF parser's configure check asks for bison, though the tarball has the
+# generated parser.
+build_sphinxbase() {
+  configure_build --without-python --without-lapack
+  emmake make -C src/libsphinxbase -j "$jobs" install
+  emmake make -C include install
+  emmake make install-pkgconfigDATA
+  # Its pkg-config file names the audio device library, which is not built.
+  sed -i 's/ -lsphinxad//' "$prefix/lib/pkgconfig/sphinxbase.pc"
+}
+build_pocketsphinx() {
+  configure_build --without-python --with-sphinxbase="$prefix"
+  emmake make -C src/libpocketsphinx -j "$jobs" install
+  emmake make -C include install
+  emmake make install-pkgconfigDATA
 }
 
 started=$SECONDS
