@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/course_app.h"
+#include "app/practice_hearing.h"
 #include "app/window/sdl_app.h"
 #include "app/window/window_loop.h"
 #include "platform/browser/browser_platform.h"
@@ -70,7 +71,10 @@ class PageCourse {
       : m_options(options),
         m_err(err),
         m_platform(content.library.stage.width, content.library.stage.height),
-        m_course(std::move(content.library), m_platform, std::move(content.arrival)),
+        // No threads here: a recording is heard a slice per frame.
+        m_hearing(content.library.speech, speech::HearingPolicy::in_slices),
+        m_course(std::move(content.library), m_platform, std::move(content.arrival), {},
+                 &m_hearing),
         m_renderer(m_course.library()),
         m_host(m_platform) {
     m_course.scene().set_problem_reporter(
@@ -142,6 +146,7 @@ class PageCourse {
   WindowOptions m_options;
   std::ostream& m_err;
   platform::browser::BrowserPlatform m_platform;
+  app::BundleHearing m_hearing;
   app::CourseApp m_course;
   render::Renderer m_renderer;
   platform::browser::BrowserWindowHost m_host;
