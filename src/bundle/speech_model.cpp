@@ -223,7 +223,8 @@ std::optional<scene::SpeechModelDef> read_speech_model(
   const auto dict = read_path(cx, *dictionary);
   if (!folder || !dict) return std::nullopt;
   const auto model_def = [&] {
-    return scene::SpeechModelDef{files.source().disk_path(*folder), files.source().disk_path(*dict)};
+    return scene::SpeechModelDef{files.source().disk_path(*folder),
+                                 files.source().disk_path(*dict)};
   };
   bool ok = true;
   bool arriving = pending.count(*dict) > 0;

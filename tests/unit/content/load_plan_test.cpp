@@ -50,10 +50,26 @@ TEST(CourseLoadPlan, StagesInCourseOrder) {
   std::vector<std::string> expected = {"picture"};
   for (int n = 1; n <= 10; ++n) expected.push_back("lesson" + std::to_string(n));
   for (int n = 1; n <= 6; ++n) expected.push_back("topic" + std::to_string(n));
+  expected.push_back("speech");
   expected.push_back("rest");
   std::vector<std::string> names;
   for (const auto& stage : course_plan().stages) names.push_back(stage.name);
   EXPECT_EQ(names, expected);
+}
+
+// The recogniser is read by the recorder only: nothing before the lessons and topics waits for
+// its 6 MB.
+TEST(CourseLoadPlan, TheSpeechModelComesAfterEveryLessonAndTopic) {
+  const bundle::LoadPlan plan = course_plan();
+  const bundle::PlanStage* speech = plan.stage("speech");
+  ASSERT_TRUE(speech);
+  EXPECT_FALSE(speech->files.empty());
+  for (const auto& file : speech->files) EXPECT_TRUE(file.path.starts_with("speech/")) << file.path;
+  for (const auto& stage : plan.stages) {
+    if (&stage == speech) continue;
+    for (const auto& file : stage.files)
+      EXPECT_FALSE(file.path.starts_with("speech/")) << stage.name << ": " << file.path;
+  }
 }
 
 TEST(CourseLoadPlan, ThePictureComesBeforeAnySoundAndEachStageAfterWhatItNeeds) {
