@@ -92,8 +92,9 @@ class SphinxPass final : public HearingPass {
         m_decoder(decoder),
         m_ps(decoder.ps),
         m_tuning(tuning),
-        m_samples(samples.begin(), samples.end()),
-        m_resampler(m_samples, std::max(rate, 1), kModelRate) {
+        // A recording without a rate holds nothing to hear.
+        m_samples(rate > 0 ? samples.begin() : samples.end(), samples.end()),
+        m_resampler(m_samples, rate > 0 ? rate : kModelRate, kModelRate) {
     m_result.words = line_words(line_text);
     m_result.heard.assign(m_result.words.size(), false);
     for (const auto& w : m_result.words) m_keys.push_back(dictionary_word(w));

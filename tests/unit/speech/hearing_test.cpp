@@ -123,6 +123,8 @@ TEST(SphinxHearer, SilenceAndNothingAtAllAreNothingHeard) {
     EXPECT_TRUE(heard.nothing_heard) << recording.size();
     EXPECT_EQ(heard.heard, all(7, false));
   }
+  // A recording with no rate of its own.
+  EXPECT_TRUE(hearer->hear(course().line_two, 0, kLine).nothing_heard);
 }
 
 TEST(SphinxHearer, TellsWhichModelFileIsMissing) {
