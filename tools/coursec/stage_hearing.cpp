@@ -190,6 +190,7 @@ bool hearing_stage(Build& build) {
   });
 
   std::printf("coursec: the recorder's hearing, %zu lines\n", lines.size());
+  if (lines.empty()) return true;
   {
     const long before = resident_kib();
     std::string error;
