@@ -303,8 +303,11 @@ std::unique_ptr<SphinxHearer> SphinxHearer::open(const HearingModel& model, std:
   {
     std::lock_guard lock(g_setup);
     decoder->config =
+        // The model is read into memory rather than mapped: the same on every platform, the
+        // browser's file system included.
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-dict",
-                    model.dictionary.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+                    model.dictionary.c_str(), "-samprate", "16000", "-mmap", "no", "-logfn",
+                    "/dev/null", nullptr);
     if (decoder->config) decoder->ps = ps_init(decoder->config);
   }
   if (!decoder->ps) {
