@@ -92,8 +92,9 @@ class SphinxPass final : public HearingPass {
         m_decoder(decoder),
         m_ps(decoder.ps),
         m_tuning(tuning),
-        m_samples(samples.begin(), samples.end()),
-        m_resampler(m_samples, std::max(rate, 1), kModelRate) {
+        // A recording without a rate holds nothing to hear.
+        m_samples(rate > 0 ? samples.begin() : samples.end(), samples.end()),
+        m_resampler(m_samples, rate > 0 ? rate : kModelRate, kModelRate) {
     m_result.words = line_words(line_text);
     m_result.heard.assign(m_result.words.size(), false);
     for (const auto& w : m_result.words) m_keys.push_back(dictionary_word(w));
@@ -302,8 +303,11 @@ std::unique_ptr<SphinxHearer> SphinxHearer::open(const HearingModel& model, std:
   {
     std::lock_guard lock(g_setup);
     decoder->config =
+        // The model is read into memory rather than mapped: the same on every platform, the
+        // browser's file system included.
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic_model.c_str(), "-dict",
-                    model.dictionary.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+                    model.dictionary.c_str(), "-samprate", "16000", "-mmap", "no", "-logfn",
+                    "/dev/null", nullptr);
     if (decoder->config) decoder->ps = ps_init(decoder->config);
   }
   if (!decoder->ps) {

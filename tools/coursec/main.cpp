@@ -10,11 +10,13 @@
 //
 //   coursec --content DIR --out DIR [--cache DIR] [--fonts DIR] [--jobs N] [--check]
 //           [--listen [--engine-voices] [--warn-above PERCENT]] [--pitches]
+//           [--hearing-report [--hearing-every N]]
 //
 // --check stops after the lessons are read. --fonts names the folder of the font files that
 // bundle.yaml names (Debian's DejaVu folder by default). --listen runs the intelligibility check on
 // the built bundle, --pitches prints each speaker's median pitch per lesson; both cache per line,
-// beside the speech. The number of workers is --jobs, else COURSE_JOBS, else the processors
+// beside the speech. --hearing-report measures the recorder's hearing of the lines' words. The
+// number of workers is --jobs, else COURSE_JOBS, else the processors
 // this process may run on.
 
 #include <chrono>

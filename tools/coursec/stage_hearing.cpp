@@ -3,6 +3,7 @@
 // cut from the bundle's tracks), voices the course does not use with noise added, a line with
 // one word changed or left out, and recordings that should hear nothing of the line.
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -190,8 +191,12 @@ bool hearing_stage(Build& build) {
   });
 
   std::printf("coursec: the recorder's hearing, %zu lines\n", lines.size());
+  if (lines.empty()) return true;
   {
+    // Resident memory alone misleads here: the allocator hands the model pages that the
+    // tracks' decoding freed. The heap in use tells what the model holds.
     const long before = resident_kib();
+    const std::size_t heap_before = mallinfo2().uordblks;
     std::string error;
     auto hearer = speech::SphinxHearer::open({model.model_folder, model.dictionary}, error);
     if (!hearer) {
@@ -200,6 +205,7 @@ bool hearing_stage(Build& build) {
     }
     hearer->hear(own[0], rate, lines[0].line->say);
     const long after = resident_kib();
+    const std::size_t heap_after = mallinfo2().uordblks;
     std::vector<double> seconds;
     double worst_slice = 0;
     for (std::size_t i = 0; i < lines.size() && seconds.size() < 20; ++i) {
@@ -216,7 +222,9 @@ bool hearing_stage(Build& build) {
       }
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("  model loaded: %.1f MB more resident memory\n", (after - before) / 1024.0);
+    std::printf(
+        "  model loaded and one line heard: %.1f MB more heap in use (%.1f MB more resident)\n",
+        (double(heap_after) - double(heap_before)) / (1 << 20), (after - before) / 1024.0);
     std::printf(
         "  a 5 s recording: %.3f s of one core (median of %zu lines, slowest %.3f s); "
         "the slowest slice of 0.1 s: %.1f ms\n",

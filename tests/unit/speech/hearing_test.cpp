@@ -1,0 +1,208 @@
+// Hearing a line's words with the course's own bundle: its speech model and dictionary, and
+// the speech of its first lesson as the recording. Then the job that keeps the hearing off
+// the frames, in each of its ways, and cancelled midway.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "audio/decoder.h"
+#include "bundle/loader.h"
+#include "scene/content_contract.h"
+#include "speech/hearing_job.h"
+#include "speech/sphinx_hearer.h"
+
+namespace speech {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr long long kSamplesPerFrame = 1764;
+// Line 2, the first that a speaker says.
+constexpr const char* kLine = "Good morning! How much are these apples?";
+
+struct Course {
+  scene::Library library;
+  std::vector<float> line_two;  // its first reading, with the quiet before it
+};
+
+// The first reading of a segment: up to the first pause after it, with a little quiet after.
+std::vector<float> first_reading(std::vector<float> samples) {
+  constexpr std::size_t kPause = kRate * 3 / 10;
+  std::size_t quiet = 0;
+  bool spoken = false;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const bool loud = std::fabs(samples[i]) > 0.01f;
+    spoken = spoken || loud;
+    quiet = loud ? 0 : quiet + 1;
+    if (spoken && quiet == kPause) {
+      samples.resize(i);
+      break;
+    }
+  }
+  return samples;
+}
+
+const Course& course() {
+  static const Course c = [] {
+    Course c;
+    auto result = bundle::load_bundle(COURSE_BUNDLE_DIR);
+    if (!result.ok()) {
+      ADD_FAILURE() << bundle::format_problems(result.problems);
+      return c;
+    }
+    c.library = std::move(*result.library);
+    const auto& track = c.library.symbols[static_cast<std::size_t>(c.library.find("mysound"))];
+    const int label = track.frame_of("s2");
+    int cue = 0;
+    for (const auto& text : track.data.at("cues")) {
+      cue = scene::contract::whole_number(text).value_or(0);
+      if (cue > label) break;
+    }
+    audio::Decoder decoder;
+    if (!decoder.open(track.sound->file) || !decoder.seek((label - 1) * kSamplesPerFrame)) {
+      ADD_FAILURE() << "the track does not play";
+      return c;
+    }
+    std::vector<float> stereo(2 * static_cast<std::size_t>((cue - label) * kSamplesPerFrame));
+    const int got = decoder.read_stereo(stereo.data(), static_cast<int>(stereo.size() / 2));
+    std::vector<float> mono;
+    for (int i = 0; i < got; ++i) mono.push_back(stereo[2 * static_cast<std::size_t>(i)]);
+    c.line_two = first_reading(std::move(mono));
+    return c;
+  }();
+  return c;
+}
+
+std::unique_ptr<SphinxHearer> open_hearer() {
+  const auto& speech = course().library.speech;
+  if (!speech) return nullptr;
+  std::string error;
+  auto hearer = SphinxHearer::open({speech->model_folder, speech->dictionary}, error);
+  EXPECT_TRUE(hearer) << error;
+  return hearer;
+}
+
+std::vector<bool> all(std::size_t n, bool heard) {
+  return std::vector<bool>(n, heard);
+}
+
+TEST(SphinxHearer, HearsTheCoursesOwnLineAndNotAWordItDoesNotSay) {
+  auto hearer = open_hearer();
+  ASSERT_TRUE(hearer);
+  ASSERT_GT(course().line_two.size(), std::size_t(kRate));
+  struct Case {
+    const char* text;
+    std::vector<bool> heard;
+  };
+  const Case cases[] = {
+      {kLine, all(7, true)},
+      // The recording says "good" and "apples": each is not heard in another word's place.
+      {"Nice morning! How much are these apples?", {false, true, true, true, true, true, true}},
+      {"Good morning! How much are these lemons?", {true, true, true, true, true, true, false}},
+      // A word the dictionary lacks is never heard, and the others still are.
+      {"Good morning! How much are these zqxw apples?",
+       {true, true, true, true, true, true, false, true}},
+  };
+  for (const Case& c : cases) {
+    const HeardLine heard = hearer->hear(course().line_two, kRate, c.text);
+    EXPECT_EQ(heard.words, line_words(c.text));
+    EXPECT_FALSE(heard.nothing_heard);
+    EXPECT_EQ(heard.heard, c.heard) << c.text;
+  }
+}
+
+TEST(SphinxHearer, SilenceAndNothingAtAllAreNothingHeard) {
+  auto hearer = open_hearer();
+  ASSERT_TRUE(hearer);
+  for (const std::vector<float>& recording :
+       {std::vector<float>(2 * kRate, 0.0f), std::vector<float>(100, 0.001f),
+        std::vector<float>{}}) {
+    const HeardLine heard = hearer->hear(recording, kRate, kLine);
+    EXPECT_TRUE(heard.nothing_heard) << recording.size();
+    EXPECT_EQ(heard.heard, all(7, false));
+  }
+  // A recording with no rate of its own.
+  EXPECT_TRUE(hearer->hear(course().line_two, 0, kLine).nothing_heard);
+}
+
+TEST(SphinxHearer, TellsWhichModelFileIsMissing) {
+  std::string error;
+  EXPECT_FALSE(SphinxHearer::open({"/nonexistent/model", "/nonexistent/words.dict"}, error));
+  EXPECT_NE(error.find("/nonexistent/model/mdef"), std::string::npos) << error;
+}
+
+// A hearer that says which of its hearings this was, for the job's ways without a recogniser.
+class CountingHearer final : public LineHearer {
+ public:
+  HeardLine hear(std::span<const float> samples, int, std::string_view line_text) override {
+    HeardLine h;
+    h.words = line_words(line_text);
+    h.heard.assign(h.words.size(), !samples.empty());
+    ++hearings;
+    return h;
+  }
+  int hearings = 0;
+};
+
+std::optional<HeardLine> poll_until_done(HearingJob& job, int* polls = nullptr) {
+  for (int n = 1;; ++n) {
+    if (auto heard = job.poll()) {
+      if (polls) *polls = n;
+      return heard;
+    }
+    std::this_thread::yield();
+  }
+}
+
+TEST(HearingJob, EachWayGivesTheSameResultAndKeepsIt) {
+  auto hearer = open_hearer();
+  ASSERT_TRUE(hearer);
+  const HeardLine expected = hearer->hear(course().line_two, kRate, kLine);
+  for (const HearingPolicy policy :
+       {HearingPolicy::at_first_poll, HearingPolicy::in_slices, HearingPolicy::on_thread}) {
+    HearingJob job(*hearer, course().line_two, kRate, kLine, policy);
+    int polls = 0;
+    const auto heard = poll_until_done(job, &polls);
+    EXPECT_EQ(heard->heard, expected.heard);
+    if (policy == HearingPolicy::at_first_poll) {
+      EXPECT_EQ(polls, 1);
+    }
+    // A bounded piece per poll: the recording and its search, a tenth of a second at a time.
+    if (policy == HearingPolicy::in_slices) {
+      const auto at_model_rate = course().line_two.size() * 16000 / kRate;
+      EXPECT_GE(polls, static_cast<int>(at_model_rate / kSliceSamples));
+    }
+    EXPECT_EQ(job.poll()->heard, expected.heard);
+  }
+  // The default pass of a hearer without pieces of its own.
+  CountingHearer counting;
+  HearingJob job(counting, {0.5f}, kRate, "One two", HearingPolicy::in_slices);
+  EXPECT_EQ(job.poll()->heard, all(2, true));
+  EXPECT_EQ(job.poll()->heard, all(2, true));
+  EXPECT_EQ(counting.hearings, 1);
+}
+
+TEST(HearingJob, CancelledMidwayLeavesTheHearerReady) {
+  auto hearer = open_hearer();
+  ASSERT_TRUE(hearer);
+  const HeardLine expected = hearer->hear(course().line_two, kRate, kLine);
+  {
+    HearingJob sliced(*hearer, course().line_two, kRate, kLine, HearingPolicy::in_slices);
+    EXPECT_FALSE(sliced.poll());
+    EXPECT_TRUE(hearer->busy());
+    // A second job while the first lives waits for it.
+    HearingJob second(*hearer, course().line_two, kRate, kLine, HearingPolicy::at_first_poll);
+    EXPECT_FALSE(second.poll());
+  }
+  EXPECT_FALSE(hearer->busy());
+  { HearingJob threaded(*hearer, course().line_two, kRate, kLine, HearingPolicy::on_thread); }
+  { HearingJob never_polled(*hearer, course().line_two, kRate, kLine, HearingPolicy::in_slices); }
+  EXPECT_FALSE(hearer->busy());
+  HearingJob after(*hearer, course().line_two, kRate, kLine, HearingPolicy::at_first_poll);
+  EXPECT_EQ(after.poll()->heard, expected.heard);
+}
+
+}  // namespace
+}  // namespace speech
