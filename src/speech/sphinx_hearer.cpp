@@ -144,16 +144,18 @@ class SphinxPass final : public HearingPass {
  private:
   static constexpr int kCepstraFrames = 64;
 
-  // The line's search: states 0..n, word i from state i to i + 1 or a skip past it, and at
-  // every state a loop of garbage phones.
+  // The line's search: the line said once or twice (a learner may well repeat the model's two
+  // readings), states 0..n for the first time and n..2n for the second, word i from a state
+  // to the next or a skip past it, a jump from n to 2n for a line said once, and at every state
+  // a loop of garbage phones.
   bool set_line_search() {
     logmath_t* lmath = ps_get_logmath(m_ps);
     const float lw = cmd_ln_float32_r(ps_get_config(m_ps), "-lw");
     const auto logp = [&](double p) { return static_cast<int32>(logmath_log(lmath, p) * lw); };
     const int n = static_cast<int>(m_keys.size());
-    fsg_model_t* fsg = fsg_model_init(kSearch, lmath, lw, n + 1);
+    fsg_model_t* fsg = fsg_model_init(kSearch, lmath, lw, 2 * n + 1);
     fsg->start_state = 0;
-    fsg->final_state = n;
+    fsg->final_state = 2 * n;
     ps_decoder_t* ps = m_ps;
     const auto known = [ps](const std::string& w) {
       char* phones = w.empty() ? nullptr : ps_lookup_word(ps, w.c_str());
@@ -163,18 +165,22 @@ class SphinxPass final : public HearingPass {
     std::vector<int> garbage;
     for (const char* phone : kPhones)
       garbage.push_back(fsg_model_word_add(fsg, garbage_word(phone).c_str()));
-    for (int i = 0; i < n; ++i) {
-      const auto& key = m_keys[static_cast<std::size_t>(i)];
-      if (known(key)) {
-        fsg_model_trans_add(fsg, i, i + 1, logp(1 - m_tuning.skip),
-                            fsg_model_word_add(fsg, key.c_str()));
-        fsg_model_null_trans_add(fsg, i, i + 1, logp(m_tuning.skip));
-      } else {
-        // A word the dictionary does not have cannot be heard.
-        fsg_model_null_trans_add(fsg, i, i + 1, 0);
+    for (int time = 0; time < 2; ++time) {
+      for (int i = 0; i < n; ++i) {
+        const auto& key = m_keys[static_cast<std::size_t>(i)];
+        const int from = time * n + i;
+        if (known(key)) {
+          fsg_model_trans_add(fsg, from, from + 1, logp(1 - m_tuning.skip),
+                              fsg_model_word_add(fsg, key.c_str()));
+          fsg_model_null_trans_add(fsg, from, from + 1, logp(m_tuning.skip));
+        } else {
+          // A word the dictionary does not have cannot be heard.
+          fsg_model_null_trans_add(fsg, from, from + 1, 0);
+        }
       }
     }
-    for (int i = 0; i <= n; ++i)
+    if (n > 0) fsg_model_null_trans_add(fsg, n, 2 * n, logp(1 - m_tuning.repeat));
+    for (int i = 0; i <= 2 * n; ++i)
       for (int g : garbage) fsg_model_trans_add(fsg, i, i, logp(m_tuning.garbage_phone), g);
     glist_free(fsg_model_null_trans_closure(fsg, nullptr));
     const bool set = ps_set_fsg(m_ps, kSearch, fsg) == 0;
@@ -225,8 +231,8 @@ class SphinxPass final : public HearingPass {
   bool quiet() const { return m_loud_frames < static_cast<int>(m_tuning.speech_seconds * 100); }
 
   // The line's words on the best path, and how much of the speech went to the garbage phones.
-  // The path's words are a subsequence of the line's; each is matched to the first word of
-  // the line after the one matched before.
+  // The path's words are the line's, in order, once or twice; each is matched to the first
+  // word of the line after the one matched before, or else from the line's start again.
   void read_line_path() {
     std::size_t next = 0;
     for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
@@ -239,7 +245,9 @@ class SphinxPass final : public HearingPass {
         continue;
       }
       const std::string word = path_word(name);
-      const auto found = std::find(m_keys.begin() + static_cast<long>(next), m_keys.end(), word);
+      auto found = std::find(m_keys.begin() + static_cast<long>(next), m_keys.end(), word);
+      if (found == m_keys.end())  // the line said a second time
+        found = std::find(m_keys.begin(), m_keys.end(), word);
       if (found == m_keys.end()) continue;
       next = static_cast<std::size_t>(found - m_keys.begin());
       m_path.push_back(next++);

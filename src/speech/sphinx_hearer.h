@@ -23,6 +23,7 @@ struct HearingModel {
 // The search's weights, as probabilities of a path's steps.
 struct HearingTuning {
   double skip = 0.1;            // leaving out a word of the line
+  double repeat = 0.3;          // saying the line a second time
   double garbage_phone = 3e-2;  // each phone of something else said
   // Above this share of the speech on the best path taken by the garbage phones, the recording
   // says something else, and none of the line's words is heard.

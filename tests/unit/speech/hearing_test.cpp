@@ -25,6 +25,7 @@ constexpr const char* kLine = "Good morning! How much are these apples?";
 struct Course {
   scene::Library library;
   std::vector<float> line_two;  // its first reading, with the quiet before it
+  std::vector<float> segment;   // all of its segment, as "Listen to the line" plays it
 };
 
 // The first reading of a segment: up to the first pause after it, with a little quiet after.
@@ -69,6 +70,7 @@ const Course& course() {
     const int got = decoder.read_stereo(stereo.data(), static_cast<int>(stereo.size() / 2));
     std::vector<float> mono;
     for (int i = 0; i < got; ++i) mono.push_back(stereo[2 * static_cast<std::size_t>(i)]);
+    c.segment = mono;
     c.line_two = first_reading(std::move(mono));
     return c;
   }();
@@ -110,6 +112,30 @@ TEST(SphinxHearer, HearsTheCoursesOwnLineAndNotAWordItDoesNotSay) {
     EXPECT_EQ(heard.words, line_words(c.text));
     EXPECT_FALSE(heard.nothing_heard);
     EXPECT_EQ(heard.heard, c.heard) << c.text;
+  }
+}
+
+// A learner stops a moment after the line: what comes after it, the quiet of the course's
+// own segment, silence or the room's hum, is not something else said.
+TEST(SphinxHearer, ALineStoppedLateIsStillHeardWhole) {
+  auto hearer = open_hearer();
+  ASSERT_TRUE(hearer);
+  std::uint32_t seed = 7;
+  const auto hum = [&seed] {  // white noise at about -40 dBFS
+    seed = seed * 1664525u + 1013904223u;
+    return 0.017f * (static_cast<float>(seed >> 8) / float(1 << 24) - 0.5f);
+  };
+  const struct {
+    const char* after;
+    double seconds;
+    bool humming;
+  } cases[] = {{"silence", 0.4, false}, {"silence", 1.5, false}, {"hum", 1.0, true}};
+  for (const auto& c : cases) {
+    std::vector<float> late = course().segment;
+    for (int i = 0; i < static_cast<int>(c.seconds * kRate); ++i)
+      late.push_back(c.humming ? hum() : 0.0f);
+    EXPECT_EQ(hearer->hear(late, kRate, kLine).heard, all(7, true))
+        << c.seconds << " s of " << c.after;
   }
 }
 
