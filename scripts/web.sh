@@ -3,6 +3,8 @@
 #   scripts/web.sh [build]  sets up, builds the libraries from Debian's sources (once, into the
 #                           user's cache folder: scripts/web/deps.sh) and the course
 #   scripts/web.sh test     builds, then runs the unit tests and the end-to-end cases under Node
+#                           and the site's own tests (tests/web/)
+#   scripts/web.sh serve    serves the site folder build-web/site/ at http://127.0.0.1:8080/
 # The course's content is compiled by the native build in build/ (as scripts/app.sh makes it).
 # COURSE_JOBS sets the number of parallel build jobs (default 2).
 set -euo pipefail
@@ -18,9 +20,9 @@ setup() {
 
 build() {
   setup
-  # The bundle, compiled by the native content compiler.
+  # The bundle, compiled by the native content compiler, and the icon, drawn by the native tool.
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target bundle -j "$jobs"
+  cmake --build build --target bundle icons -j "$jobs"
 
   local prefix
   prefix=$(WEB_JOBS=$jobs scripts/web/deps.sh | tail -n 1)
@@ -33,6 +35,9 @@ build() {
     -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch" -DPKG_CONFIG_ARGN=--static \
     -DCOURSE_WEB_BUNDLE="$PWD/build/bundle" >/dev/null
   cmake --build build-web -j "$jobs"
+  # The static site: the page, the module, the bundle and the service worker.
+  node scripts/web/assemble_site.js --page web/site --icons build/icons --bundle build/bundle \
+    --out build-web/site
 }
 
 case $command in
@@ -40,9 +45,11 @@ case $command in
   test)
     build
     NODE_PATH=/usr/share/nodejs ctest --test-dir build-web --output-on-failure -j "$jobs"
+    node --test tests/web/
     ;;
+  serve) exec node scripts/web/serve.js --root build-web/site "${@:2}" ;;
   *)
-    echo "usage: scripts/web.sh [build|test]" >&2
+    echo "usage: scripts/web.sh [build|test|serve [--port N]]" >&2
     exit 2
     ;;
 esac

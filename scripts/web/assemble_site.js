@@ -1,0 +1,186 @@
+// Assembles the course's static site folder: the page's files, the icons, the bundle with its
+// load plan, the service worker stamped with the site's file list, and a gzip twin beside each
+// large compressible file.
+//   node scripts/web/assemble_site.js --page web/site --icons build/icons --bundle build/bundle
+//                                     --out build-web/site
+// The module (course.js, course.wasm) is linked into the out folder by the web build; without it
+// the site is assembled all the same, and a note says so.
+'use strict';
+
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const PAGE_FILES = ['index.html', 'page.js', 'style.css', 'manifest.webmanifest'];
+const ICONS = ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png'];
+const MODULE_FILES = ['course.js', 'course.wasm'];
+const PLAN = 'load-plan.json';
+// Compressed twins: for text and the module; pictures and sounds are compressed already.
+const COMPRESSIBLE = new Set(['.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.yaml',
+                              '.ttf', '.otf', '.svg', '.txt']);
+const SMALLEST_TO_COMPRESS = 1024;
+
+class AssemblyError extends Error {}
+
+// Every file under `folder`, as paths relative to it with '/', sorted; hidden files left out.
+function listFiles(folder) {
+  const found = [];
+  const walk = (relative) => {
+    for (const entry of fs.readdirSync(path.join(folder, relative), {withFileTypes: true})) {
+      if (entry.name.startsWith('.')) continue;
+      const child = relative ? `${relative}/${entry.name}` : entry.name;
+      if (entry.isDirectory()) {
+        walk(child);
+      } else if (entry.isFile()) {
+        found.push(child);
+      }
+    }
+  };
+  walk('');
+  return found.sort();
+}
+
+// The plan's problems against the bundle's files: each file exactly once, at its size.
+function planProblems(plan, bundleDir) {
+  const problems = [];
+  if (!plan || !Array.isArray(plan.stages) || plan.stages.length === 0) {
+    return [`${PLAN} has no stages`];
+  }
+  const inBundle = new Set(listFiles(bundleDir).filter((file) => file !== PLAN));
+  const named = new Set();
+  for (const stage of plan.stages) {
+    for (const file of (stage && stage.files) || []) {
+      if (named.has(file.path)) problems.push(`${PLAN} names '${file.path}' twice`);
+      named.add(file.path);
+      if (!inBundle.has(file.path)) {
+        problems.push(`${PLAN} names '${file.path}', which is not in the bundle`);
+        continue;
+      }
+      const bytes = fs.statSync(path.join(bundleDir, file.path)).size;
+      if (bytes !== file.bytes) {
+        problems.push(`${PLAN} gives '${file.path}' ${file.bytes} bytes, the file has ${bytes}`);
+      }
+    }
+  }
+  for (const file of inBundle) {
+    if (!named.has(file)) problems.push(`${PLAN} leaves out '${file}'`);
+  }
+  return problems;
+}
+
+function copyFile(from, to) {
+  fs.mkdirSync(path.dirname(to), {recursive: true});
+  fs.copyFileSync(from, to);
+}
+
+function hashOf(file) {
+  return crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex').slice(0, 16);
+}
+
+// Writes NAME.gz beside each compressible file when it saves a tenth or more; removes stale
+// twins. Returns the bytes of each file as sent to a browser that takes gzip.
+function compress(outDir, files) {
+  const sent = {};
+  for (const file of files) {
+    const full = path.join(outDir, file);
+    const twin = full + '.gz';
+    const bytes = fs.statSync(full).size;
+    sent[file] = bytes;
+    fs.rmSync(twin, {force: true});
+    if (!COMPRESSIBLE.has(path.extname(file).toLowerCase()) || bytes < SMALLEST_TO_COMPRESS) {
+      continue;
+    }
+    const zipped = zlib.gzipSync(fs.readFileSync(full), {level: 9});
+    if (zipped.length <= bytes * 0.9) {
+      fs.writeFileSync(twin, zipped);
+      sent[file] = zipped.length;
+    }
+  }
+  return sent;
+}
+
+function assemble({page, icons, bundle, out}) {
+  const notes = [];
+  const planFile = path.join(bundle, PLAN);
+  let plan = null;
+  if (!fs.existsSync(planFile)) {
+    notes.push(`the bundle has no ${PLAN} yet: the page cannot load the course without it`);
+  } else {
+    try {
+      plan = JSON.parse(fs.readFileSync(planFile, 'utf8'));
+    } catch (error) {
+      throw new AssemblyError(`${planFile} cannot be read: ${error.message}`);
+    }
+    const problems = planProblems(plan, bundle);
+    if (problems.length > 0) throw new AssemblyError(problems.join('\n'));
+  }
+
+  fs.mkdirSync(out, {recursive: true});
+  for (const file of PAGE_FILES) copyFile(path.join(page, file), path.join(out, file));
+  for (const icon of ICONS) copyFile(path.join(icons, icon), path.join(out, 'icons', icon));
+  fs.rmSync(path.join(out, 'bundle'), {recursive: true, force: true});
+  for (const file of listFiles(bundle)) {
+    copyFile(path.join(bundle, file), path.join(out, 'bundle', file));
+  }
+  const missing = MODULE_FILES.filter((file) => !fs.existsSync(path.join(out, file)));
+  if (missing.length > 0) {
+    notes.push(`${missing.join(' and ')} not built yet: the site shows its loading look only`);
+  }
+
+  const shell = [...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
+                 ...MODULE_FILES.filter((file) => !missing.includes(file))];
+  const siteFiles = [...shell, ...listFiles(bundle).map((file) => `bundle/${file}`)];
+  const sent = compress(out, siteFiles);
+
+  // The service worker, stamped: a changed file makes a new sw.js, which the browser installs.
+  const files = {};
+  for (const file of siteFiles) {
+    const full = path.join(out, file);
+    files[file] = [fs.statSync(full).size, hashOf(full)];
+  }
+  const version = crypto.createHash('sha256').update(String((plan && plan.version) || ''))
+      .update(JSON.stringify(files)).digest('hex').slice(0, 16);
+  const marker = "const SITE = {version: '', files: {}};";
+  const worker = fs.readFileSync(path.join(page, 'sw.js'), 'utf8');
+  if (!worker.includes(marker)) throw new AssemblyError(`sw.js has no line '${marker}'`);
+  fs.writeFileSync(path.join(out, 'sw.js'),
+                   worker.replace(marker, `const SITE = ${JSON.stringify({version, files})};`));
+
+  const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
+  const beforePicture = ['index.html', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN,
+                         ...firstStage].reduce((sum, file) => sum + (sent[file] || 0), 0);
+  return {version, files: siteFiles, notes, beforePicture: plan ? beforePicture : null};
+}
+
+function main(argv) {
+  const options = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    const name = argv[i].replace(/^--/, '');
+    if (!['page', 'icons', 'bundle', 'out'].includes(name) || i + 1 >= argv.length) {
+      console.error('usage: assemble_site.js --page DIR --icons DIR --bundle DIR --out DIR');
+      process.exit(2);
+    }
+    options[name] = argv[i + 1];
+  }
+  if (Object.keys(options).length !== 4) {
+    console.error('usage: assemble_site.js --page DIR --icons DIR --bundle DIR --out DIR');
+    process.exit(2);
+  }
+  try {
+    const site = assemble(options);
+    for (const note of site.notes) console.log(`site: note: ${note}`);
+    const first = site.beforePicture === null ? '' :
+        `, ${(site.beforePicture / 1048576).toFixed(2)} MB sent before the first picture`;
+    console.log(`site: ${site.files.length} files in ${options.out}, version ${site.version}` +
+                first);
+  } catch (error) {
+    if (!(error instanceof AssemblyError)) throw error;
+    console.error(`site: ${error.message.split('\n').join('\nsite: ')}`);
+    process.exit(1);
+  }
+}
+
+if (require.main === module) main(process.argv.slice(2));
+
+module.exports = {assemble, planProblems, listFiles, AssemblyError};

@@ -1,0 +1,194 @@
+// The site assembly: the site holds the page, the icons, the module and every file of the
+// bundle's load plan; the service worker lists each of them; a plan that does not match its
+// bundle is refused.
+'use strict';
+
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const vm = require('node:vm');
+const zlib = require('node:zlib');
+
+const {assemble, AssemblyError} = require('../../scripts/web/assemble_site.js');
+
+const PAGE = path.join(__dirname, '..', '..', 'web', 'site');
+const SHELL = ['index.html', 'page.js', 'style.css', 'manifest.webmanifest', 'icons/192.png',
+               'icons/512.png', 'icons/maskable-192.png', 'icons/maskable-512.png'];
+
+function writeFiles(root, files) {
+  for (const [file, bytes] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(root, file)), {recursive: true});
+    fs.writeFileSync(path.join(root, file), bytes);
+  }
+}
+
+const BUNDLE_FILES = {
+  'bundle.yaml': 'stage: {width: 1280, height: 720}\n'.repeat(100),
+  'images/a.png': crypto.randomBytes(3000),
+  'audio/music_up.ogg': crypto.randomBytes(5000),
+  'audio/mysound2.ogg': crypto.randomBytes(700),
+};
+
+function planOf(stages, version = 'v1') {
+  return JSON.stringify({
+    version,
+    stages: stages.map(([name, files]) => ({
+      name,
+      files: files.map((file) => ({path: file, bytes: Buffer.byteLength(BUNDLE_FILES[file])})),
+    })),
+  });
+}
+
+const GOOD_PLAN = planOf([['picture', ['bundle.yaml', 'images/a.png']],
+                          ['lesson1', ['audio/music_up.ogg']], ['rest', ['audio/mysound2.ogg']]]);
+
+// A work folder with a bundle (its plan given), the icons and, when asked, a linked module.
+function makeInputs({plan = GOOD_PLAN, module = true} = {}) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'site-assemble-'));
+  writeFiles(path.join(root, 'bundle'), BUNDLE_FILES);
+  writeFiles(path.join(root, 'bundle'), {'.built': ''});
+  if (plan !== null) writeFiles(path.join(root, 'bundle'), {'load-plan.json': plan});
+  for (const icon of ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png', '48.png']) {
+    writeFiles(path.join(root, 'icons'), {[icon]: 'png ' + icon});
+  }
+  if (module) {
+    writeFiles(path.join(root, 'out'), {
+      'course.js': 'var createCourse = () => {};\n'.repeat(200),
+      'course.wasm': Buffer.alloc(20000, 1),
+    });
+  }
+  return {
+    root,
+    options: {page: PAGE, icons: path.join(root, 'icons'), bundle: path.join(root, 'bundle'),
+              out: path.join(root, 'out')},
+  };
+}
+
+function filesUnder(folder) {
+  const found = [];
+  const walk = (relative) => {
+    for (const entry of fs.readdirSync(path.join(folder, relative), {withFileTypes: true})) {
+      const child = relative ? `${relative}/${entry.name}` : entry.name;
+      if (entry.isDirectory()) walk(child);
+      else found.push(child);
+    }
+  };
+  walk('');
+  return found.sort();
+}
+
+// The SITE the assembly wrote into sw.js, read by running its line.
+function stampOf(out) {
+  const line = fs.readFileSync(path.join(out, 'sw.js'), 'utf8')
+      .split('\n').find((text) => text.startsWith('const SITE = '));
+  return vm.runInNewContext(line.replace('const SITE = ', 'SITE = '));
+}
+
+test('the site holds the shell, the module and exactly the plan\'s files', (t) => {
+  const {root, options} = makeInputs();
+  t.after(() => fs.rmSync(root, {recursive: true, force: true}));
+  // A file of an earlier bundle is not carried over.
+  writeFiles(options.out, {'bundle/audio/gone.ogg': 'old'});
+  const site = assemble(options);
+  assert.deepEqual(site.notes, []);
+
+  const plan = JSON.parse(GOOD_PLAN);
+  const planFiles = plan.stages.flatMap((stage) => stage.files.map((file) => file.path));
+  const expected = [...SHELL, 'course.js', 'course.wasm',
+                    ...planFiles.map((file) => `bundle/${file}`), 'bundle/load-plan.json'].sort();
+  assert.deepEqual(site.files.slice().sort(), expected);
+  const present = filesUnder(options.out).filter((file) => !file.endsWith('.gz'));
+  assert.deepEqual(present, [...expected, 'sw.js'].sort());
+  for (const file of planFiles) {
+    assert.deepEqual(fs.readFileSync(path.join(options.out, 'bundle', file)),
+                     Buffer.from(BUNDLE_FILES[file]), file);
+  }
+
+  // The worker lists every file it keeps with its size and hash, and never itself.
+  const stamp = stampOf(options.out);
+  assert.match(stamp.version, /^[0-9a-f]{16}$/);
+  assert.deepEqual(Object.keys(stamp.files).sort(), expected);
+  for (const [file, [bytes, hash]] of Object.entries(stamp.files)) {
+    const data = fs.readFileSync(path.join(options.out, file));
+    assert.equal(bytes, data.length, file);
+    assert.equal(hash, crypto.createHash('sha256').update(data).digest('hex').slice(0, 16), file);
+  }
+});
+
+test('large text and the module get a gzip twin, pictures and sounds do not', (t) => {
+  const {root, options} = makeInputs();
+  t.after(() => fs.rmSync(root, {recursive: true, force: true}));
+  writeFiles(options.out, {'manifest.webmanifest.gz': 'a stale twin'});
+  const site = assemble(options);
+  const cases = [
+    ['course.wasm', true],
+    ['course.js', true],
+    ['page.js', true],
+    ['bundle/bundle.yaml', true],
+    ['manifest.webmanifest', false],  // too small to be worth it
+    ['bundle/images/a.png', false],
+    ['bundle/audio/music_up.ogg', false],
+  ];
+  for (const [file, twin] of cases) {
+    const full = path.join(options.out, file);
+    assert.equal(fs.existsSync(full + '.gz'), twin, file);
+    if (twin) assert.deepEqual(zlib.gunzipSync(fs.readFileSync(full + '.gz')), fs.readFileSync(full));
+  }
+  // What a browser that takes gzip receives before the first picture: the page, the module,
+  // the plan and the first stage, compressed where a twin exists.
+  const sentSize = (file) => {
+    const full = path.join(options.out, file);
+    return fs.statSync(fs.existsSync(full + '.gz') ? full + '.gz' : full).size;
+  };
+  const firstPicture = ['index.html', 'page.js', 'style.css', 'course.js', 'course.wasm',
+                        'bundle/load-plan.json', 'bundle/bundle.yaml', 'bundle/images/a.png'];
+  assert.equal(site.beforePicture, firstPicture.reduce((sum, file) => sum + sentSize(file), 0));
+});
+
+test('a changed file gives a new version, an unchanged site the same', (t) => {
+  const {root, options} = makeInputs();
+  t.after(() => fs.rmSync(root, {recursive: true, force: true}));
+  const first = assemble(options).version;
+  assert.equal(assemble(options).version, first);
+  fs.writeFileSync(path.join(options.out, 'course.wasm'), Buffer.alloc(20000, 2));
+  assert.notEqual(assemble(options).version, first);
+});
+
+test('without the module or the plan the site is assembled with a note', (t) => {
+  const cases = [
+    [{module: false}, /course\.js and course\.wasm not built yet/],
+    [{plan: null}, /no load-plan\.json yet/],
+  ];
+  for (const [inputs, note] of cases) {
+    const {root, options} = makeInputs(inputs);
+    t.after(() => fs.rmSync(root, {recursive: true, force: true}));
+    const site = assemble(options);
+    assert.equal(site.notes.length, 1);
+    assert.match(site.notes[0], note);
+    assert.ok(fs.existsSync(path.join(options.out, 'index.html')));
+    assert.ok(fs.existsSync(path.join(options.out, 'bundle', 'bundle.yaml')));
+  }
+});
+
+test('a plan that does not match its bundle is refused', (t) => {
+  const sized = (file, bytes) => ({path: file, bytes});
+  const all = Object.keys(BUNDLE_FILES).map((file) => sized(file, Buffer.byteLength(BUNDLE_FILES[file])));
+  const cases = [
+    ['left out', [all.slice(1)], /leaves out 'bundle\.yaml'/],
+    ['twice', [all, [all[2]]], /names 'audio\/music_up\.ogg' twice/],
+    ['not there', [[...all, sized('audio/none.ogg', 3)]], /'audio\/none\.ogg', which is not in/],
+    ['wrong size', [[sized('bundle.yaml', 5), ...all.slice(1)]], /gives 'bundle\.yaml' 5 bytes/],
+    ['no stages', [], /has no stages/],
+  ];
+  for (const [name, stages, problem] of cases) {
+    const plan = JSON.stringify({version: 'v', stages: stages.map((files, i) => ({name: `s${i}`, files}))});
+    const {root, options} = makeInputs({plan});
+    t.after(() => fs.rmSync(root, {recursive: true, force: true}));
+    assert.throws(() => assemble(options), (error) => error instanceof AssemblyError &&
+                  problem.test(error.message), name);
+    assert.equal(fs.existsSync(path.join(options.out, 'index.html')), false, name);
+  }
+});

@@ -1,0 +1,137 @@
+// The site's static server: the types, the compressed twins, revalidation, and no way out of
+// the site folder.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const zlib = require('node:zlib');
+
+const {createServer} = require('../../scripts/web/serve.js');
+
+function makeSite() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'site-serve-'));
+  const write = (file, bytes) => {
+    fs.mkdirSync(path.dirname(path.join(root, file)), {recursive: true});
+    fs.writeFileSync(path.join(root, file), bytes);
+  };
+  write('index.html', '<!doctype html><title>course</title>');
+  write('sw.js', 'self.addEventListener("fetch", () => {});');
+  write('course.wasm', Buffer.alloc(4096, 7));
+  write('course.wasm.gz', zlib.gzipSync(Buffer.alloc(4096, 7)));
+  write('manifest.webmanifest', '{}');
+  write('bundle/load-plan.json', '{"stages": []}');
+  write('bundle/audio/music up.ogg', 'OggS');
+  write('bundle/fonts/DejaVuSans.ttf', 'font');
+  write('lessons/index.html', 'a folder with its own page');
+  fs.writeFileSync(path.join(os.tmpdir(), 'site-serve-secret.txt'), 'outside the site');
+  return root;
+}
+
+function request(port, urlPath, {method = 'GET', headers = {}} = {}) {
+  return new Promise((resolve, reject) => {
+    // A raw path: the client must not tidy away '..' before the server sees it.
+    const req = http.request({host: '127.0.0.1', port, path: urlPath, method, headers},
+                             (res) => {
+                               const chunks = [];
+                               res.on('data', (chunk) => chunks.push(chunk));
+                               res.on('end', () => resolve({status: res.statusCode,
+                                                            headers: res.headers,
+                                                            body: Buffer.concat(chunks)}));
+                             });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+test('the static server', async (t) => {
+  const root = makeSite();
+  const server = createServer(root);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const {port} = server.address();
+  t.after(() => {
+    server.close();
+    fs.rmSync(root, {recursive: true, force: true});
+  });
+
+  await t.test('sends each kind of file with its type', async () => {
+    const cases = [
+      ['/', 'text/html; charset=utf-8'],
+      ['/index.html', 'text/html; charset=utf-8'],
+      ['/sw.js', 'text/javascript; charset=utf-8'],
+      ['/course.wasm', 'application/wasm'],
+      ['/manifest.webmanifest', 'application/manifest+json'],
+      ['/bundle/load-plan.json', 'application/json'],
+      ['/bundle/audio/music%20up.ogg', 'audio/ogg'],
+      ['/bundle/fonts/DejaVuSans.ttf', 'font/ttf'],
+    ];
+    for (const [urlPath, type] of cases) {
+      const response = await request(port, urlPath);
+      assert.equal(response.status, 200, urlPath);
+      assert.equal(response.headers['content-type'], type, urlPath);
+      assert.equal(response.headers['cache-control'], 'no-cache', urlPath);
+      assert.equal(response.headers['x-content-type-options'], 'nosniff', urlPath);
+    }
+  });
+
+  await t.test('sends the gzip twin only to a browser that accepts it', async () => {
+    const zipped = await request(port, '/course.wasm', {headers: {'Accept-Encoding': 'gzip, br'}});
+    assert.equal(zipped.headers['content-encoding'], 'gzip');
+    assert.equal(zipped.headers['content-type'], 'application/wasm');
+    assert.equal(zipped.headers.vary, 'Accept-Encoding');
+    assert.deepEqual(zlib.gunzipSync(zipped.body), Buffer.alloc(4096, 7));
+    assert.equal(Number(zipped.headers['content-length']), zipped.body.length);
+
+    const plain = await request(port, '/course.wasm', {headers: {'Accept-Encoding': 'br'}});
+    assert.equal(plain.headers['content-encoding'], undefined);
+    assert.deepEqual(plain.body, Buffer.alloc(4096, 7));
+    assert.notEqual(plain.headers.etag, zipped.headers.etag);
+
+    const noTwin = await request(port, '/sw.js', {headers: {'Accept-Encoding': 'gzip'}});
+    assert.equal(noTwin.headers['content-encoding'], undefined);
+  });
+
+  await t.test('answers a known version with 304 and nothing else', async () => {
+    const first = await request(port, '/bundle/load-plan.json');
+    assert.ok(first.headers.etag);
+    const again = await request(port, '/bundle/load-plan.json',
+                                {headers: {'If-None-Match': first.headers.etag}});
+    assert.equal(again.status, 304);
+    assert.equal(again.body.length, 0);
+    const other = await request(port, '/bundle/load-plan.json',
+                                {headers: {'If-None-Match': '"another"'}});
+    assert.equal(other.status, 200);
+  });
+
+  await t.test('HEAD gives the headers without the body', async () => {
+    const head = await request(port, '/course.wasm', {method: 'HEAD'});
+    assert.equal(head.status, 200);
+    assert.equal(head.headers['content-length'], '4096');
+    assert.equal(head.body.length, 0);
+  });
+
+  await t.test('refuses what is not a file of the site', async () => {
+    const cases = [
+      ['/nothing.js', 404],
+      ['/bundle/', 404],
+      ['/lessons', 301],
+      ['/../site-serve-secret.txt', 404],
+      ['/%2e%2e/site-serve-secret.txt', 404],
+      ['/bundle/..%2f..%2fsite-serve-secret.txt', 404],
+      ['/%E0%A4%A', 400],
+      ['/index.html%00', 400],
+    ];
+    for (const [urlPath, status] of cases) {
+      const response = await request(port, urlPath);
+      assert.equal(response.status, status, urlPath);
+      assert.doesNotMatch(response.body.toString(), /outside the site/, urlPath);
+    }
+    const folder = await request(port, '/lessons');
+    assert.equal(folder.headers.location, '/lessons/');
+    const post = await request(port, '/index.html', {method: 'POST'});
+    assert.equal(post.status, 405);
+  });
+});

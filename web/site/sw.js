@@ -1,0 +1,135 @@
+// The service worker: keeps the whole course (the page, the module, the bundle) for offline use
+// and serves it from its cache first.
+//
+// The site assembly writes SITE below: the site's version and every file with its size and a
+// hash of its bytes. A new version is a new sw.js, which the browser installs beside the running one: it
+// copies the unchanged files from the old cache, fetches the changed ones, and takes over at the
+// next start, when the old cache is deleted. On the first visit nothing is fetched twice: the
+// worker takes over the page at once and keeps what the page fetches, and once the page has
+// everything it fills in what came before it took over (mostly from the browser's own cache).
+'use strict';
+
+const SITE = {version: '', files: {}};  // written by the site assembly
+
+const CACHE_PREFIX = 'course-';
+const CACHE = CACHE_PREFIX + SITE.version;
+// Each complete cache holds the file list it was filled from under this key.
+const INDEX_KEY = new URL('.course-cache-index', self.registration.scope).href;
+const FETCHES_AT_ONCE = 4;
+
+const urlOf = (path) => new URL(path, self.registration.scope).href;
+
+// The site's path of a request, or null when it is none of the site's files.
+function sitePath(requestUrl) {
+  const url = new URL(requestUrl);
+  const scope = new URL(self.registration.scope);
+  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
+  let path;
+  try {
+    path = decodeURIComponent(url.pathname.slice(scope.pathname.length));
+  } catch {
+    return null;
+  }
+  if (path === '' || path.endsWith('/')) path += 'index.html';
+  return Object.prototype.hasOwnProperty.call(SITE.files, path) ? path : null;
+}
+
+const sameFile = (a, b) => Array.isArray(a) && Array.isArray(b) && a[0] === b[0] && a[1] === b[1];
+
+// The response as kept: its whole body, when it is the file the site lists (a broken download
+// is not kept, so the next start asks the server again); otherwise null.
+async function keepable(path, response) {
+  if (response.status !== 200) return null;
+  const body = await response.arrayBuffer();
+  if (body.byteLength !== SITE.files[path][0]) return null;
+  const headers = new Headers(response.headers);
+  headers.delete('Content-Encoding');
+  headers.delete('Content-Length');
+  return new Response(body, {status: 200, statusText: response.statusText, headers});
+}
+
+async function readIndex(cache) {
+  const response = await cache.match(INDEX_KEY);
+  return response ? response.json() : null;
+}
+
+async function forEachAtOnce(items, work) {
+  let next = 0;
+  const worker = async () => {
+    while (next < items.length) await work(items[next++]);
+  };
+  await Promise.all(Array.from({length: Math.min(FETCHES_AT_ONCE, items.length)}, worker));
+}
+
+// Brings every file of the site into this version's cache: kept ones stay, unchanged ones are
+// copied from an older complete cache, the others fetched. Fails when a file cannot be fetched.
+async function fillCache() {
+  const cache = await caches.open(CACHE);
+  const older = [];
+  for (const name of await caches.keys()) {
+    if (name === CACHE || !name.startsWith(CACHE_PREFIX)) continue;
+    const oldCache = await caches.open(name);
+    const index = await readIndex(oldCache);
+    if (index) older.push({cache: oldCache, index});
+  }
+  await forEachAtOnce(Object.keys(SITE.files), async (path) => {
+    const key = urlOf(path);
+    if (await cache.match(key)) return;
+    for (const {cache: oldCache, index} of older) {
+      if (!sameFile(index[path], SITE.files[path])) continue;
+      const kept = await oldCache.match(key);
+      if (kept) return cache.put(key, kept);
+    }
+    const response = await fetch(key, {cache: 'no-cache'});
+    const fetched = await keepable(path, response);
+    if (!fetched) throw new Error(`'${path}' did not arrive whole (${response.status})`);
+    await cache.put(key, fetched);
+  });
+  await cache.put(INDEX_KEY, new Response(JSON.stringify(SITE.files),
+                                          {headers: {'Content-Type': 'application/json'}}));
+}
+
+self.addEventListener('install', (event) => {
+  // A site folder not made by the assembly has nothing to keep.
+  if (!SITE.version) return;
+  if (self.registration.active) {
+    // A new version beside a running one: ready before it is used at the next start.
+    event.waitUntil(fillCache());
+  } else {
+    event.waitUntil(self.skipWaiting());
+  }
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name !== CACHE && name.startsWith(CACHE_PREFIX)) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
+});
+
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  const path = sitePath(event.request.url);
+  if (path === null) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    const key = urlOf(path);
+    const kept = await cache.match(key);
+    if (kept) return kept;
+    const response = await fetch(event.request);
+    const copy = response.clone();
+    event.waitUntil(keepable(path, copy).then((whole) => whole && cache.put(key, whole)));
+    return response;
+  })());
+});
+
+// The page says when it has every file; the answer says the course now works offline.
+self.addEventListener('message', (event) => {
+  if (!event.data || event.data.type !== 'course-loaded' || !SITE.version) return;
+  const client = event.source;
+  event.waitUntil(fillCache().then(
+      () => client && client.postMessage({type: 'course-offline', version: SITE.version}),
+      (error) => console.warn(`The course is not kept for offline use: ${error.message}`)));
+});
