@@ -142,7 +142,7 @@ test('offline, a reload starts the course from the service worker', async () => 
     const p = window.courseTest.progress();
     return p.total > 0 && p.arrived === p.total;
   });
-  await waitFor(page, 'a service worker controlling the page', () => !!navigator.serviceWorker.controller);
+  await waitFor(page, 'the service worker keeping the course', () => window.courseTest.offlineReady());
   await phone.context.setOffline(true);
   try {
     await page.reload();
