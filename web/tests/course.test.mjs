@@ -113,28 +113,50 @@ test('a tap through every section', async (t) => {
   }
 });
 
+// Back leaves the course open and its screen as it was: the toolbar and the section buttons
+// are held against themselves from before.
+const unchangedByBack = [
+  { x: 0, y: 0, width: 1280, height: 84 },
+  { x: 690, y: 520, width: 544, height: 124 },
+];
+
+// The page's address without its fragment, which a history entry of the page's own may change.
+const pageAddress = () => { const url = new URL(page.url()); return url.origin + url.pathname + url.search; };
+
 test('the back gesture stays in the course', async () => {
-  const address = page.url();
-  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
-  await waitTicks(page, 25, 'the course going on after back');
-  assert.equal(page.url(), address);
-  assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
-  // Again: the page has put its history entry back.
-  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
-  await waitTicks(page, 25, 'the course going on after a second back');
-  assert.equal(page.url(), address);
+  const address = pageAddress();
+  const before = decodePng((await shownFrame(page)).png);
+  for (const time of ['first', 'second']) {
+    await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+    await waitTicks(page, 25, `the course going on after the ${time} back`);
+    assert.equal(pageAddress(), address, `the ${time} back left the course's page`);
+    assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
+    const after = decodePng((await shownFrame(page)).png);
+    for (const rect of unchangedByBack) {
+      const diff = compareImages(after, before, { rect });
+      assert.equal(diff.differing, 0, `the ${time} back changed the screen in ${JSON.stringify(rect)}`);
+    }
+  }
+  await keepScreenshot(page, '04_after_back');
 });
 
+// Headless Chromium keeps every page visible, whatever has the front: the page is told it is
+// hidden and shown the way a phone tells it, by its visibility and the event.
+async function setVisibility(state) {
+  await page.evaluate((visibility) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => visibility });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => visibility === 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
 test('the page hidden and shown again goes on running', async () => {
-  const other = await phone.context.newPage();
-  await other.bringToFront();
-  await waitFor(page, 'the course\'s page hidden', () => document.visibilityState === 'hidden');
-  await page.bringToFront();
-  await other.close();
-  await waitFor(page, 'the course\'s page shown', () => document.visibilityState === 'visible');
+  await setVisibility('hidden');
+  await waitTicks(page, 10, 'ten frames while hidden');
+  await setVisibility('visible');
   await waitTicks(page, 25, 'the course going on after it was shown again');
   assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
-  await keepScreenshot(page, '04_shown_again');
+  await keepScreenshot(page, '05_shown_again');
 });
 
 test('offline, a reload starts the course from the service worker', async () => {
@@ -150,7 +172,7 @@ test('offline, a reload starts the course from the service worker', async () => 
     await tapStage(page, ...emptyPoint);
     await waitForState(page, courseState.running, 'the course running offline');
     await waitTicks(page, 50, 'the course going on offline');
-    await keepScreenshot(page, '05_offline');
+    await keepScreenshot(page, '06_offline');
   } finally {
     await phone.context.setOffline(false);
   }
