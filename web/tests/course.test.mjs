@@ -30,6 +30,24 @@ const native = resolve(process.env.COURSE_NATIVE || join(top, 'build/course'));
 
 let server, phone, page;
 
+// The tests are one learner's visit in order: after a failure the later steps would only time
+// out on what it left behind, so they are skipped.
+let brokenAt = null;
+function inOrder(name, body) {
+  return async (t) => {
+    if (brokenAt) return t.skip(`"${brokenAt}" failed before it`);
+    try {
+      await body(t);
+    } catch (error) {
+      brokenAt = name;
+      throw error;
+    }
+  };
+}
+function visitTest(name, body) {
+  test(name, inOrder(name, body));
+}
+
 before(async () => {
   const work = mkdtempSync(join(tmpdir(), 'course-browser-'));
   const microphoneWav = join(work, 'tone.wav');
@@ -45,7 +63,7 @@ after(async () => {
   if (phone && phone.problems.length) console.log(`the page reported:\n${phone.problems.join('\n')}`);
 });
 
-test('the first picture equals the headless course\'s picture of its tick', async () => {
+visitTest('the first picture equals the headless course\'s picture of its tick', async () => {
   await page.goto(server.url);
   await waitFor(page, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
   const first = await shownFrame(page);
@@ -56,7 +74,7 @@ test('the first picture equals the headless course\'s picture of its tick', asyn
   assert.equal(diff.differing, 0, `tick ${first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
 });
 
-test('after the first tap the course runs, and its start screen equals the headless one', async () => {
+visitTest('after the first tap the course runs, and its start screen equals the headless one', async () => {
   await tapStage(page, ...emptyPoint);
   await waitForState(page, courseState.running, 'the course running after the first tap');
   await waitFor(page, `tick ${restTick}, the start screen at rest`,
@@ -87,10 +105,10 @@ async function loudestPitches(samples) {
   }, samples);
 }
 
-test('a tap through every section', async (t) => {
+visitTest('a tap through every section', async (t) => {
   const pictures = nativeShots(native, headlessScript(), { prints: headlessPrints });
   for (const [i, step] of steps.entries()) {
-    await t.test(step.name, async () => {
+    await t.test(step.name, inOrder(step.name, async () => {
       if (step.tap) await tapStage(page, ...step.tap);
       if (step.type) await page.keyboard.type(step.type);
       if (step.focusesInput)
@@ -109,7 +127,7 @@ test('a tap through every section', async (t) => {
         await waitForPicture(page, step.name, pictures[`step${i}`], { rect: step.region, timeout: step.timeout });
       await keepScreenshot(page, `03_${String(i).padStart(2, '0')}_${step.name.replace(/ /g, '_')}`);
       assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
-    });
+    }));
   }
 });
 
@@ -123,7 +141,7 @@ const unchangedByBack = [
 // The page's address without its fragment, which a history entry of the page's own may change.
 const pageAddress = () => { const url = new URL(page.url()); return url.origin + url.pathname + url.search; };
 
-test('the back gesture stays in the course', async () => {
+visitTest('the back gesture stays in the course', async () => {
   const address = pageAddress();
   const before = decodePng((await shownFrame(page)).png);
   for (const time of ['first', 'second']) {
@@ -150,7 +168,7 @@ async function setVisibility(state) {
   }, state);
 }
 
-test('the page hidden and shown again goes on running', async () => {
+visitTest('the page hidden and shown again goes on running', async () => {
   await setVisibility('hidden');
   await waitTicks(page, 10, 'ten frames while hidden');
   await setVisibility('visible');
@@ -159,7 +177,7 @@ test('the page hidden and shown again goes on running', async () => {
   await keepScreenshot(page, '05_shown_again');
 });
 
-test('offline, a reload starts the course from the service worker', async () => {
+visitTest('offline, a reload starts the course from the service worker', async () => {
   await waitFor(page, 'every file of the course arrived', () => {
     const p = window.courseTest.progress();
     return p.total > 0 && p.arrived === p.total;

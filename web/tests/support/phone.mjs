@@ -155,7 +155,11 @@ export async function waitForPicture(page, what, reference, { rect, tolerance = 
   writeFileSync(join(outputFolder(), `${name}.browser.png`), last.frame.png);
   writeFileSync(join(outputFolder(), `${name}.headless.png`), reference.png);
   const where = rect ? `in ${rect.x},${rect.y} ${rect.width}x${rect.height}` : 'on the whole stage';
+  const image = decodePng(last.frame.png);
+  const difference = last.diff.sameSize ?
+    `differs from the headless picture in ${last.diff.differing} of ${last.diff.total} pixels, ` +
+      `by up to ${last.diff.maxDelta}` :
+    `is ${image.width}x${image.height}, the headless picture ${reference.image.width}x${reference.image.height}`;
   throw new Error(`waited ${timeout / 1000} s for ${what} ${where}; the last frame (tick ` +
-                  `${last.frame.tick}) differs from the headless picture in ${last.diff.differing} of ` +
-                  `${last.diff.total} pixels, by up to ${last.diff.maxDelta}; ${await courseReport(page)}`);
+                  `${last.frame.tick}) ${difference}; ${await courseReport(page)}`);
 }
