@@ -22,6 +22,12 @@ std::vector<bundle::Problem> check_contracts(const scene::Library& library) {
 
 }  // namespace
 
+std::string content_problems_text(const std::filesystem::path& folder,
+                                  const std::vector<bundle::Problem>& problems) {
+  return "course: the content in '" + folder.string() + "' has problems:\n" +
+         bundle::format_problems(problems);
+}
+
 std::vector<bundle::Problem> contract_problems(const scene::Library& library,
                                                const scene::ScriptRegistry& classes) {
   bundle::ProblemList problems;
@@ -32,20 +38,37 @@ std::vector<bundle::Problem> contract_problems(const scene::Library& library,
   return problems.take();
 }
 
-std::optional<scene::Library> load_content(const std::filesystem::path& folder, std::ostream& err,
-                                           SoundCheck sounds) {
+namespace {
+
+std::optional<LoadedContent> load_checked(const std::filesystem::path& folder, std::ostream& err,
+                                          SoundCheck sounds,
+                                          std::map<std::string, std::int64_t> pending) {
   auto result = bundle::load_bundle(
       folder,
       {.check_sound = sounds == SoundCheck::Whole ? audio::check_sound : audio::check_sound_format,
        .check_image = render::check_png,
-       .check_font = render::check_font});
+       .check_font = render::check_font,
+       .pending = std::move(pending)});
   if (result.ok()) result.problems = check_contracts(*result.library);
   if (!result.problems.empty()) {
-    err << "course: the content in '" << folder.string() << "' has problems:\n"
-        << bundle::format_problems(result.problems);
+    err << content_problems_text(folder, result.problems);
     return std::nullopt;
   }
-  return std::move(result.library);
+  return LoadedContent{std::move(*result.library), std::move(result.pending)};
+}
+
+}  // namespace
+
+std::optional<scene::Library> load_content(const std::filesystem::path& folder, std::ostream& err,
+                                           SoundCheck sounds) {
+  auto loaded = load_checked(folder, err, sounds, {});
+  if (!loaded) return std::nullopt;
+  return std::move(loaded->library);
+}
+
+std::optional<LoadedContent> load_content(const std::filesystem::path& folder, std::ostream& err,
+                                          const std::map<std::string, std::int64_t>& pending) {
+  return load_checked(folder, err, SoundCheck::Quick, pending);
 }
 
 }  // namespace app

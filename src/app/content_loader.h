@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "bundle/pending_files.h"
 #include "bundle/problems.h"
 #include "scene/library.h"
 #include "scene/script_registry.h"
@@ -20,6 +25,22 @@ enum class SoundCheck { Quick, Whole };
 // contract of its class. On failure, writes every problem to `err` and returns nothing.
 std::optional<scene::Library> load_content(const std::filesystem::path& folder, std::ostream& err,
                                            SoundCheck sounds = SoundCheck::Whole);
+
+// The content, and the sounds it still waits for.
+struct LoadedContent {
+  scene::Library library;
+  std::unique_ptr<bundle::PendingFiles> pending;
+};
+
+// As load_content with the quick sound check, but the sounds in `pending` (paths and sizes)
+// are still to come: each is bound as a pending asset and checked when it arrives.
+std::optional<LoadedContent> load_content(const std::filesystem::path& folder, std::ostream& err,
+                                          const std::map<std::string, std::int64_t>& pending);
+
+// "course: the content in 'FOLDER' has problems:" and the problems, one a line: what
+// `course --check` says of a bundle that cannot be used.
+std::string content_problems_text(const std::filesystem::path& folder,
+                                  const std::vector<bundle::Problem>& problems);
 
 // The problems that `classes`' contracts find in `library`, each at its symbol's place.
 std::vector<bundle::Problem> contract_problems(const scene::Library& library,

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
                  "--content DIR\n";
     return 1;
   }
-  const auto load = [&] {
-    return app::load_content(content, std::cerr,
+  const auto load = [&](std::ostream& err) {
+    return app::load_content(content, err,
                              options->check ? app::SoundCheck::Whole : app::SoundCheck::Quick);
   };
   if (!options->check && !options->headless) {
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     if (options->screenshot) window.screenshot = *options->screenshot;
     return app::window::run_window(load, window, std::cerr);
   }
-  auto library = load();
+  auto library = load(std::cerr);
   if (!library) return 1;
   if (options->check) {
     std::cout << "course: " << content << " is valid (" << library->symbols.size() << " symbols)\n";

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,37 @@ class MemoryAsset final : public Asset {
 
  private:
   std::string m_bytes;
+};
+
+// A file that has not arrived yet (a browser fetches the bundle file by file): it has the size
+// the load plan gives and cannot be read until the file it stands for is bound by arrive().
+// Nothing reads it before then: what plays it waits for it to arrive.
+class PendingAsset final : public Asset {
+ public:
+  PendingAsset(std::string name, std::int64_t size) : Asset(std::move(name)), m_size(size) {}
+
+  std::int64_t size() const override {
+    const AssetRef file = arrived();
+    return file ? file->size() : m_size;
+  }
+  std::int64_t read_at(std::int64_t offset, void* out, std::size_t count) const override {
+    const AssetRef file = arrived();
+    return file ? file->read_at(offset, out, count) : -1;
+  }
+  // The file, once it is here; nothing before.
+  AssetRef arrived() const {
+    std::lock_guard lock(m_mutex);
+    return m_file;
+  }
+  void arrive(AssetRef file) {
+    std::lock_guard lock(m_mutex);
+    m_file = std::move(file);
+  }
+
+ private:
+  std::int64_t m_size;
+  mutable std::mutex m_mutex;
+  AssetRef m_file;
 };
 
 // A read position in an asset, for libraries that read a stream (codec callbacks). Each reader

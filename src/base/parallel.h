@@ -16,6 +16,10 @@ namespace base {
 // Tasks must not throw.
 template <typename Task>
 void run_in_parallel(std::size_t count, unsigned most_threads, const Task& task) {
+#ifdef __EMSCRIPTEN__
+  // A page without cross-origin isolation has no threads: the calling thread does it all.
+  most_threads = 1;
+#endif
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i; (i = next++) < count;) task(i);

@@ -29,13 +29,19 @@ std::optional<std::string> image_size_problem(const PngHeader& header) {
 
 std::pair<AssetChecker::Entry*, bool> AssetChecker::entry(std::map<std::string, Entry>& entries,
                                                           Context& cx, const YamlNode& at,
-                                                          const std::string& path) {
+                                                          const std::string& path, bool may_wait) {
   auto [it, first_use] = entries.try_emplace(path);
   Entry& e = it->second;
   if (first_use) {
     e.path = path;
     e.first_use = {cx.file(), at.line, cx.prefix()};
     m_order.push_back(&e);
+    const auto waiting = m_options.pending.find(path);
+    if (may_wait && waiting != m_options.pending.end()) {
+      e.pending = std::make_shared<base::PendingAsset>(path, waiting->second);
+      e.file = e.pending;
+      return {&e, first_use};
+    }
     const OpenedFile opened = m_files.open(path);
     if (opened.asset) {
       e.file = opened.asset;
@@ -91,7 +97,7 @@ void AssetChecker::check_font(Entry& e) {
 }
 
 base::AssetRef AssetChecker::font(Context& cx, const YamlNode& at, const std::string& path) {
-  auto [e, first_use] = entry(m_fonts, cx, at, path);
+  auto [e, first_use] = entry(m_fonts, cx, at, path, false);
   if (first_use && e->file) check_font(*e);
   if (!report(cx, at, *e, first_use)) return nullptr;
   return e->file;
@@ -99,7 +105,7 @@ base::AssetRef AssetChecker::font(Context& cx, const YamlNode& at, const std::st
 
 std::optional<BoundImage> AssetChecker::image(Context& cx, const YamlNode& at,
                                               const std::string& path) {
-  auto [e, first_use] = entry(m_images, cx, at, path);
+  auto [e, first_use] = entry(m_images, cx, at, path, false);
   if (first_use && e->file) check_image(*e);
   if (!report(cx, at, *e, first_use)) return std::nullopt;
   return BoundImage{e->file, e->size};
@@ -107,7 +113,7 @@ std::optional<BoundImage> AssetChecker::image(Context& cx, const YamlNode& at,
 
 base::AssetRef AssetChecker::sound(Context& cx, const YamlNode& at, const std::string& path,
                                    std::optional<SoundPlacement> placement) {
-  auto [e, first_use] = entry(m_sounds, cx, at, path);
+  auto [e, first_use] = entry(m_sounds, cx, at, path, true);
   e->is_sound = true;
   if (first_use && e->file && m_options.check_sound) e->probe = &m_options.check_sound;
   if (!report(cx, at, *e, first_use)) return nullptr;
@@ -119,7 +125,7 @@ void AssetChecker::decode_all(ProblemList& problems) {
   std::vector<Entry*> work;
   std::int64_t bytes = 0;
   for (Entry* e : m_order) {
-    if (!e->probe || !e->problem.empty()) continue;
+    if (!e->probe || !e->problem.empty() || e->pending) continue;
     work.push_back(e);
     bytes += e->file->size();
   }
@@ -127,39 +133,29 @@ void AssetChecker::decode_all(ProblemList& problems) {
   base::run_in_parallel(work.size(), bytes < kBytesWorthThreads ? 1 : kMostThreads,
                         [&](std::size_t i) {
                           Entry& e = *work[i];
-                          try {
-                            e.decoded = (*e.probe)(e.file);
-                          } catch (const std::exception& ex) {
-                            e.decoded.problem = ex.what();
-                          }
+                          e.decoded = run_probe(*e.probe, e.file);
                         });
 
   for (Entry* e : work) {
     if (!e->decoded.problem) continue;
-    e->problem =
-        "'" + e->path + "' " + (e->is_sound ? "cannot be played: " : "") + *e->decoded.problem;
+    e->problem = unusable_message(e->path, e->is_sound, *e->decoded.problem);
     problems.add(e->first_use.file, e->first_use.line, e->first_use.prefix + e->problem);
   }
   for (const Fit& fit : m_fits)
-    if (fit.sound->problem.empty()) report_fit(problems, fit);
+    if (fit.sound->problem.empty() && !fit.sound->pending)
+      report_fit(problems, fit.at, fit.sound->path, fit.sound->decoded, fit.placement);
 }
 
-void AssetChecker::report_fit(ProblemList& problems, const Fit& fit) const {
-  // A clip sounds its recording from frame `from` to its last frame, and no further: it then
-  // stops or wraps to frame 1. A recording that lasts into a frame beyond that is cut short.
-  const base::DecodeCheck& sound = fit.sound->decoded;
-  if (sound.rate <= 0) return;
-  const SoundPlacement& p = fit.placement;
-  const std::int64_t spans = (sound.length * p.fps + sound.rate - 1) / sound.rate;
-  const std::int64_t room = p.frame_count - p.from + 1;
-  if (spans <= room) return;
-  const std::int64_t lost = spans - room;
-  problems.add(fit.at.file, fit.at.line,
-               fit.at.prefix + "'" + fit.sound->path + "' lasts " + std::to_string(spans) +
-                   " frames, but the clip sounds it on frames " + std::to_string(p.from) + ".." +
-                   std::to_string(p.frame_count) + " (" + std::to_string(room) + "); its last " +
-                   (lost == 1 ? "frame" : std::to_string(lost) + " frames") +
-                   " would never be heard");
+std::unique_ptr<PendingFiles> AssetChecker::take_pending() const {
+  auto files = std::make_unique<PendingFiles>();
+  std::map<const Entry*, PendingFiles::File> found;
+  for (const auto& [path, e] : m_sounds)
+    if (e.pending) found[&e] = {e.pending, e.probe ? *e.probe : AssetProbe{}, e.first_use, {}};
+  for (const Fit& fit : m_fits)
+    if (auto it = found.find(fit.sound); it != found.end())
+      it->second.fits.push_back({fit.at, fit.placement});
+  for (auto& [e, file] : found) files->add(e->path, std::move(file));
+  return files;
 }
 
 }  // namespace bundle

@@ -2,7 +2,8 @@
 
 // Binds the images, fonts and sounds that a bundle names, once per file however often it is used,
 // and checks them: each file is opened inside the bundle and checked by the loader's probes, and
-// each sound is measured against the frames of the clip it is laid on.
+// each sound is measured against the frames of the clip it is laid on. A sound that is still to
+// come (LoadOptions::pending) is bound as a pending asset and checked when it arrives.
 
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "bundle/context.h"
 #include "bundle/file_source.h"
 #include "bundle/loader.h"
+#include "bundle/pending_files.h"
 #include "scene/library.h"
 
 namespace bundle {
@@ -20,13 +22,6 @@ namespace bundle {
 struct BoundImage {
   base::AssetRef file;
   scene::Point size;  // the image's own
-};
-
-// Where a clip lays its sound: from frame `from` to its last frame, `frame_count`.
-struct SoundPlacement {
-  int from = 1;
-  int frame_count = 1;
-  int fps = 25;
 };
 
 class AssetChecker {
@@ -47,20 +42,18 @@ class AssetChecker {
   // much to decode, and reports each that fails where it was first used, and each
   // sound that does not fit the frames of its clip where it is laid.
   void decode_all(ProblemList& problems);
+  // The sounds bound as pending, with what checking each needs when it arrives.
+  std::unique_ptr<PendingFiles> take_pending() const;
 
  private:
-  // Where a problem found later is reported.
-  struct Place {
-    std::string file;
-    int line = 0;
-    std::string prefix;
-  };
+  using Place = ProblemPlace;
   struct Entry {
     std::string path;
     std::string problem;  // the message, "'img/a.png' is missing"; empty while usable
     bool told = false;    // its problem was reported with another file's
     base::AssetRef file;
-    scene::Point size;  // images
+    std::shared_ptr<base::PendingAsset> pending;  // set while the file is still to come
+    scene::Point size;                            // images
     const AssetProbe* probe = nullptr;
     bool is_sound = false;
     Place first_use;
@@ -73,12 +66,12 @@ class AssetChecker {
   };
 
   // The entry of `path` in `entries`, and whether this is its first use.
+  // Only a sound may be still to come (`may_wait`): the scene is built from what the rest say.
   std::pair<Entry*, bool> entry(std::map<std::string, Entry>& entries, Context& cx,
-                                const YamlNode& at, const std::string& path);
+                                const YamlNode& at, const std::string& path, bool may_wait);
   bool report(Context& cx, const YamlNode& at, const Entry& entry, bool first_use);
   void check_image(Entry& entry);
   void check_font(Entry& entry);
-  void report_fit(ProblemList& problems, const Fit& fit) const;
 
   FileOpener& m_files;
   const LoadOptions& m_options;

@@ -251,9 +251,10 @@ LoadResult BundleLoader::load() {
   m_assets.decode_all(m_problems);
 
   LoadResult result;
-  if (m_problems.empty())
+  if (m_problems.empty()) {
     result.library = std::move(m_library);
-  else
+    result.pending = m_assets.take_pending();
+  } else
     result.problems = m_problems.take();
   return result;
 }
@@ -265,7 +266,8 @@ LoadResult load_bundle(const FileSource& source, const LoadOptions& options) {
     return BundleLoader(source, options).load();
   } catch (const std::exception& e) {
     // Only running out of memory is expected here; it must not take the app down with it.
-    return {std::nullopt, {{"", 0, std::string("the bundle cannot be loaded: ") + e.what()}}};
+    return {
+        std::nullopt, {{"", 0, std::string("the bundle cannot be loaded: ") + e.what()}}, nullptr};
   }
 }
 
@@ -283,7 +285,7 @@ LoadResult load_bundle(const std::filesystem::path& folder, const LoadOptions& o
   if (!problem.empty()) {
     ProblemList problems;
     problems.add("", 0, "the bundle folder '" + folder.string() + "' " + problem);
-    return {std::nullopt, problems.take()};
+    return {std::nullopt, problems.take(), nullptr};
   }
   return load_bundle(DiskSource(folder), options);
 }

@@ -9,14 +9,18 @@
 //                                              .check_font = render::check_font});
 //   if (!result.ok()) std::cerr << bundle::format_problems(result.problems);
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bundle/file_source.h"
+#include "bundle/pending_files.h"
 #include "bundle/problems.h"
 #include "scene/library.h"
 
@@ -25,9 +29,8 @@ namespace bundle {
 // The file at the root of every bundle.
 inline constexpr std::string_view kBundleFile = "bundle.yaml";
 
-// Checks a file, by decoding it whole or (the app's quick start) by less, and tells why it
-// cannot be used, or (for sounds) its length.
-using AssetProbe = std::function<base::DecodeCheck(const base::AssetRef& file)>;
+// An AssetProbe (pending_files.h) checks a file, by decoding it whole or (the app's quick start)
+// by less, and tells why it cannot be used, or (for sounds) its length.
 
 struct LoadOptions {
   // For the sound files that the bundle lays on clips. Without it a sound file only has to be
@@ -37,11 +40,15 @@ struct LoadOptions {
   AssetProbe check_image;
   // For the font files. Without it a font file only has to be a file.
   AssetProbe check_font;
+  // The sound files still to come, by path, with their sizes: each is bound as a pending asset,
+  // unopened, and checked when it arrives (LoadResult::pending).
+  std::map<std::string, std::int64_t> pending;
 };
 
 struct LoadResult {
   std::optional<scene::Library> library;  // present exactly when there are no problems
   std::vector<Problem> problems;          // in the order found
+  std::unique_ptr<PendingFiles> pending;  // with the library: the sounds bound as pending
   bool ok() const { return library.has_value(); }
 };
 

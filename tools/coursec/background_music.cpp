@@ -76,8 +76,8 @@ bool write_background_music(const std::filesystem::path& out, const std::filesys
   // Bump when the music changes, so that it is written again.
   constexpr const char* kVersion = "music-2";
   std::filesystem::create_directories(out / "audio");
-  const auto down = out / "audio" / "music_down.ogg";
-  const auto up = out / "audio" / "music_up.ogg";
+  const auto down = out / kMusicDownFile;
+  const auto up = out / kMusicUpFile;
   const auto stamp = state / "music.key";
   const std::string key = std::string(kVersion) + " " + std::to_string(samples_per_frame);
   const int length = kMusicFrames * samples_per_frame;

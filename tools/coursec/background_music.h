@@ -10,6 +10,10 @@ namespace coursec {
 
 inline constexpr int kMusicFrames = 200;  // the music clips' frame count: 8 s at 25 fps
 
+// The music's two files in the bundle: the pad's and the arpeggio's.
+inline constexpr const char* kMusicDownFile = "audio/music_down.ogg";
+inline constexpr const char* kMusicUpFile = "audio/music_up.ogg";
+
 // Writes audio/music_down.ogg and audio/music_up.ogg under `out` unless the key kept in
 // `state` says they are up to date.
 bool write_background_music(const std::filesystem::path& out, const std::filesystem::path& state,

@@ -4,7 +4,8 @@
 // tracks, draws the speakers' photos, writes the bundle's fonts and every section's generated
 // symbols with the
 // grammar narration and the background music and copies the authored layout, then loads the
-// result as the app would to prove it sound and, when asked, listens to it.
+// result as the app would to prove it sound, writes the load plan (the order a browser fetches
+// the files in) and, when asked, listens to it.
 //
 //   coursec --content DIR --out DIR [--cache DIR] [--fonts DIR] [--jobs N] [--check]
 //           [--listen [--engine-voices] [--warn-above PERCENT]] [--pitches]
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (auto* stage : {speech_stage, tracks_stage, portraits_stage, fonts_stage, sections_stage,
-                      verify_stage, listen_stage})
+                      verify_stage, plan_stage, listen_stage})
     if (!stage(build)) return 1;
   print_summary(build,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

@@ -12,7 +12,8 @@ namespace coursec {
 bool verify_stage(Build& build) {
   auto loaded = bundle::load_bundle(build.options.out, {.check_sound = audio::check_sound,
                                                         .check_image = render::check_png,
-                                                        .check_font = render::check_font});
+                                                        .check_font = render::check_font,
+                                                        .pending = {}});
   if (!loaded.ok()) {
     std::cerr << "coursec: the bundle written to " << build.options.out.string()
               << " does not load:\n"

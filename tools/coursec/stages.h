@@ -89,6 +89,9 @@ bool sections_stage(Build& build);
 // Loads the written bundle as the app does, and checks that its fonts hold every character of
 // its texts.
 bool verify_stage(Build& build);
+// Writes the load plan: the order in which a browser fetches the bundle's files, the first
+// picture's first, then what lesson 1 plays, each lesson's and each grammar topic's sounds.
+bool plan_stage(Build& build);
 // With --listen or --pitches: the intelligibility check and the pitch table.
 bool listen_stage(Build& build);
 

@@ -1,5 +1,6 @@
 #include "app/window/sdl_app.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ namespace app::window {
 using platform::sdl::SdlWindow;
 
 int run_window(const ContentLoad& load, const WindowOptions& options, std::ostream& err) {
-  auto loading = std::async(std::launch::async, load);
+  auto loading = std::async(std::launch::async, load, std::ref(err));
   platform::sdl::SdlSession session;
   std::unique_ptr<SdlWindow> window;
   std::string window_error;

@@ -12,8 +12,8 @@
 
 namespace app::window {
 
-// Loads the course's content; nothing when it cannot, having told why.
-using ContentLoad = std::function<std::optional<scene::Library>()>;
+// Loads the course's content; nothing when it cannot, having told why on the stream given.
+using ContentLoad = std::function<std::optional<scene::Library>(std::ostream& err)>;
 
 // Returns the app's exit code: its own after an exit, 0 when the window is closed, 1 when
 // the content cannot be loaded or there is no display to open a window on (the reason goes to

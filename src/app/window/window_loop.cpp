@@ -65,6 +65,15 @@ int WindowLoop::finish() {
   return m_host.exit_code().value_or(0);
 }
 
+std::optional<std::uint64_t> WindowLoop::shown_tick() const {
+  if (!m_pacing.shown()) return std::nullopt;
+  return m_pacing.shown_tick();
+}
+
+double WindowLoop::sound_seconds() const {
+  return static_cast<double>(m_pacing.written()) / audio::kOutputRate;
+}
+
 std::int64_t WindowLoop::sound_now() const {
   const std::uint64_t elapsed = m_host.counter() - m_origin;
   const std::uint64_t rate = m_host.counter_rate();
@@ -137,7 +146,7 @@ void WindowLoop::report_sound() const {
     return;
   }
   const platform::windowed::QueueWatch& watch = m_pacing.queue_watch();
-  const double seconds = static_cast<double>(m_pacing.written()) / audio::kOutputRate;
+  const double seconds = sound_seconds();
   const int low = watch.low_water();
   m_err << "course: sound report: " << static_cast<long long>(seconds / 60) << " min " << std::fixed
         << std::setprecision(1) << std::fmod(seconds, 60.0) << " s queued, " << watch.underruns()

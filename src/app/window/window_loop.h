@@ -60,6 +60,12 @@ class WindowLoop : public platform::windowed::WindowApp {
   void redraw() override { m_dirty = true; }
   void sound_device_gone() override { use_wall_clock("the sound device has gone"); }
 
+  // The scene's tick count of the frame on screen; nothing before the first.
+  std::optional<std::uint64_t> shown_tick() const;
+  // How the sound device has been fed so far: the underruns, and the sound queued in seconds.
+  int underruns() const { return m_pacing.queue_watch().underruns(); }
+  double sound_seconds() const;
+
  private:
   // Returns how many ran.
   int run_due_ticks();

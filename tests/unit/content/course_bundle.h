@@ -17,7 +17,8 @@ inline const scene::Library& course() {
   static const scene::Library library = [] {
     auto result = bundle::load_bundle(COURSE_BUNDLE_DIR, {.check_sound = audio::check_sound,
                                                           .check_image = render::check_png,
-                                                          .check_font = render::check_font});
+                                                          .check_font = render::check_font,
+                                                          .pending = {}});
     if (!result.ok()) {
       ADD_FAILURE() << bundle::format_problems(result.problems);
       return scene::Library{};

@@ -1,0 +1,117 @@
+#include "app/content_arrival.h"
+
+#include "app/content_loader.h"
+#include "bundle/file_source.h"
+
+namespace app {
+
+ContentArrival::ContentArrival(std::filesystem::path folder, bundle::LoadPlan plan,
+                               std::set<std::string> waiting,
+                               std::unique_ptr<bundle::PendingFiles> pending)
+    : m_folder(std::move(folder)),
+      m_plan(std::move(plan)),
+      m_files(std::move(pending)),
+      m_waiting(std::move(waiting)) {}
+
+ContentArrival::ContentArrival(ContentArrival&&) noexcept = default;
+ContentArrival& ContentArrival::operator=(ContentArrival&&) noexcept = default;
+ContentArrival::~ContentArrival() = default;
+
+std::vector<std::string> ContentArrival::pending_files() const {
+  std::vector<std::string> files;
+  for (const bundle::PlanStage& stage : m_plan.stages)
+    for (const bundle::PlannedFile& file : stage.files)
+      if (pending(file.path)) files.push_back(file.path);
+  return files;
+}
+
+std::optional<std::string> ContentArrival::file_arrived(const std::string& path) {
+  if (!pending(path)) return std::nullopt;
+  const bundle::DiskSource folder(m_folder);
+  std::vector<bundle::Problem> problems;
+  if (m_files && m_files->contains(path)) {
+    problems = m_files->arrive(path, folder);
+  } else {
+    // A file held back after the start, or one that nothing plays: it only has to be there.
+    bundle::FileOpener opener(folder);
+    const bundle::OpenedFile opened = opener.open(path);
+    if (!opened.asset) problems.push_back({path, 0, bundle::describe_refusal(path, opened)});
+  }
+  if (!problems.empty()) return content_problems_text(m_folder, problems);
+  m_waiting.erase(path);
+  return std::nullopt;
+}
+
+ArrivalProgress ContentArrival::progress(const std::string& name) const {
+  ArrivalProgress progress;
+  const bundle::PlanStage* stage = m_plan.stage(name);
+  if (!stage) return progress;
+  std::set<std::string> counted;
+  const auto count = [&](const std::string& path) {
+    const bundle::PlannedFile* file = m_plan.file(path);
+    if (!file || !counted.insert(path).second) return;
+    progress.total += file->bytes;
+    if (!pending(path)) progress.here += file->bytes;
+  };
+  for (const bundle::PlannedFile& file : stage->files) count(file.path);
+  for (const std::string& path : stage->needs) count(path);
+  return progress;
+}
+
+ArrivalProgress ContentArrival::progress() const {
+  ArrivalProgress progress;
+  for (const bundle::PlanStage& stage : m_plan.stages)
+    for (const bundle::PlannedFile& file : stage.files) {
+      progress.total += file.bytes;
+      if (!pending(file.path)) progress.here += file.bytes;
+    }
+  return progress;
+}
+
+bool ContentArrival::hold(const std::string& what) {
+  if (const bundle::PlanStage* stage = m_plan.stage(what)) {
+    for (const bundle::PlannedFile& file : stage->files) m_waiting.insert(file.path);
+    return true;
+  }
+  if (!m_plan.file(what)) return false;
+  m_waiting.insert(what);
+  return true;
+}
+
+std::optional<ArrivingContent> load_arriving_content(const std::filesystem::path& folder,
+                                                     std::ostream& err) {
+  bundle::LoadPlan plan;
+  std::set<std::string> waiting;
+  std::map<std::string, std::int64_t> pending;
+  {
+    const bundle::DiskSource source(folder);
+    bundle::FileOpener opener(source);
+    const bundle::OpenedFile opened = opener.open(std::string(bundle::kLoadPlanFile));
+    if (opened.asset) {
+      bool too_large = false;
+      const auto text = base::read_whole(*opened.asset, 8u << 20, too_large);
+      bundle::ProblemList problems;
+      auto read = text ? bundle::read_load_plan(*text, problems) : std::nullopt;
+      if (!read) {
+        if (problems.empty())
+          problems.add(std::string(bundle::kLoadPlanFile), 0, "the file cannot be read");
+        err << content_problems_text(folder, problems.take());
+        return std::nullopt;
+      }
+      plan = std::move(*read);
+      for (const bundle::PlanStage& stage : plan.stages)
+        for (const bundle::PlannedFile& file : stage.files)
+          if (opener.open(file.path).status == bundle::FileStatus::Missing) {
+            waiting.insert(file.path);
+            pending[file.path] = file.bytes;
+          }
+    }
+  }
+  auto loaded = load_content(folder, err, pending);
+  if (!loaded) return std::nullopt;
+  return ArrivingContent{
+      std::move(loaded->library),
+      ContentArrival(folder, std::move(plan), std::move(waiting), std::move(loaded->pending))};
+}
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#pragma once
+
+// The content that is still on its way. In a browser the bundle arrives file by file after the
+// course has started: the load plan (`load-plan.json`, docs/bundle-format.md) says which files
+// each stage brings, and the loader binds a pending asset for each file not here yet. As each
+// arrives it is checked as the loader checks a file at the start and bound in its place; a
+// lesson or topic waits, showing its progress, until its sounds are all here. On the desktop
+// the whole bundle is on disk and nothing is pending.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bundle/load_plan.h"
+#include "bundle/pending_files.h"
+#include "scene/library.h"
+
+namespace app {
+
+// Bytes of a set of files that are here, of all of them.
+struct ArrivalProgress {
+  std::int64_t here = 0;
+  std::int64_t total = 0;
+  bool complete() const { return here >= total; }
+  // 0..1; 1 for nothing to wait for.
+  double fraction() const { return total > 0 ? static_cast<double>(here) / total : 1.0; }
+};
+
+class ContentArrival {
+ public:
+  // Nothing to come.
+  ContentArrival() = default;
+  // `waiting`: the files of `plan` not in `folder` yet; `pending`: those of them that the loader
+  // bound as pending assets, checked and bound as they arrive.
+  ContentArrival(std::filesystem::path folder, bundle::LoadPlan plan, std::set<std::string> waiting,
+                 std::unique_ptr<bundle::PendingFiles> pending);
+  ContentArrival(ContentArrival&&) noexcept;
+  ContentArrival& operator=(ContentArrival&&) noexcept;
+  ~ContentArrival();
+
+  const bundle::LoadPlan& plan() const { return m_plan; }
+  bool pending(const std::string& path) const { return m_waiting.count(path) > 0; }
+  // The files still to come, in the plan's order.
+  std::vector<std::string> pending_files() const;
+
+  // The file at `path` (relative to the bundle) has been written into the folder: it is
+  // checked and bound. Nothing when it can be used (or was not pending); otherwise the same
+  // message `course --check` gives, and the file stays pending.
+  std::optional<std::string> file_arrived(const std::string& path);
+
+  // Whether every file the stage lists and every file it needs is here; true for a stage the
+  // plan does not name.
+  bool stage_complete(const std::string& name) const { return progress(name).complete(); }
+  // How much of what stage `name` lists and needs is here.
+  ArrivalProgress progress(const std::string& name) const;
+  // How much of the whole bundle is here.
+  ArrivalProgress progress() const;
+
+  // Holds back files that are here already, so that what waits for them can be tried without a
+  // browser (the headless driver's `content hold`): they count as pending, and their arrival is
+  // checked from the folder again. `what` is a stage of the plan or a file of it; false when it
+  // is neither.
+  bool hold(const std::string& what);
+
+ private:
+  std::filesystem::path m_folder;
+  bundle::LoadPlan m_plan;
+  std::unique_ptr<bundle::PendingFiles> m_files;
+  std::set<std::string> m_waiting;
+};
+
+// The course's content, and what of it is still to come.
+struct ArrivingContent {
+  scene::Library library;
+  ContentArrival arrival;
+};
+
+// Loads the bundle in `folder` as far as it is here: the files that its load plan lists and
+// the folder does not hold yet are pending, and everything else is checked as `course` checks
+// it at the start. Without a load plan, nothing is pending. On failure, writes every problem
+// to `err` and returns nothing.
+std::optional<ArrivingContent> load_arriving_content(const std::filesystem::path& folder,
+                                                     std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,236 @@
+// The course in a web page: main's window is the page's canvas. run_window loads what the page
+// has written into /bundle, shows the first picture at once, and hands the rest to the
+// browser's animation frames (emscripten_set_main_loop): main never returns. The course starts
+// ticking once what lesson 1 needs has arrived. The page talks to it through the C functions
+// at the end (course_state and the others), the platform to the page through
+// platform/browser/page.h.
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/course_app.h"
+#include "app/window/sdl_app.h"
+#include "app/window/window_loop.h"
+#include "platform/browser/browser_platform.h"
+#include "platform/browser/browser_window_host.h"
+#include "platform/browser/page.h"
+#include "platform/browser/page_events.h"
+#include "platform/browser/resumed_sound.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "render/renderer.h"
+
+namespace app::window {
+
+namespace {
+
+using platform::windowed::WindowKey;
+
+// What the page reads from course_state().
+enum class CourseState { Loading = 0, Waiting = 1, Running = 2, Ended = 3, Failed = 4 };
+
+// Which of the bundle's files the page has written so far. Every file is taken as here from
+// the start: the page writes the whole bundle before main.
+class Arrivals {
+ public:
+  // Takes a file the page has just written; the problem with it, if any.
+  std::optional<std::string> file_arrived(const std::string&) { return std::nullopt; }
+  bool lesson_one_here() const { return true; }
+};
+
+// The page's audio context through SDL's Web Audio driver; nothing (and why, on `err`)
+// without one. It plays only once the learner's first tap or key has resumed the context.
+std::unique_ptr<platform::windowed::SoundDevice> open_sound(std::ostream& err) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    err << "course: no sound (" << SDL_GetError() << "); going on without sound\n";
+    return nullptr;
+  }
+  std::string error;
+  auto output = platform::sdl::SdlAudioOutput::open(kDeviceBufferFrames, &error);
+  if (!output) {
+    err << "course: no sound device (" << error << "); going on without sound\n";
+    return nullptr;
+  }
+  return std::make_unique<platform::browser::ResumedSound>(
+      std::move(output), [] { return course_page_sound_running() != 0; });
+}
+
+// Everything the page's course is, for as long as the page lives.
+class PageCourse {
+ public:
+  PageCourse(scene::Library library, const WindowOptions& options, std::ostream& err)
+      : m_options(options),
+        m_err(err),
+        m_platform(library.stage.width, library.stage.height),
+        m_course(std::move(library), m_platform),
+        m_renderer(m_course.library()),
+        m_host(m_platform) {
+    m_course.scene().set_problem_reporter(
+        [this](const std::string& problem) { m_err << "warning: " << problem << '\n'; });
+  }
+
+  // Starts the scene and shows its first picture; the sound device opens (suspended).
+  void start() {
+    course_page_start(m_course.library().stage.width, m_course.library().stage.height);
+    m_course.start();
+    if (m_platform.exit_code()) return end();
+    render::Framebuffer first(m_course.library().stage.width, m_course.library().stage.height);
+    m_renderer.draw(m_course.scene(), first);
+    m_host.upload(first);
+    m_state = CourseState::Waiting;
+    m_output = open_sound(m_err);
+  }
+
+  // One animation frame of the page.
+  void animation_frame() {
+    if (m_state == CourseState::Waiting && m_arrivals.lesson_one_here()) {
+      m_loop = std::make_unique<WindowLoop>(m_course, m_platform, m_host, m_renderer,
+                                            std::move(m_output), m_options, m_err);
+      m_state = CourseState::Running;
+    }
+    if (m_state != CourseState::Running) return;
+    if (!m_loop->exiting()) m_loop->run_pass();
+    if (m_loop->exiting()) end();
+  }
+
+  // The page's events, run between animation frames; a running loop only takes them.
+  platform::windowed::WindowApp* events() {
+    return m_state == CourseState::Running ? m_loop.get() : nullptr;
+  }
+  const platform::windowed::StageView& view() const { return m_platform.view(); }
+
+  void file_arrived(const std::string& path) {
+    if (m_state == CourseState::Ended || m_state == CourseState::Failed) return;
+    if (auto problem = m_arrivals.file_arrived(path)) fail(*problem);
+  }
+
+  CourseState state() const { return m_state; }
+  int shown_tick() {
+    if (m_loop) {
+      const auto tick = m_loop->shown_tick();
+      return tick ? static_cast<int>(*tick) : -1;
+    }
+    return m_state == CourseState::Waiting ? static_cast<int>(m_course.scene().ticks()) : -1;
+  }
+  int underruns() const { return m_loop ? m_loop->underruns() : 0; }
+  double sound_seconds() const { return m_loop ? m_loop->sound_seconds() : 0.0; }
+
+ private:
+  void end() {
+    const int code = m_loop ? m_loop->finish() : m_platform.exit_code().value_or(0);
+    emscripten_cancel_main_loop();
+    m_state = CourseState::Ended;
+    course_page_exit(code);
+  }
+
+  void fail(const std::string& problem) {
+    m_err << problem;
+    if (m_loop) m_loop->finish();
+    emscripten_cancel_main_loop();
+    m_state = CourseState::Failed;
+    course_page_problem(problem.c_str());
+  }
+
+  WindowOptions m_options;
+  std::ostream& m_err;
+  platform::browser::BrowserPlatform m_platform;
+  app::CourseApp m_course;
+  render::Renderer m_renderer;
+  platform::browser::BrowserWindowHost m_host;
+  Arrivals m_arrivals;
+  std::unique_ptr<platform::windowed::SoundDevice> m_output;  // until the loop takes it
+  std::unique_ptr<WindowLoop> m_loop;
+  CourseState m_state = CourseState::Loading;
+};
+
+// The page's one course; it lives until the page goes.
+PageCourse* page_course = nullptr;
+CourseState early_state = CourseState::Loading;  // before the course exists
+
+CourseState state_now() {
+  return page_course ? page_course->state() : early_state;
+}
+
+}  // namespace
+
+int run_window(const ContentLoad& load, const WindowOptions& options, std::ostream& err) {
+  std::ostringstream problems;
+  std::optional<scene::Library> library = load(problems);
+  if (!library) {
+    err << problems.str();
+    early_state = CourseState::Failed;
+    course_page_problem(problems.str().c_str());
+    return 1;
+  }
+  page_course = new PageCourse(std::move(*library), options, err);
+  page_course->start();
+  if (page_course->state() != CourseState::Waiting) return 0;
+  // Does not return: the page runs one pass per animation frame from now on.
+  emscripten_set_main_loop([] { page_course->animation_frame(); }, 0, 1);
+  return 0;
+}
+
+}  // namespace app::window
+
+using app::window::page_course;
+
+// What the page asks and tells the course (web/browser/course_page.js and the page itself).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int course_state() {
+  return static_cast<int>(app::window::state_now());
+}
+
+EMSCRIPTEN_KEEPALIVE int course_shown_tick() {
+  return page_course ? page_course->shown_tick() : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int course_underruns() {
+  return page_course ? page_course->underruns() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double course_sound_seconds() {
+  return page_course ? page_course->sound_seconds() : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE void course_file_arrived(const char* path) {
+  if (page_course && path) page_course->file_arrived(path);
+}
+
+// A pointer event at (x, y) in a canvas box of `width` x `height` CSS pixels: 0 moved,
+// 1 pressed, 2 released, 3 left.
+EMSCRIPTEN_KEEPALIVE void course_pointer(int kind, double x, double y, double width,
+                                         double height) {
+  auto* app = page_course ? page_course->events() : nullptr;
+  if (!app) return;
+  if (kind == 3) return app->pointer_left();
+  page_course->view().to_stage(width, height, x, y);
+  if (kind == 0) app->pointer_moved(x, y);
+  if (kind == 1) app->pointer_pressed(x, y);
+  if (kind == 2) app->pointer_released(x, y);
+}
+
+// A KeyboardEvent's `key`; returns whether the course took it (the page then prevents its
+// default).
+EMSCRIPTEN_KEEPALIVE int course_key(const char* key, int repeat) {
+  auto* app = page_course ? page_course->events() : nullptr;
+  const auto window_key = key ? platform::browser::window_key(key) : std::nullopt;
+  if (!app || !window_key) return 0;
+  app->key_down(*window_key, repeat != 0);
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void course_text(const char* utf8) {
+  auto* app = page_course ? page_course->events() : nullptr;
+  if (app && utf8) app->type_text(utf8);
+}
+
+// The page was hidden (0) or shown again (1).
+EMSCRIPTEN_KEEPALIVE void course_visible(int visible) {
+  if (auto* app = page_course ? page_course->events() : nullptr) app->set_active(visible != 0);
+}
+}

@@ -1,0 +1,37 @@
+#include "platform/browser/browser_window_host.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+#include "platform/browser/page.h"
+#include "platform/browser/page_events.h"
+
+namespace platform::browser {
+
+std::uint64_t BrowserWindowHost::counter() const {
+  return static_cast<std::uint64_t>(std::llround(emscripten_get_now() * 1000.0));
+}
+
+void BrowserWindowHost::upload(const render::Framebuffer& frame) {
+  // The canvas shows what it is given at once: that is the picture's presentation too.
+  to_rgba(frame, m_rgba);
+  course_page_show(m_rgba.data(), frame.width(), frame.height());
+}
+
+std::optional<std::string> BrowserWindowHost::present(const std::filesystem::path* screenshot) {
+  if (screenshot) return std::string("a page writes no screenshots (the canvas has the pixels)");
+  return std::nullopt;
+}
+
+void BrowserWindowHost::set_hand_cursor(bool on) {
+  if (on == m_hand) return;
+  m_hand = on;
+  course_page_set_hand_cursor(on ? 1 : 0);
+}
+
+void BrowserWindowHost::set_text_input(bool on) {
+  course_page_set_text_input(on ? 1 : 0);
+}
+
+}  // namespace platform::browser

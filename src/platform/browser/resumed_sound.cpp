@@ -1,0 +1,25 @@
+#include "platform/browser/resumed_sound.h"
+
+namespace platform::browser {
+
+void ResumedSound::set_playing(bool playing) {
+  m_wanted = playing;
+  if (!playing) {
+    if (m_started) m_device->set_playing(false);
+    m_started = false;
+    return;
+  }
+  if (m_running()) {
+    m_device->set_playing(true);
+    m_started = true;
+  }
+}
+
+std::optional<std::string> ResumedSound::stalled() {
+  // The loop asks every pass: the first time after the context runs, the device starts.
+  if (m_wanted && !m_started) set_playing(true);
+  if (!m_started) return std::nullopt;
+  return m_device->stalled();
+}
+
+}  // namespace platform::browser
