@@ -109,6 +109,7 @@ visitTest('a tap through every section', async (t) => {
   const pictures = nativeShots(native, headlessScript(), { prints: headlessPrints });
   for (const [i, step] of steps.entries()) {
     await t.test(step.name, inOrder(step.name, async () => {
+      const tapTick = await page.evaluate(() => window.courseTest.shownTick());
       if (step.tap) await tapStage(page, ...step.tap);
       if (step.type) await page.keyboard.type(step.type);
       if (step.focusesInput)
@@ -123,8 +124,18 @@ visitTest('a tap through every section', async (t) => {
         assert.ok(atTone.length >= 5,
                   `the recording played back at ${toneHz} Hz; the loudest pitches heard: ${heard.pitches.join(', ')}`);
       }
-      if (step.region)
-        await waitForPicture(page, step.name, pictures[`step${i}`], { rect: step.region, timeout: step.timeout });
+      if (step.region) {
+        // Not before as many ticks from the tap as the headless course took: a panel can look
+        // done while its opening still runs, deaf to taps.
+        const picture = pictures[`step${i}`];
+        const tapped = pictures[`step${i}.tap`];
+        if (tapped) {
+          await waitFor(page, `${picture.tick - tapped.tick} ticks after the tap`,
+                        (until) => window.courseTest.shownTick() >= until,
+                        tapTick + picture.tick - tapped.tick, step.timeout);
+        }
+        await waitForPicture(page, step.name, picture, { rect: step.region, timeout: step.timeout });
+      }
       await keepScreenshot(page, `03_${String(i).padStart(2, '0')}_${step.name.replace(/ /g, '_')}`);
       assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
     }));

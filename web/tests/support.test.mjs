@@ -62,8 +62,9 @@ test('pictures compare by what differs, inside a region or the whole', () => {
   assert.equal(compareImages(start, decodePng(tinyPng(new Array(16).fill(0), [0, 0]))).sameSize, false);
 });
 
-test('a headless script that prints more than its traces is refused', { skip: !existsSync(native) && `no ${native}` }, () => {
-  assert.ok(nativeShots(native, ['tick 1', 'shot one']).one.image.width > 0);
+test('headless pictures and marks come with their ticks; a script printing more than its traces is refused', { skip: !existsSync(native) && `no ${native}` }, () => {
+  const shots = nativeShots(native, ['tick 2', 'mark two', 'tick 3', 'shot five']);
+  assert.deepEqual([shots.two.tick, shots.five.tick, shots.five.image.width], [2, 5, 1280]);
   assert.throws(() => nativeShots(native, ['state nothing/here', 'shot one']), /did not run its script/);
   assert.throws(() => nativeShots(native, ['tick 1'], { prints: ['SOUND_COMPLETE'] }), /instead of/);
 });

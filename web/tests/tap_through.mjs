@@ -17,6 +17,9 @@ const panel = {
   quizQuestion: { x: 210, y: 120, width: 860, height: 240 },
   // The field and its verdict, not the Check button, which shows where the pointer rests.
   quizAnswer: { x: 210, y: 400, width: 470, height: 120 },
+  // The verdict alone: in a window, the press on Check takes the field's focus and its caret
+  // goes, which the headless driver's tap leaves alone.
+  quizVerdict: { x: 370, y: 460, width: 320, height: 60 },
   recorder: { x: 300, y: 140, width: 680, height: 420 },
   about: { x: 80, y: 100, width: 1120, height: 560 },
   vocabulary: { x: 180, y: 80, width: 920, height: 540 },
@@ -36,7 +39,7 @@ export const steps = [
   { name: 'quiz field focused', tap: [525, 430], focusesInput: true, wait: ['tick 2'] },
   { name: 'quiz answer typed', type: 'this', region: panel.quizAnswer,
     wait: ['type quizehome/levelqiz/input_txt1 this', 'tick 2'] },
-  { name: 'quiz answer checked', tap: [760, 430], region: panel.quizAnswer, wait: ['tick 10'] },
+  { name: 'quiz answer checked', tap: [760, 430], region: panel.quizVerdict, wait: ['tick 10'] },
   { name: 'quiz closed', tap: [1064, 138], ...closed },
   { name: 'recorder', tap: [1172, 582], region: panel.recorder, wait: ['until Recordd frame=18', 'tick 10'] },
   { name: 'recorder recording', tap: [455, 355], recordTicks: 75 },
@@ -56,7 +59,7 @@ export const headlessPrints = ['SOUND_COMPLETE'];
 export function headlessScript() {
   const lines = [`tap ${emptyPoint.join(' ')}`, `tick ${restTick}`];
   steps.forEach((step, i) => {
-    if (step.tap) lines.push(`tap ${step.tap.join(' ')}`);
+    if (step.tap) lines.push(`mark step${i}.tap`, `tap ${step.tap.join(' ')}`);
     if (step.recordTicks) lines.push(`mic feed 44100 ${toneHz}`);
     if (step.listen) lines.push(`tap ${step.listen.join(' ')}`, 'tick 50');
     lines.push(...(step.wait || []));

@@ -1,0 +1,10 @@
+import { launchPhone } from './support/phone.mjs';
+import { serveSite } from './support/site.mjs';
+const server = await serveSite('/work/wt-browsertest/build-web/site');
+const phone = await launchPhone();
+phone.page.on('console', (m) => console.log('console', m.type(), m.text()));
+await phone.page.goto(server.url);
+await phone.page.waitForFunction(() => window.courseTest && window.courseTest.state() >= 1, null, { timeout: 60000 }).catch(e => console.log(e.message));
+console.log(await phone.page.evaluate(() => [window.courseTest.state(), document.body.innerText]));
+console.log(phone.problems);
+await phone.browser.close(); await server.close();
