@@ -108,7 +108,7 @@ async function loudestPitches(samples) {
 visitTest('a tap through every section', async (t) => {
   const pictures = nativeShots(native, headlessScript(), { prints: headlessPrints });
   for (const [i, step] of steps.entries()) {
-    await t.test(step.name, inOrder(step.name, async () => {
+    await t.test(step.name, inOrder(step.name, async (st) => {
       const tapTick = await page.evaluate(() => window.courseTest.shownTick());
       if (step.tap) await tapStage(page, ...step.tap);
       if (step.type) await page.keyboard.type(step.type);
@@ -121,6 +121,7 @@ visitTest('a tap through every section', async (t) => {
         const heard = await loudestPitches(30);
         assert.ok(!heard.error, heard.error);
         const atTone = heard.pitches.filter((hz) => Math.abs(hz - toneHz) <= toneHz * 0.015);
+        st.diagnostic(`loudest pitches heard: ${heard.pitches.join(', ')} Hz`);
         assert.ok(atTone.length >= 5,
                   `the recording played back at ${toneHz} Hz; the loudest pitches heard: ${heard.pitches.join(', ')}`);
       }
@@ -134,7 +135,8 @@ visitTest('a tap through every section', async (t) => {
                         (until) => window.courseTest.shownTick() >= until,
                         tapTick + picture.tick - tapped.tick, step.timeout);
         }
-        await waitForPicture(page, step.name, picture, { rect: step.region, timeout: step.timeout });
+        const { diff } = await waitForPicture(page, step.name, picture, { rect: step.region, timeout: step.timeout });
+        st.diagnostic(`${diff.differing} of ${diff.total} pixels differ, by up to ${diff.maxDelta}`);
       }
       await keepScreenshot(page, `03_${String(i).padStart(2, '0')}_${step.name.replace(/ /g, '_')}`);
       assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);

@@ -77,15 +77,28 @@ async function courseReport(page) {
 }
 
 // Waits until `condition(arg)`, run in the page, is true; fails saying what it waited for
-// and where the course stood.
+// and where the course stood, at once when the course has failed (with the page's message).
 export async function waitFor(page, what, condition, arg, timeout = patience) {
-  try {
-    return await page.waitForFunction(condition, arg, { timeout, polling: 100 });
-  } catch (error) {
-    throw new Error(`waited ${timeout / 1000} s for ${what}; ${await courseReport(page)}` +
-                    ` (${error.message.split('\n')[0]})`);
+  const until = Date.now() + timeout;
+  let lastError = '';
+  for (;;) {
+    try {
+      if (await page.evaluate(condition, arg)) return;
+      const failed = await page.evaluate(
+        () => window.courseTest && window.courseTest.state() === 4 && document.body.innerText);
+      if (failed) throw new CourseFailed(`the course failed while waiting for ${what}:\n${failed}`);
+    } catch (error) {
+      if (error instanceof CourseFailed) throw error;
+      // A page being reloaded cannot be asked for a moment.
+      lastError = ` (last: ${error.message.split('\n')[0]})`;
+    }
+    if (Date.now() > until) break;
+    await page.waitForTimeout(100);
   }
+  throw new Error(`waited ${timeout / 1000} s for ${what}; ${await courseReport(page)}${lastError}`);
 }
+
+class CourseFailed extends Error {}
 
 export const courseState = { loading: 0, waiting: 1, running: 2, ended: 3, failed: 4 };
 
@@ -139,7 +152,7 @@ export async function keepScreenshot(page, name) {
 // Waits until the frame on screen equals `reference` (a headless screenshot) inside `rect`:
 // every channel within `tolerance`, at most `allowance` of the pixels beyond it. On failure the
 // last frame and the reference are kept beside the screenshots, named after `what`.
-export async function waitForPicture(page, what, reference, { rect, tolerance = 2, allowance = 0.001, timeout = patience } = {}) {
+export async function waitForPicture(page, what, reference, { rect, tolerance = 2, allowance = 0, timeout = patience } = {}) {
   const until = Date.now() + timeout;
   let last;
   for (;;) {
