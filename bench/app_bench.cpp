@@ -2,19 +2,22 @@
 // drawing the text-heavy screens (the About panel, a grammar slide) as they rest and from a new
 // renderer (every text laid out afresh),
 // a whole frame of the loop while the conversation runs (mix the period, notices, tick, picture
-// key, and the drawing when the key changed), and start-up to the first frame. The frame
-// benchmark also reports the process's peak memory.
+// key, and the drawing when the key changed), start-up to the first frame, and loading the
+// bundle whole or as a browser has it before the first picture (its sounds still to come). The
+// frame benchmark also reports the process's peak memory.
 // No window or device: the loop's frame work is the same without them.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "app/content_arrival.h"
 #include "app/content_loader.h"
 #include "app/course_app.h"
 #include "app/script_driver.h"
@@ -145,6 +148,43 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bundle loaded and checked as the app starts, every sound opened and its end checked.
+void BM_LoadWhole(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ostringstream err;
+    auto loaded = app::load_arriving_content(COURSE_DEFAULT_BUNDLE, err);
+    if (!loaded) state.SkipWithError(err.str().c_str());
+    benchmark::DoNotOptimize(loaded);
+  }
+}
+BENCHMARK(BM_LoadWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same with only the load plan's first stage in the folder, as a browser has it when it
+// draws the first picture: every sound is bound pending, unopened.
+void BM_LoadBeforeTheSounds(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path whole(COURSE_DEFAULT_BUNDLE);
+  const fs::path folder = fs::temp_directory_path() / "app_bench_picture_stage";
+  fs::remove_all(folder);
+  std::ostringstream err;
+  auto content = app::load_arriving_content(whole, err);
+  if (!content) return state.SkipWithError(err.str().c_str());
+  const bundle::PlanStage* picture = content->arrival.plan().stage("picture");
+  if (!picture) return state.SkipWithError("the bundle has no load plan");
+  for (const auto& file : picture->files) {
+    fs::create_directories((folder / file.path).parent_path());
+    fs::copy_file(whole / file.path, folder / file.path);
+  }
+  fs::copy_file(whole / bundle::kLoadPlanFile, folder / bundle::kLoadPlanFile);
+  for (auto _ : state) {
+    auto loaded = app::load_arriving_content(folder, err);
+    if (!loaded) state.SkipWithError(err.str().c_str());
+    benchmark::DoNotOptimize(loaded);
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_LoadBeforeTheSounds)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -83,6 +83,9 @@ class ArgsChecker : public Handlers {
   void display(const Args&) override {}
   void find(const Args& a) override { word(a.path); }
   void info(const Args& a) override { word(a.path); }
+  void content_hold(const Args& a) override { word(a.path); }
+  void content_arrive(const Args& a) override { word(a.path); }
+  void content_progress(const Args&) override {}
 
  private:
   void expect(bool ok, const char* what) {

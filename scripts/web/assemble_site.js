@@ -1,6 +1,6 @@
 // Assembles the course's static site folder: the page's files, the icons, the bundle with its
-// load plan, the service worker stamped with the site's file list, and a gzip twin beside each
-// large compressible file.
+// load plan, the service worker stamped with the site's file list, and a Brotli and a gzip twin
+// beside each large compressible file.
 //   node scripts/web/assemble_site.js --page web/site --icons build/icons --bundle build/bundle
 //                                     --out build-web/site
 // The module (course.js, course.wasm) is linked into the out folder by the web build; without it
@@ -17,8 +17,9 @@ const ICONS = ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png'];
 const MODULE_FILES = ['course.js', 'course.wasm'];
 const PLAN = 'load-plan.json';
 // Compressed twins: for text and the module; pictures and sounds are compressed already.
-const COMPRESSIBLE = new Set(['.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.yaml',
-                              '.ttf', '.otf', '.svg', '.txt']);
+const COMPRESSIBLE = new Set([
+  '.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.yaml', '.ttf', '.otf', '.svg', '.txt'
+]);
 const SMALLEST_TO_COMPRESS = 1024;
 
 class AssemblyError extends Error {}
@@ -78,24 +79,37 @@ function hashOf(file) {
   return crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex').slice(0, 16);
 }
 
-// Writes NAME.gz beside each compressible file when it saves a tenth or more; removes stale
-// twins. Returns the bytes of each file as sent to a browser that takes gzip.
+const TWINS = [
+  {
+    suffix: '.br',
+    compress: (data) => zlib.brotliCompressSync(data, {
+      params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length
+      },
+    })
+  },
+  {suffix: '.gz', compress: (data) => zlib.gzipSync(data, {level: 9})},
+];
+
+// Writes the twins beside each compressible file when they save a tenth or more; removes stale
+// ones. Returns the bytes of each file as sent to a browser that takes Brotli.
 function compress(outDir, files) {
   const sent = {};
   for (const file of files) {
     const full = path.join(outDir, file);
-    const twin = full + '.gz';
     const bytes = fs.statSync(full).size;
     sent[file] = bytes;
-    fs.rmSync(twin, {force: true});
+    for (const twin of TWINS) fs.rmSync(full + twin.suffix, {force: true});
     if (!COMPRESSIBLE.has(path.extname(file).toLowerCase()) || bytes < SMALLEST_TO_COMPRESS) {
       continue;
     }
-    const zipped = zlib.gzipSync(fs.readFileSync(full), {level: 9});
-    if (zipped.length <= bytes * 0.9) {
-      fs.writeFileSync(twin, zipped);
-      sent[file] = zipped.length;
-    }
+    const data = fs.readFileSync(full);
+    const twins = TWINS.map((twin) => [twin.suffix, twin.compress(data)]);
+    // Worth it when even the larger twin saves a tenth.
+    if (twins.some(([, zipped]) => zipped.length > bytes * 0.9)) continue;
+    for (const [suffix, zipped] of twins) fs.writeFileSync(full + suffix, zipped);
+    sent[file] = Math.min(...twins.map(([, zipped]) => zipped.length));
   }
   return sent;
 }
@@ -128,8 +142,10 @@ function assemble({page, icons, bundle, out}) {
     notes.push(`${missing.join(' and ')} not built yet: the site shows its loading look only`);
   }
 
-  const shell = [...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
-                 ...MODULE_FILES.filter((file) => !missing.includes(file))];
+  const shell = [
+    ...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
+    ...MODULE_FILES.filter((file) => !missing.includes(file))
+  ];
   const siteFiles = [...shell, ...listFiles(bundle).map((file) => `bundle/${file}`)];
   const sent = compress(out, siteFiles);
 
@@ -139,17 +155,22 @@ function assemble({page, icons, bundle, out}) {
     const full = path.join(out, file);
     files[file] = [fs.statSync(full).size, hashOf(full)];
   }
-  const version = crypto.createHash('sha256').update(String((plan && plan.version) || ''))
-      .update(JSON.stringify(files)).digest('hex').slice(0, 16);
-  const marker = "const SITE = {version: '', files: {}};";
+  const version = crypto.createHash('sha256')
+                      .update(String((plan && plan.version) || ''))
+                      .update(JSON.stringify(files))
+                      .digest('hex')
+                      .slice(0, 16);
+  const marker = 'const SITE = {version: \'\', files: {}};';
   const worker = fs.readFileSync(path.join(page, 'sw.js'), 'utf8');
   if (!worker.includes(marker)) throw new AssemblyError(`sw.js has no line '${marker}'`);
-  fs.writeFileSync(path.join(out, 'sw.js'),
-                   worker.replace(marker, `const SITE = ${JSON.stringify({version, files})};`));
+  fs.writeFileSync(
+      path.join(out, 'sw.js'),
+      worker.replace(marker, `const SITE = ${JSON.stringify({version, files})};`));
 
   const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
-  const beforePicture = ['index.html', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN,
-                         ...firstStage].reduce((sum, file) => sum + (sent[file] || 0), 0);
+  const beforePicture = [
+    'index.html', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN, ...firstStage
+  ].reduce((sum, file) => sum + (sent[file] || 0), 0);
   return {version, files: siteFiles, notes, beforePicture: plan ? beforePicture : null};
 }
 
@@ -170,10 +191,11 @@ function main(argv) {
   try {
     const site = assemble(options);
     for (const note of site.notes) console.log(`site: note: ${note}`);
-    const first = site.beforePicture === null ? '' :
+    const first = site.beforePicture === null ?
+        '' :
         `, ${(site.beforePicture / 1048576).toFixed(2)} MB sent before the first picture`;
-    console.log(`site: ${site.files.length} files in ${options.out}, version ${site.version}` +
-                first);
+    console.log(
+        `site: ${site.files.length} files in ${options.out}, version ${site.version}` + first);
   } catch (error) {
     if (!(error instanceof AssemblyError)) throw error;
     console.error(`site: ${error.message.split('\n').join('\nsite: ')}`);
@@ -183,4 +205,9 @@ function main(argv) {
 
 if (require.main === module) main(process.argv.slice(2));
 
-module.exports = {assemble, planProblems, listFiles, AssemblyError};
+module.exports = {
+  assemble,
+  planProblems,
+  listFiles,
+  AssemblyError
+};

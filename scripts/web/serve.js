@@ -1,7 +1,8 @@
 // A small static server for the course's site folder, on the loopback interface only.
 //   node scripts/web/serve.js [--root DIR] [--port N]
 // Port 0 takes any free port; the first line printed names the address it serves.
-// A file with a precompressed twin (NAME.gz) is sent compressed to a browser that accepts gzip.
+// A file with a precompressed twin (NAME.br, NAME.gz) is sent compressed to a browser that
+// accepts the twin's encoding, Brotli first.
 'use strict';
 
 const crypto = require('node:crypto');
@@ -31,8 +32,18 @@ function contentType(file) {
   return TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
 }
 
-function acceptsGzip(request) {
-  return /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+// The twins, the smaller first.
+const TWINS = [{suffix: '.br', encoding: 'br'}, {suffix: '.gz', encoding: 'gzip'}];
+
+// The encodings an Accept-Encoding header accepts ("gzip, br;q=0" accepts gzip only).
+function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((param) => param.trim()).find((param) => param.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) accepted.add(name);
+  }
+  return accepted;
 }
 
 // The file a URL path names inside root, or null when the path leads out of it.
@@ -78,13 +89,18 @@ function createServer(rootDir) {
     const plain = statFile(file);
     if (plain === null) return send(404, 'Not found');
 
-    const zipped = acceptsGzip(request) ? statFile(file + '.gz') : null;
-    const sent = zipped ? file + '.gz' : file;
-    const stat = zipped || plain;
+    const accepted = acceptedEncodings(request.headers['accept-encoding']);
+    const twin = TWINS.find((twin) => accepted.has(twin.encoding) && statFile(file + twin.suffix));
+    const sent = twin ? file + twin.suffix : file;
+    const stat = statFile(sent);
     // The service worker keeps the course offline; the browser revalidates everything, so a new
     // version is seen at once and an unchanged file costs a 304.
-    const etag = '"' + crypto.createHash('sha1')
-        .update(`${sent}:${stat.size}:${stat.mtimeMs}`).digest('hex').slice(0, 20) + '"';
+    const etag = '"' +
+        crypto.createHash('sha1')
+            .update(`${sent}:${stat.size}:${stat.mtimeMs}`)
+            .digest('hex')
+            .slice(0, 20) +
+        '"';
     const headers = {
       'Content-Type': contentType(file),
       'Cache-Control': 'no-cache',
@@ -93,7 +109,7 @@ function createServer(rootDir) {
       'Vary': 'Accept-Encoding',
       'X-Content-Type-Options': 'nosniff',
     };
-    if (zipped) headers['Content-Encoding'] = 'gzip';
+    if (twin) headers['Content-Encoding'] = twin.encoding;
     if (request.headers['if-none-match'] === etag) {
       response.writeHead(304, headers);
       return response.end();
@@ -134,4 +150,7 @@ function main(argv) {
 
 if (require.main === module) main(process.argv.slice(2));
 
-module.exports = {createServer, contentType};
+module.exports = {
+  createServer,
+  contentType
+};

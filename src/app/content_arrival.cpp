@@ -2,6 +2,7 @@
 
 #include "app/content_loader.h"
 #include "bundle/file_source.h"
+#include "bundle/limits.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ std::optional<std::string> ContentArrival::file_arrived(const std::string& path)
   }
   if (!problems.empty()) return content_problems_text(m_folder, problems);
   m_waiting.erase(path);
+  m_arrivals.call();
   return std::nullopt;
 }
 
@@ -89,7 +91,7 @@ std::optional<ArrivingContent> load_arriving_content(const std::filesystem::path
     const bundle::OpenedFile opened = opener.open(std::string(bundle::kLoadPlanFile));
     if (opened.asset) {
       bool too_large = false;
-      const auto text = base::read_whole(*opened.asset, 8u << 20, too_large);
+      const auto text = base::read_whole(*opened.asset, bundle::limits::kMaxFileBytes, too_large);
       bundle::ProblemList problems;
       auto read = text ? bundle::read_load_plan(*text, problems) : std::nullopt;
       if (!read) {

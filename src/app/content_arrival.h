@@ -17,23 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "base/handler_list.h"
 #include "bundle/load_plan.h"
 #include "bundle/pending_files.h"
 #include "scene/library.h"
+#include "section/sound_arrival.h"
 
 namespace app {
 
-// Bytes of a set of files that are here, of all of them.
-struct ArrivalProgress {
-  std::int64_t here = 0;
-  std::int64_t total = 0;
-  bool complete() const { return here >= total; }
-  // 0..1; 1 for nothing to wait for.
-  double fraction() const { return total > 0 ? static_cast<double>(here) / total : 1.0; }
-};
+using section::ArrivalProgress;
 
-class ContentArrival {
+class ContentArrival final : public section::SoundArrival {
  public:
+  // The stage after which the course starts ticking: lesson 1's sounds and the start screen's
+  // music. Until then it shows its first picture and waits.
+  static constexpr const char* kStartStage = "lesson1";
+
   // Nothing to come.
   ContentArrival() = default;
   // `waiting`: the files of `plan` not in `folder` yet; `pending`: those of them that the loader
@@ -42,7 +41,7 @@ class ContentArrival {
                  std::unique_ptr<bundle::PendingFiles> pending);
   ContentArrival(ContentArrival&&) noexcept;
   ContentArrival& operator=(ContentArrival&&) noexcept;
-  ~ContentArrival();
+  ~ContentArrival() override;
 
   const bundle::LoadPlan& plan() const { return m_plan; }
   bool pending(const std::string& path) const { return m_waiting.count(path) > 0; }
@@ -58,9 +57,15 @@ class ContentArrival {
   // plan does not name.
   bool stage_complete(const std::string& name) const { return progress(name).complete(); }
   // How much of what stage `name` lists and needs is here.
-  ArrivalProgress progress(const std::string& name) const;
+  ArrivalProgress progress(const std::string& name) const override;
   // How much of the whole bundle is here.
   ArrivalProgress progress() const;
+
+  // Handlers run after each file that arrives and can be used.
+  void on_arrival(base::HandlerKey key, std::function<void()> handler) override {
+    m_arrivals.add(std::move(key), std::move(handler));
+  }
+  void stop_notices(const base::HandlerKey& key) override { m_arrivals.remove(key); }
 
   // Holds back files that are here already, so that what waits for them can be tried without a
   // browser (the headless driver's `content hold`): they count as pending, and their arrival is
@@ -73,6 +78,7 @@ class ContentArrival {
   bundle::LoadPlan m_plan;
   std::unique_ptr<bundle::PendingFiles> m_files;
   std::set<std::string> m_waiting;
+  base::HandlerList<> m_arrivals;
 };
 
 // The course's content, and what of it is still to come.

@@ -15,8 +15,9 @@ namespace {
 // created, so the platform they are given is never used.
 std::vector<bundle::Problem> check_contracts(const scene::Library& library) {
   platform::headless::HeadlessPlatform unused([](const std::string&) {});
+  section::NothingToCome nothing_arriving;
   scene::ScriptRegistry classes;
-  register_scripts(classes, unused);
+  register_scripts(classes, unused, nothing_arriving);
   return contract_problems(library, classes);
 }
 

@@ -6,10 +6,15 @@ namespace app {
 
 CourseApp::CourseApp(scene::Library library, platform::Platform& platform,
                      const std::function<void(scene::ScriptRegistry&)>& more_classes)
+    : CourseApp(std::move(library), platform, ContentArrival(), more_classes) {}
+
+CourseApp::CourseApp(scene::Library library, platform::Platform& platform, ContentArrival arrival,
+                     const std::function<void(scene::ScriptRegistry&)>& more_classes)
     : m_library(std::move(library)),
       m_platform(platform),
+      m_arrival(std::move(arrival)),
       m_clock(audio::kOutputRate, m_library.stage.fps) {
-  register_scripts(m_registry, m_platform);
+  register_scripts(m_registry, m_platform, m_arrival);
   if (more_classes) more_classes(m_registry);
   m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "app/content_arrival.h"
 #include "app/frame_clock.h"
 #include "audio/mixer.h"
 #include "platform/platform.h"
@@ -26,8 +27,12 @@ class CourseApp {
   using FrameOutput =
       std::function<void(std::span<const audio::StreamRequest> streams, int frames)>;
 
-  // `more_classes` may register classes beside the subsystems' own (tests use it).
+  // `more_classes` may register classes beside the subsystems' own (tests use it). The whole
+  // content is here.
   CourseApp(scene::Library library, platform::Platform& platform,
+            const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
+  // With `arrival`, what of the content is still to come.
+  CourseApp(scene::Library library, platform::Platform& platform, ContentArrival arrival,
             const std::function<void(scene::ScriptRegistry&)>& more_classes = {});
   ~CourseApp();
 
@@ -40,6 +45,7 @@ class CourseApp {
   scene::Scene& scene() { return *m_scene; }
   const scene::Library& library() const { return m_library; }
   const FrameClock& clock() const { return m_clock; }
+  ContentArrival& arrival() { return m_arrival; }
 
  private:
   // The stream sounds of the clips as they stand: one per playing clip whose frame lies in its
@@ -52,6 +58,7 @@ class CourseApp {
 
   scene::Library m_library;
   platform::Platform& m_platform;
+  ContentArrival m_arrival;
   FrameClock m_clock;
   scene::ScriptRegistry m_registry;
   std::unique_ptr<scene::Scene> m_scene;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/content_arrival.h"
 #include "app/content_loader.h"
 #include "app/course_app.h"
 #include "app/script_driver.h"
@@ -24,10 +25,10 @@ std::filesystem::path program_path([[maybe_unused]] const char* argv0) {
 #endif
 }
 
-int run_headless(const app::Options& options, scene::Library library) {
+int run_headless(const app::Options& options, app::ArrivingContent content) {
   platform::headless::HeadlessPlatform platform(
       [](const std::string& line) { std::cout << line << '\n'; });
-  app::CourseApp course(std::move(library), platform);
+  app::CourseApp course(std::move(content.library), platform, std::move(content.arrival));
   course.scene().set_problem_reporter(
       [](const std::string& problem) { std::cerr << "warning: " << problem << '\n'; });
   course.start();
@@ -66,22 +67,24 @@ int main(int argc, char** argv) {
                  "--content DIR\n";
     return 1;
   }
-  const auto load = [&](std::ostream& err) {
-    return app::load_content(content, err,
-                             options->check ? app::SoundCheck::Whole : app::SoundCheck::Quick);
-  };
   if (!options->check && !options->headless) {
     app::window::WindowOptions window;
     window.windowed = options->windowed;
     window.sound_report = options->sound_report;
     if (options->screenshot) window.screenshot = *options->screenshot;
+    // A window's content may still be arriving: a browser's page writes it file by file.
+    const auto load = [&](std::ostream& err) { return app::load_arriving_content(content, err); };
     return app::window::run_window(load, window, std::cerr);
   }
-  auto library = load(std::cerr);
-  if (!library) return 1;
   if (options->check) {
+    auto library = app::load_content(content, std::cerr, app::SoundCheck::Whole);
+    if (!library) return 1;
     std::cout << "course: " << content << " is valid (" << library->symbols.size() << " symbols)\n";
     return 0;
   }
-  return run_headless(*options, std::move(*library));
+  // Headless runs stand in for a browser too: what the load plan lists and the folder does not
+  // hold yet is still to come.
+  auto arriving = app::load_arriving_content(content, std::cerr);
+  if (!arriving) return 1;
+  return run_headless(*options, std::move(*arriving));
 }

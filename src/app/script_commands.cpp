@@ -150,6 +150,11 @@ const std::array kCommands{
     Command{"display", "display", 0, 0, no_args, &H::display},
     Command{"find", "find NAME", 1, 1, first_word, &H::find},
     Command{"info", "info PATH", 1, 1, first_word, &H::info},
+    Command{"content", "content hold WHAT | content arrive WHAT | content progress", 0, kAny,
+            nullptr, nullptr},
+    Command{"content hold", "content hold STAGE|FILE", 1, 1, first_word, &H::content_hold},
+    Command{"content arrive", "content arrive STAGE|FILE", 1, 1, first_word, &H::content_arrive},
+    Command{"content progress", "content progress", 0, 0, no_args, &H::content_progress},
 };
 
 const Command* row(std::string_view name) {

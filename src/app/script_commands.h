@@ -54,6 +54,9 @@ class Handlers {
   virtual void display(const Args&) = 0;
   virtual void find(const Args&) = 0;
   virtual void info(const Args&) = 0;
+  virtual void content_hold(const Args&) = 0;
+  virtual void content_arrive(const Args&) = 0;
+  virtual void content_progress(const Args&) = 0;
 };
 
 using Words = std::vector<std::string>;

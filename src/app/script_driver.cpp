@@ -24,6 +24,11 @@ platform::MicPermission permission_named(const std::string& answer) {
   return MicPermission::Undetermined;
 }
 
+// A file let arrive cannot be used; `message` is what `course --check` would say of it.
+struct ContentBroken {
+  std::string message;
+};
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform& platform,
@@ -41,6 +46,8 @@ render::Renderer& ScriptDriver::renderer() {
 }
 
 void ScriptDriver::step() {
+  // As on a page, the course waits on its first picture until what lesson 1 needs is here.
+  if (!m_app.arrival().stage_complete(ContentArrival::kStartStage)) return;
   m_app.run_frame([this](std::span<const audio::StreamRequest> streams,
                          int frames) { m_platform.mix_period(streams, frames); },
                   [this] { return exiting(); });
@@ -71,6 +78,11 @@ std::optional<int> ScriptDriver::run_line(std::string_view line, int number) {
     if (parsed.command) (static_cast<script::Handlers&>(*this).*parsed.command->run)(parsed.args);
   } catch (const script::WriteFailed& e) {
     return fail(e.message, kCannotWrite);
+  } catch (const ContentBroken& e) {
+    // Said as `course --check` says it, without the line: it is the content's problem.
+    m_out.flush();
+    m_err << e.message;
+    return kContentBroken;
   }
   if (exiting()) return m_platform.exit_code();
   return std::nullopt;
@@ -261,6 +273,36 @@ void ScriptDriver::info(const script::Args& a) {
   const std::string& cls = c->symbol().class_name;
   print(a.path + " class=" + (cls.empty() ? "-" : cls) + " frames=" +
         std::to_string(c->total_frames()) + " labels=" + labels + " actions=" + actions);
+}
+
+void ScriptDriver::content_hold(const script::Args& a) {
+  if (!m_app.arrival().hold(a.path)) print(a.path + " is not in the load plan");
+}
+
+void ScriptDriver::arrive(const std::string& path) {
+  if (auto problem = m_app.arrival().file_arrived(path)) throw ContentBroken{*problem};
+}
+
+void ScriptDriver::content_arrive(const script::Args& a) {
+  ContentArrival& arrival = m_app.arrival();
+  if (const bundle::PlanStage* stage = arrival.plan().stage(a.path)) {
+    for (const bundle::PlannedFile& file : stage->files) arrive(file.path);
+  } else if (arrival.plan().file(a.path)) {
+    arrive(a.path);
+  } else {
+    print(a.path + " is not in the load plan");
+  }
+}
+
+void ScriptDriver::content_progress(const script::Args&) {
+  const ContentArrival& arrival = m_app.arrival();
+  // Files, not bytes: a file's size changes with what it holds, and a script would with it.
+  const std::vector<std::string> pending = arrival.pending_files();
+  std::size_t files = 0;
+  for (const bundle::PlanStage& stage : arrival.plan().stages) files += stage.files.size();
+  print("content pending=" + std::to_string(pending.size()) + " of " + std::to_string(files) +
+        " files");
+  for (const std::string& path : pending) print("pending " + path);
 }
 
 }  // namespace app

@@ -25,6 +25,8 @@ class ScriptDriver : private script::Handlers {
   // Exit codes of run() besides the app's own.
   static constexpr int kMalformed = 2;
   static constexpr int kCannotWrite = 3;
+  // A file that arrived later cannot be used: the same code as a bundle that cannot be loaded.
+  static constexpr int kContentBroken = 1;
 
   ScriptDriver(CourseApp& app, platform::headless::HeadlessPlatform& platform, std::ostream& out,
                std::ostream& err);
@@ -32,7 +34,8 @@ class ScriptDriver : private script::Handlers {
 
   // Runs the script to its end or to the app's exit. Returns the process exit code: the app's
   // own code after an exit, 0 at the end of the script, kMalformed for a malformed command,
-  // kCannotWrite when a file that a command writes cannot be written.
+  // kCannotWrite when a file that a command writes cannot be written, kContentBroken when a file
+  // that `content arrive` lets arrive cannot be used.
   int run(std::istream& script);
   // Runs one script line, line `number` of its script, without its line end. Returns the exit
   // code once the run is over (the app has exited, or the line failed), nothing otherwise.
@@ -44,6 +47,8 @@ class ScriptDriver : private script::Handlers {
  private:
   scene::Clip* clip_or_absent(const std::string& path);
   void print(const std::string& line) { m_out << line << '\n'; }
+  // Lets the file at `path` arrive; throws ContentBroken when it cannot be used.
+  void arrive(const std::string& path);
   // Made on first use: scripts that never look at the screen load no fonts or images.
   render::Renderer& renderer();
   bool exiting() const { return m_platform.exit_code().has_value(); }
@@ -77,6 +82,9 @@ class ScriptDriver : private script::Handlers {
   void display(const script::Args&) override;
   void find(const script::Args&) override;
   void info(const script::Args&) override;
+  void content_hold(const script::Args&) override;
+  void content_arrive(const script::Args&) override;
+  void content_progress(const script::Args&) override;
 
   CourseApp& m_app;
   platform::headless::HeadlessPlatform& m_platform;

@@ -19,7 +19,8 @@ const std::vector<int>& tracks_stopped_by(int lesson) {
 }
 }  // namespace
 
-LessonChooser::LessonChooser(scene::Clip& clip) : ClipScript(clip) {
+LessonChooser::LessonChooser(scene::Clip& clip, section::SoundArrival& arrival)
+    : ClipScript(clip), m_wait(clip.scene(), key("soundArrival"), arrival, kArrivalLook) {
   on_frame(1, [this] {
     this->clip().stop();
     wire_buttons();
@@ -39,7 +40,11 @@ void LessonChooser::wire_buttons() {
     button.set_hand_cursor(true);
     wire(button, scene::Event::RollOver, name + "Over", [&button] { button.play(); });
     wire(button, scene::Event::RollOut, name + "Out", [&button] { button.play(); });
-    wire(button, scene::Event::Click, name + "Click", [this, lesson] { start_lesson(lesson); });
+    wire(button, scene::Event::Click, name + "Click", [this, lesson] {
+      m_wait.start_when_here("lesson" + std::to_string(lesson),
+                             "Lesson " + std::to_string(lesson) + " is on its way",
+                             [this, lesson] { start_lesson(lesson); });
+    });
   }
 }
 

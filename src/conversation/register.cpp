@@ -9,13 +9,13 @@
 
 namespace conversation {
 
-void register_classes(scene::ScriptRegistry& registry) {
+void register_classes(scene::ScriptRegistry& registry, section::SoundArrival& arrival) {
   registry.add(kLineScriptClass, scene::make_script<LineScript>(), {.data = LineScript::contract});
   for (const TrackRange& track : kTracks)
     registry.add(track.class_name, scene::make_script<SpeechTrack>(),
                  {.data = SpeechTrack::contract});
   registry.add(kPauseClockClass, scene::make_script<PauseClock>());
-  registry.add(kLessonChooserClass, scene::make_script<LessonChooser>(),
+  registry.add(kLessonChooserClass, scene::make_script<LessonChooser>(std::ref(arrival)),
                {.children = LessonChooser::buttons()});
   registry.add(kLessonTitleClass, scene::make_script<LessonTitle>());
 }

@@ -12,7 +12,7 @@
 
 namespace grammar {
 
-void register_classes(scene::ScriptRegistry& registry) {
+void register_classes(scene::ScriptRegistry& registry, section::SoundArrival& arrival) {
   std::vector<std::string> entries;
   for (const EntryPlan& entry : kEntries) entries.push_back(entry.name);
   registry.add(kMenuClass, scene::make_script<GrammarMenu>(), {.children = entries});
@@ -29,7 +29,7 @@ void register_classes(scene::ScriptRegistry& registry) {
     const TopicPlan& plan = kTopics[topic - 1];
     registry.add(plan.stage_class, scene::make_script<TopicStage>(topic),
                  {.children = {plan.slides}});
-    registry.add(plan.slides_class, scene::make_script<SlideSet>(topic),
+    registry.add(plan.slides_class, scene::make_script<SlideSet>(topic, std::ref(arrival)),
                  {.children = {SlideSet::kStartButton}});
   }
   for (const TrackPlan& track : kTracks)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "scene/script_registry.h"
+#include "section/sound_arrival.h"
 
 namespace grammar {
 
 // Registers the grammar section's classes under their content class names.
-void register_classes(scene::ScriptRegistry& registry);
+void register_classes(scene::ScriptRegistry& registry, section::SoundArrival& arrival);
 
 }  // namespace grammar

@@ -15,14 +15,23 @@ TopicStage::TopicStage(scene::Clip& clip, int topic) : ClipScript(clip) {
   on_frame(kStageOpen, [this] { this->clip().stop(); });
   on_frame(plan.closing_frame, [this, &plan] {
     narration_reset(this->clip().scene());
-    need_child(plan.slides).goto_and_stop(1);
+    scene::Clip& slides = need_child(plan.slides);
+    if (auto* set = dynamic_cast<SlideSet*>(slides.script())) set->stop_waiting();
+    slides.goto_and_stop(1);
   });
 }
 
-SlideSet::SlideSet(scene::Clip& clip, int topic) : ClipScript(clip), m_parts(parts_of(topic)) {
-  on_frame(1, [this] {
+SlideSet::SlideSet(scene::Clip& clip, int topic, section::SoundArrival& arrival)
+    : ClipScript(clip),
+      m_parts(parts_of(topic)),
+      m_wait(clip.scene(), key("soundArrival"), arrival, kArrivalLook) {
+  on_frame(1, [this, topic] {
     this->clip().stop();
-    wire_step(kStartButton, "start", true);
+    wire(need_child(kStartButton), scene::Event::Click, "start", [this, topic] {
+      m_wait.start_when_here("topic" + std::to_string(topic),
+                             "Topic " + std::to_string(topic) + " is on its way",
+                             [this] { this->clip().next_frame(); });
+    });
   });
   const TopicPlan& plan = kTopics[topic - 1];
   for (const NarrationPart& part : m_parts) {

@@ -4,6 +4,7 @@
 
 #include "grammar/grammar_plan.h"
 #include "scene/clip_script.h"
+#include "section/arrival_wait.h"
 
 namespace grammar {
 
@@ -22,11 +23,18 @@ class TopicStage : public scene::ClipScript {
 // wired on the frames its topic's plan names. A topic narrated in parts (kTracks) holds each
 // part on its own slides: entering a slide of one part silences the others, and `goon`, on the
 // last slide of each part but the last, steps into the next part.
+// A topic whose narration is still on its way (load plan stage `topicN`) waits for it on the
+// start screen, visibly, and then starts.
 // Drives: startg, nextgarmar6, Prevgarmar6, goon, grammar/Gsoundg/*.
 class SlideSet : public scene::ClipScript {
  public:
   static constexpr const char* kStartButton = "startg";
-  SlideSet(scene::Clip& clip, int topic);
+  // Where a topic waits for its narration, over its slide.
+  static constexpr const char* kArrivalLook = "topicwait";
+  SlideSet(scene::Clip& clip, int topic, section::SoundArrival& arrival);
+
+  // The topic is closing: it no longer waits to start.
+  void stop_waiting() { m_wait.cancel(); }
 
  private:
   void wire_step(const char* button, const char* name, bool forward);
@@ -34,6 +42,7 @@ class SlideSet : public scene::ClipScript {
   void narrate(const NarrationPart& part, int segment);
 
   std::vector<NarrationPart> m_parts;
+  section::ArrivalWait m_wait;
 };
 
 // The grammar narration reset: each of the eight narration tracks stops at its frame 1.

@@ -12,17 +12,20 @@ set -uo pipefail
 course=$(realpath "$1") case_dir=$(realpath "$2") fixtures=$(realpath "$3") update=${4:-}
 
 bundle_name=$(tr -d '[:space:]' < "$case_dir/bundle.txt")
-content=()
+content=() bundle=
 if [ "$bundle_name" != "default" ]; then
   bundle="$fixtures/bundles/$bundle_name"
   [ -d "$bundle" ] || bundle="$fixtures/../../$bundle_name"
-  content=(--content "$bundle")
+  # Given through a link in the work folder, so that a message that names the bundle folder
+  # reads the same on every machine.
+  content=(--content bundle)
 fi
 expected_exit=0
 [ -f "$case_dir/expected_exit.txt" ] && expected_exit=$(tr -d '[:space:]' < "$case_dir/expected_exit.txt")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+[ -z "$bundle" ] || ln -s "$(realpath "$bundle")" "$work/bundle"
 # A sanitizer build lists the leak suppressions it used at exit; that is no output of the app.
 (cd "$work" && LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$course" --headless "${content[@]}" --script "$case_dir/script.txt") \
   > "$work/stdout" 2> "$work/stderr"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/content_loader.h"
+#include "app/content_arrival.h"
 #include "screen_run.h"
 
 #ifndef COURSE_DEFAULT_BUNDLE
@@ -44,14 +44,15 @@ int main(int argc, char** argv) {
     std::cerr << "usage: screen_check [--content DIR] [--all] SCRIPT...\n";
     return 2;
   }
-  const auto library = app::load_content(content, std::cerr, app::SoundCheck::Quick);
-  if (!library) return 2;
+  const auto loaded = app::load_arriving_content(content, std::cerr);
+  if (!loaded) return 2;
 
   std::size_t count = 0, failing = 0;
   for (const std::filesystem::path& script : scripts) {
     const std::string screen = script.stem().string();
     std::size_t screen_faults = 0;
-    for (const screens::Measure& m : screens::run_screen(script, *library)) {
+    for (const screens::Measure& m :
+         screens::run_screen(script, loaded->library, content, loaded->arrival.plan())) {
       if (!m.passes) ++screen_faults;
       if (!m.passes || all) std::cout << screen << ": " << m.line << '\n';
     }

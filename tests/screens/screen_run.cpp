@@ -20,15 +20,15 @@ void add_lines(std::vector<Measure>& out, const std::string& prefix, const std::
 
 }  // namespace
 
-std::vector<Measure> run_screen(const std::filesystem::path& script,
-                                const scene::Library& library) {
+std::vector<Measure> run_screen(const std::filesystem::path& script, const scene::Library& library,
+                                const std::filesystem::path& folder, const bundle::LoadPlan& plan) {
   std::ifstream in(script);
   if (!in) return {{"cannot read the script " + script.string()}};
   std::vector<Measure> out;
   std::ostringstream printed, errors;
   platform::headless::HeadlessPlatform platform(
       [&printed](const std::string& line) { printed << line << '\n'; });
-  app::CourseApp course(library, platform);
+  app::CourseApp course(library, platform, app::ContentArrival(folder, plan, {}, nullptr));
   course.scene().set_problem_reporter(
       [&out](const std::string& problem) { out.push_back({"content warning: " + problem}); });
   course.start();

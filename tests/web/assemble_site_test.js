@@ -15,8 +15,10 @@ const zlib = require('node:zlib');
 const {assemble, AssemblyError} = require('../../scripts/web/assemble_site.js');
 
 const PAGE = path.join(__dirname, '..', '..', 'web', 'site');
-const SHELL = ['index.html', 'page.js', 'style.css', 'manifest.webmanifest', 'icons/192.png',
-               'icons/512.png', 'icons/maskable-192.png', 'icons/maskable-512.png'];
+const SHELL = [
+  'index.html', 'page.js', 'style.css', 'manifest.webmanifest', 'icons/192.png', 'icons/512.png',
+  'icons/maskable-192.png', 'icons/maskable-512.png'
+];
 
 function writeFiles(root, files) {
   for (const [file, bytes] of Object.entries(files)) {
@@ -35,15 +37,18 @@ const BUNDLE_FILES = {
 function planOf(stages, version = 'v1') {
   return JSON.stringify({
     version,
-    stages: stages.map(([name, files]) => ({
-      name,
-      files: files.map((file) => ({path: file, bytes: Buffer.byteLength(BUNDLE_FILES[file])})),
-    })),
+    stages: stages.map(
+        ([name, files]) => ({
+          name,
+          files: files.map((file) => ({path: file, bytes: Buffer.byteLength(BUNDLE_FILES[file])})),
+        })),
   });
 }
 
-const GOOD_PLAN = planOf([['picture', ['bundle.yaml', 'images/a.png']],
-                          ['lesson1', ['audio/music_up.ogg']], ['rest', ['audio/mysound2.ogg']]]);
+const GOOD_PLAN = planOf([
+  ['picture', ['bundle.yaml', 'images/a.png']], ['lesson1', ['audio/music_up.ogg']],
+  ['rest', ['audio/mysound2.ogg']]
+]);
 
 // A work folder with a bundle (its plan given), the icons and, when asked, a linked module.
 function makeInputs({plan = GOOD_PLAN, module = true} = {}) {
@@ -62,8 +67,12 @@ function makeInputs({plan = GOOD_PLAN, module = true} = {}) {
   }
   return {
     root,
-    options: {page: PAGE, icons: path.join(root, 'icons'), bundle: path.join(root, 'bundle'),
-              out: path.join(root, 'out')},
+    options: {
+      page: PAGE,
+      icons: path.join(root, 'icons'),
+      bundle: path.join(root, 'bundle'),
+      out: path.join(root, 'out')
+    },
   };
 }
 
@@ -72,8 +81,10 @@ function filesUnder(folder) {
   const walk = (relative) => {
     for (const entry of fs.readdirSync(path.join(folder, relative), {withFileTypes: true})) {
       const child = relative ? `${relative}/${entry.name}` : entry.name;
-      if (entry.isDirectory()) walk(child);
-      else found.push(child);
+      if (entry.isDirectory())
+        walk(child);
+      else
+        found.push(child);
     }
   };
   walk('');
@@ -83,7 +94,8 @@ function filesUnder(folder) {
 // The SITE the assembly wrote into sw.js, read by running its line.
 function stampOf(out) {
   const line = fs.readFileSync(path.join(out, 'sw.js'), 'utf8')
-      .split('\n').find((text) => text.startsWith('const SITE = '));
+                   .split('\n')
+                   .find((text) => text.startsWith('const SITE = '));
   return vm.runInNewContext(line.replace('const SITE = ', 'SITE = '));
 }
 
@@ -97,14 +109,17 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
 
   const plan = JSON.parse(GOOD_PLAN);
   const planFiles = plan.stages.flatMap((stage) => stage.files.map((file) => file.path));
-  const expected = [...SHELL, 'course.js', 'course.wasm',
-                    ...planFiles.map((file) => `bundle/${file}`), 'bundle/load-plan.json'].sort();
+  const expected = [
+    ...SHELL, 'course.js', 'course.wasm', ...planFiles.map((file) => `bundle/${file}`),
+    'bundle/load-plan.json'
+  ].sort();
   assert.deepEqual(site.files.slice().sort(), expected);
-  const present = filesUnder(options.out).filter((file) => !file.endsWith('.gz'));
+  const present = filesUnder(options.out).filter((file) => !/\.(br|gz)$/.test(file));
   assert.deepEqual(present, [...expected, 'sw.js'].sort());
   for (const file of planFiles) {
-    assert.deepEqual(fs.readFileSync(path.join(options.out, 'bundle', file)),
-                     Buffer.from(BUNDLE_FILES[file]), file);
+    assert.deepEqual(
+        fs.readFileSync(path.join(options.out, 'bundle', file)), Buffer.from(BUNDLE_FILES[file]),
+        file);
   }
 
   // The worker lists every file it keeps with its size and hash, and never itself.
@@ -118,10 +133,10 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
   }
 });
 
-test('large text and the module get a gzip twin, pictures and sounds do not', (t) => {
+test('large text and the module get compressed twins, pictures and sounds do not', (t) => {
   const {root, options} = makeInputs();
   t.after(() => fs.rmSync(root, {recursive: true, force: true}));
-  writeFiles(options.out, {'manifest.webmanifest.gz': 'a stale twin'});
+  writeFiles(options.out, {'manifest.webmanifest.gz': 'stale', 'manifest.webmanifest.br': 'stale'});
   const site = assemble(options);
   const cases = [
     ['course.wasm', true],
@@ -132,19 +147,24 @@ test('large text and the module get a gzip twin, pictures and sounds do not', (t
     ['bundle/images/a.png', false],
     ['bundle/audio/music_up.ogg', false],
   ];
+  const unzip = [['.br', zlib.brotliDecompressSync], ['.gz', zlib.gunzipSync]];
   for (const [file, twin] of cases) {
     const full = path.join(options.out, file);
-    assert.equal(fs.existsSync(full + '.gz'), twin, file);
-    if (twin) assert.deepEqual(zlib.gunzipSync(fs.readFileSync(full + '.gz')), fs.readFileSync(full));
+    for (const [suffix, decompress] of unzip) {
+      assert.equal(fs.existsSync(full + suffix), twin, file + suffix);
+      if (twin) assert.deepEqual(decompress(fs.readFileSync(full + suffix)), fs.readFileSync(full));
+    }
   }
-  // What a browser that takes gzip receives before the first picture: the page, the module,
+  // What a browser that takes Brotli receives before the first picture: the page, the module,
   // the plan and the first stage, compressed where a twin exists.
   const sentSize = (file) => {
     const full = path.join(options.out, file);
-    return fs.statSync(fs.existsSync(full + '.gz') ? full + '.gz' : full).size;
+    return fs.statSync(fs.existsSync(full + '.br') ? full + '.br' : full).size;
   };
-  const firstPicture = ['index.html', 'page.js', 'style.css', 'course.js', 'course.wasm',
-                        'bundle/load-plan.json', 'bundle/bundle.yaml', 'bundle/images/a.png'];
+  const firstPicture = [
+    'index.html', 'page.js', 'style.css', 'course.js', 'course.wasm', 'bundle/load-plan.json',
+    'bundle/bundle.yaml', 'bundle/images/a.png'
+  ];
   assert.equal(site.beforePicture, firstPicture.reduce((sum, file) => sum + sentSize(file), 0));
 });
 
@@ -175,7 +195,8 @@ test('without the module or the plan the site is assembled with a note', (t) => 
 
 test('a plan that does not match its bundle is refused', (t) => {
   const sized = (file, bytes) => ({path: file, bytes});
-  const all = Object.keys(BUNDLE_FILES).map((file) => sized(file, Buffer.byteLength(BUNDLE_FILES[file])));
+  const all =
+      Object.keys(BUNDLE_FILES).map((file) => sized(file, Buffer.byteLength(BUNDLE_FILES[file])));
   const cases = [
     ['left out', [all.slice(1)], /leaves out 'bundle\.yaml'/],
     ['twice', [all, [all[2]]], /names 'audio\/music_up\.ogg' twice/],
@@ -184,11 +205,13 @@ test('a plan that does not match its bundle is refused', (t) => {
     ['no stages', [], /has no stages/],
   ];
   for (const [name, stages, problem] of cases) {
-    const plan = JSON.stringify({version: 'v', stages: stages.map((files, i) => ({name: `s${i}`, files}))});
+    const plan =
+        JSON.stringify({version: 'v', stages: stages.map((files, i) => ({name: `s${i}`, files}))});
     const {root, options} = makeInputs({plan});
     t.after(() => fs.rmSync(root, {recursive: true, force: true}));
-    assert.throws(() => assemble(options), (error) => error instanceof AssemblyError &&
-                  problem.test(error.message), name);
+    assert.throws(
+        () => assemble(options),
+        (error) => error instanceof AssemblyError && problem.test(error.message), name);
     assert.equal(fs.existsSync(path.join(options.out, 'index.html')), false, name);
   }
 });

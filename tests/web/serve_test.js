@@ -22,6 +22,9 @@ function makeSite() {
   write('sw.js', 'self.addEventListener("fetch", () => {});');
   write('course.wasm', Buffer.alloc(4096, 7));
   write('course.wasm.gz', zlib.gzipSync(Buffer.alloc(4096, 7)));
+  write('course.wasm.br', zlib.brotliCompressSync(Buffer.alloc(4096, 7)));
+  write('page.js', 'startPage();'.repeat(100));
+  write('page.js.gz', zlib.gzipSync('startPage();'.repeat(100)));
   write('manifest.webmanifest', '{}');
   write('bundle/load-plan.json', '{"stages": []}');
   write('bundle/audio/music up.ogg', 'OggS');
@@ -34,14 +37,14 @@ function makeSite() {
 function request(port, urlPath, {method = 'GET', headers = {}} = {}) {
   return new Promise((resolve, reject) => {
     // A raw path: the client must not tidy away '..' before the server sees it.
-    const req = http.request({host: '127.0.0.1', port, path: urlPath, method, headers},
-                             (res) => {
-                               const chunks = [];
-                               res.on('data', (chunk) => chunks.push(chunk));
-                               res.on('end', () => resolve({status: res.statusCode,
-                                                            headers: res.headers,
-                                                            body: Buffer.concat(chunks)}));
-                             });
+    const req = http.request({host: '127.0.0.1', port, path: urlPath, method, headers}, (res) => {
+      const chunks = [];
+      res.on('data', (chunk) => chunks.push(chunk));
+      res.on(
+          'end',
+          () =>
+              resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks)}));
+    });
     req.on('error', reject);
     req.end();
   });
@@ -77,32 +80,46 @@ test('the static server', async (t) => {
     }
   });
 
-  await t.test('sends the gzip twin only to a browser that accepts it', async () => {
-    const zipped = await request(port, '/course.wasm', {headers: {'Accept-Encoding': 'gzip, br'}});
-    assert.equal(zipped.headers['content-encoding'], 'gzip');
-    assert.equal(zipped.headers['content-type'], 'application/wasm');
-    assert.equal(zipped.headers.vary, 'Accept-Encoding');
-    assert.deepEqual(zlib.gunzipSync(zipped.body), Buffer.alloc(4096, 7));
-    assert.equal(Number(zipped.headers['content-length']), zipped.body.length);
-
-    const plain = await request(port, '/course.wasm', {headers: {'Accept-Encoding': 'br'}});
-    assert.equal(plain.headers['content-encoding'], undefined);
-    assert.deepEqual(plain.body, Buffer.alloc(4096, 7));
-    assert.notEqual(plain.headers.etag, zipped.headers.etag);
-
-    const noTwin = await request(port, '/sw.js', {headers: {'Accept-Encoding': 'gzip'}});
-    assert.equal(noTwin.headers['content-encoding'], undefined);
+  await t.test('sends the compressed twin the browser accepts, Brotli first', async () => {
+    const wasm = Buffer.alloc(4096, 7);
+    const page = Buffer.from('startPage();'.repeat(100));
+    const unzip = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, none: (body) => body};
+    const cases = [
+      ['/course.wasm', 'gzip, deflate, br, zstd', 'br', wasm],
+      ['/course.wasm', 'gzip', 'gzip', wasm], ['/course.wasm', 'br;q=0, gzip', 'gzip', wasm],
+      ['/course.wasm', 'BR', 'br', wasm], ['/course.wasm', 'deflate', 'none', wasm],
+      ['/course.wasm', undefined, 'none', wasm],
+      ['/page.js', 'gzip, br', 'gzip', page],  // no Brotli twin
+      ['/sw.js', 'gzip, br', 'none', null],    // no twin at all
+    ];
+    const etags = new Set();
+    for (const [urlPath, accept, encoding, content] of cases) {
+      const headers = accept === undefined ? {} : {'Accept-Encoding': accept};
+      const response = await request(port, urlPath, {headers});
+      const what = `${urlPath} with ${accept}`;
+      assert.equal(
+          response.headers['content-encoding'], encoding === 'none' ? undefined : encoding, what);
+      assert.equal(response.headers.vary, 'Accept-Encoding', what);
+      assert.equal(Number(response.headers['content-length']), response.body.length, what);
+      if (content) assert.deepEqual(unzip[encoding](response.body), content, what);
+      if (urlPath === '/course.wasm') {
+        assert.equal(response.headers['content-type'], 'application/wasm', what);
+        etags.add(`${encoding} ${response.headers.etag}`);
+      }
+    }
+    // Each encoding has its own version tag, or a cache would mix them up.
+    assert.equal(new Set([...etags].map((tag) => tag.split(' ')[1])).size, 3);
   });
 
   await t.test('answers a known version with 304 and nothing else', async () => {
     const first = await request(port, '/bundle/load-plan.json');
     assert.ok(first.headers.etag);
-    const again = await request(port, '/bundle/load-plan.json',
-                                {headers: {'If-None-Match': first.headers.etag}});
+    const again = await request(
+        port, '/bundle/load-plan.json', {headers: {'If-None-Match': first.headers.etag}});
     assert.equal(again.status, 304);
     assert.equal(again.body.length, 0);
-    const other = await request(port, '/bundle/load-plan.json',
-                                {headers: {'If-None-Match': '"another"'}});
+    const other =
+        await request(port, '/bundle/load-plan.json', {headers: {'If-None-Match': '"another"'}});
     assert.equal(other.status, 200);
   });
 

@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
     typing: false,
     sent: '',              // what of the hidden field's text the course has been given
     composing: false,
-    tapY: 0,               // where the last tap landed, in the page's CSS pixels
+    tapY: 0,               // where the last tap landed on the canvas as if it were not moved up
     shift: 0,              // how far the canvas is moved up above the on-screen keyboard
     fullScreenWanted: false,
     fullScreenAsked: false,
@@ -20,6 +20,8 @@ mergeInto(LibraryManager.library, {
     microphone: 0,         // 0 not asked, 1 granted, 2 denied
     noMicrophone: false,
     historyByGesture: false,
+    soundFailed: false,    // the learner's tap could not resume the audio context
+    soundDeadline: null,
     ended: false,
 
     call: function(name, returns, types, args) {
@@ -42,9 +44,16 @@ mergeInto(LibraryManager.library, {
     // screen, make the history entry that catches the back gesture stick.
     gesture: function(event) {
       var sdl = Module['SDL2'];
-      if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
-        var resumed = sdl.audioContext.resume();
-        if (resumed && resumed.catch) resumed.catch(function() {});
+      if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running' &&
+          !coursePage.soundFailed) {
+        var context = sdl.audioContext;
+        var failed = function() {
+          if (context.state !== 'running') coursePage.soundFailed = true;
+        };
+        var resumed = context.resume();
+        if (resumed && resumed.catch) resumed.catch(failed);
+        // A browser that neither resumes nor refuses: the course goes on without sound.
+        if (!coursePage.soundDeadline) coursePage.soundDeadline = setTimeout(failed, 3000);
       }
       if (!coursePage.historyByGesture && !coursePage.ended) {
         coursePage.historyByGesture = true;
@@ -151,7 +160,7 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerdown', function(event) {
         if (!event.isPrimary) return;
         event.preventDefault();
-        coursePage.tapY = event.clientY;
+        coursePage.tapY = event.clientY + coursePage.shift;
         if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
         if (event.pointerType === 'mouse') coursePage.gesture(event);
         coursePage.pointer(1, event);
@@ -331,9 +340,11 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  course_page_sound_running: function() {
+  course_page_sound_state__deps: ['$coursePage'],
+  course_page_sound_state: function() {
     var sdl = Module['SDL2'];
-    return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') return 1;
+    return coursePage.soundFailed ? 2 : 0;
   },
 
   course_page_exit__deps: ['$coursePage'],

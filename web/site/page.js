@@ -8,6 +8,10 @@
 const BUNDLE_FOLDER = '/bundle';
 // Files fetched at once: enough to keep the line busy, never the whole course in flight.
 const FETCHES_AT_ONCE = 4;
+// Files fetched at once in the background, while the course plays.
+const BACKGROUND_FETCHES_AT_ONCE = 2;
+// The longest the loading waits for the course to take in a stage before it fetches the next.
+const COURSE_WAIT_MS = 2000;
 
 // Why a file of the bundle did not arrive, said as the course's own check says it.
 class FileProblem extends Error {}
@@ -17,7 +21,9 @@ function problemReport(problems) {
 }
 
 // Fetches one file of the plan and checks it against the plan's size (when the file has one);
-// `onBytes(n)` hears of every piece as it comes. Resolves to the file's bytes, or rejects with a FileProblem.
+// `onBytes(n)` hears of every piece as it comes. Without `onBytes` the file is read whole, with
+// no work on the page's thread until it is all here. Resolves to the file's bytes, or rejects with
+// a FileProblem.
 async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
   let response;
   try {
@@ -36,7 +42,7 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
   const chunks = [];
   let length = 0;
   try {
-    if (response.body && response.body.getReader) {
+    if (onBytes && response.body && response.body.getReader) {
       const reader = response.body.getReader();
       for (;;) {
         const {done, value} = await reader.read();
@@ -49,14 +55,15 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
       const whole = new Uint8Array(await response.arrayBuffer());
       chunks.push(whole);
       length = whole.length;
-      onBytes(length);
+      if (onBytes) onBytes(length);
     }
   } catch (error) {
     throw new FileProblem(`'${file.path}' cannot be read: its download broke off`);
   }
   if (file.bytes !== undefined && length !== file.bytes) {
-    throw new FileProblem(`'${file.path}' cannot be read: the server sent ${length} bytes, ` +
-                          `the load plan gives ${file.bytes}`);
+    throw new FileProblem(
+        `'${file.path}' cannot be read: the server sent ${length} bytes, ` +
+        `the load plan gives ${file.bytes}`);
   }
   if (chunks.length === 1) return chunks[0];
   const bytes = new Uint8Array(length);
@@ -89,6 +96,17 @@ async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, s
   for (let i = 0; i < Math.min(atOnce, files.length); ++i) workers.push(worker());
   await Promise.all(workers);
   if (failed !== null) throw failed;
+}
+
+// Fetches the stages' files a stage at a time, so that nothing of a later stage takes the line
+// from an earlier one (lesson 1's sound above all); `options.afterStage(stage)`, when given, is
+// awaited before the next stage starts.
+async function fetchStages(stages, options) {
+  for (const stage of stages) {
+    if (options.stopped()) return;
+    await fetchFiles(stage.files, options);
+    if (options.afterStage) await options.afterStage(stage);
+  }
 }
 
 // The plan's stages checked for what the page relies on: a first stage, and every file named
@@ -154,12 +172,19 @@ function startPage() {
   let offlineReady = false;
 
   const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+  // Drawn once a frame at most, however many pieces arrive.
+  let progressShown = false;
   const showProgress = () => {
+    if (progressShown) return;
+    progressShown = true;
+    requestAnimationFrame(drawProgress);
+  };
+  const drawProgress = () => {
+    progressShown = false;
     if (stopped || progress.total === 0) return;
     const share = progress.arrived / progress.total;
     progressBar.style.width = `${(share * 100).toFixed(1)}%`;
-    progressText.textContent =
-        `${megabytes(progress.arrived)} of ${megabytes(progress.total)} MB`;
+    progressText.textContent = `${megabytes(progress.arrived)} of ${megabytes(progress.total)} MB`;
     progressBox.hidden = progress.arrived >= progress.total;
   };
 
@@ -179,16 +204,16 @@ function startPage() {
     document.getElementById('notice').hidden = false;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
   };
-  const showProblem = (text) =>
-      showNotice('The course cannot go on', text,
-                 'The course\'s files on this server are broken or incomplete. ' +
-                     'Reloading the page tries again.',
-                 'Reload');
-  const showExit = () =>
-      showNotice('The course has ended', '',
-                 'To start it again, reload this page or open the course again from your ' +
-                     'home screen.',
-                 'Start the course again');
+  const showProblem = (text) => showNotice(
+      'The course cannot go on', text,
+      'The course\'s files on this server are broken or incomplete. ' +
+          'Reloading the page tries again.',
+      'Reload');
+  const showExit = () => showNotice(
+      'The course has ended', '',
+      'To start it again, reload this page or open the course again from your ' +
+          'home screen.',
+      'Start the course again');
 
   window.courseTest = {
     state: () => (exports ? exports.state() : 0),
@@ -201,20 +226,28 @@ function startPage() {
   };
 
   // The module's script, fetched while the plan and the first picture's files come.
-  const moduleReady = new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = 'course.js';
-    script.onload = () => resolve();
-    script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
-    document.body.appendChild(script);
-  }).then(() => createCourse({
-    canvas,
-    locateFile: (name) => new URL(name, document.baseURI).href,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    onCourseExit: () => showExit(),
-    onCourseProblem: (text) => showProblem(text),
-  }));
+  const loadModule = async () => {
+    await new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'course.js';
+      script.onload = () => resolve();
+      script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
+      document.body.appendChild(script);
+    });
+    // Marks of the loading's steps, for the bench and a browser's performance panel.
+    performance.mark('course:script');
+    return createCourse({
+      canvas,
+      locateFile: (name) => new URL(name, document.baseURI).href,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onCourseExit: () => showExit(),
+      onCourseProblem: (text) => showProblem(text),
+    });
+  };
+  const moduleReady = loadModule();
+  // Its failure is told when the module is needed, after the first files' problems.
+  moduleReady.catch(() => {});
 
   const serviceWorker = 'serviceWorker' in navigator && window.isSecureContext ?
       navigator.serviceWorker.register('sw.js').catch((error) => {
@@ -224,18 +257,45 @@ function startPage() {
       Promise.resolve(null);
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.addEventListener('message', (event) => {
-      if (event.data && event.data.type === 'course-offline') offlineReady = true;
+      if (!event.data || event.data.type !== 'course-offline') return;
+      offlineReady = true;
+      // Kept offline, the course asks the browser not to clear it when space runs short.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
     });
   }
 
-  // The welcome look stays until the course's first picture is on the canvas.
-  const waitForPicture = () => {
+  // The welcome look covers the page until the course's first picture is on the canvas, then
+  // stays over it, see-through, saying what the course waits for. A browser holds the sound back
+  // until the learner's first tap, and the course's frames follow the sound: when the course is
+  // ready and its picture stands still, it asks for that tap, and goes once the course moves.
+  const welcomeText = document.getElementById('welcome-text');
+  const TAP_AFTER_MS = 800;
+  let stillSince = null;
+  let stillTick = -1;
+  const say = (text) => {
+    if (welcomeText.textContent !== text) welcomeText.textContent = text;
+  };
+  const watchStart = (now) => {
     if (stopped) return;
-    if (exports.state() >= 1) {
-      welcome.classList.add('gone');
-      return;
+    const state = exports.state();
+    if (state >= 1) welcome.classList.add('over');
+    if (state === 1) say('Getting lesson 1 ready\u2026');
+    if (state === 2) {
+      const tick = exports.shownTick();
+      if (stillSince === null) {
+        stillSince = now;
+        stillTick = tick;
+      } else if (tick !== stillTick) {
+        welcome.classList.add('gone');
+        return;
+      }
+      if (now - stillSince >= TAP_AFTER_MS) {
+        say('Tap to start');
+        welcome.classList.add('tap');
+      }
     }
-    requestAnimationFrame(waitForPicture);
+    if (state > 2) return;
+    requestAnimationFrame(watchStart);
   };
 
   const load = async () => {
@@ -266,13 +326,16 @@ function startPage() {
 
     // The first picture's files are kept until the module can take them.
     const firstFiles = [];
-    await fetchFiles(plan.stages[0].files,
-                     options((file, bytes) => firstFiles.push([file.path, bytes])));
+    await fetchFiles(
+        plan.stages[0].files, options((file, bytes) => firstFiles.push([file.path, bytes])));
+    performance.mark('course:picture-files');
     try {
       course = await moduleReady;
     } catch (error) {
-      showNotice('The course cannot start', `The course's program could not be loaded: ` +
-                 `${error.message || error}.`, 'Reloading the page tries again.', 'Reload');
+      showNotice(
+          'The course cannot start',
+          `The course's program could not be loaded: ${error.message || error}.`,
+          'Reloading the page tries again.', 'Reload');
       return;
     }
     exports = {
@@ -286,21 +349,55 @@ function startPage() {
     for (const [path, bytes] of firstFiles) writeBundleFile(course.FS, path, bytes);
     firstFiles.length = 0;
     if (stopped) return;
+    performance.mark('course:module');
     course.callMain(['--content', BUNDLE_FOLDER]);
+    performance.mark('course:main');
     if (stopped) return;
-    requestAnimationFrame(waitForPicture);
+    requestAnimationFrame(watchStart);
 
-    const later = plan.stages.slice(1).flatMap((stage) => stage.files);
-    await fetchFiles(later, options((file, bytes) => {
+    // The course takes in what has come before more is fetched: its first picture is on the
+    // screen before any sound comes (a frame after it is drawn), and lesson 1 starts before the
+    // rest comes. A hidden page draws nothing, so the wait is short.
+    const courseReaches = (reached) => new Promise((resolve) => {
+      const giveUp = setTimeout(resolve, COURSE_WAIT_MS);
+      const check = () => {
+        if (!stopped && !reached()) return requestAnimationFrame(check);
+        clearTimeout(giveUp);
+        requestAnimationFrame(() => resolve());
+      };
+      check();
+    });
+    const pictureShown = () => exports.shownTick() >= 0;
+    const running = () => exports.state() >= 2;
+    await courseReaches(pictureShown);
+    performance.mark('course:first-picture');
+    const arrive = (file, bytes) => {
       writeBundleFile(course.FS, file.path, bytes);
       course.ccall('course_file_arrived', null, ['string'], [file.path]);
-    }));
+    };
+    const lesson1 = plan.stages.findIndex((stage) => stage.name === 'lesson1');
+    await fetchStages(plan.stages.slice(1, lesson1 + 1), {
+      ...options(arrive),
+      afterStage: (stage) => stage.name === 'lesson1' ? courseReaches(running) : null,
+    });
+    // Once the course plays, the rest comes in the background with as little work on the page's
+    // thread as can be, which also feeds the sound: two whole files at a time, counted as each
+    // arrives.
+    await fetchStages(plan.stages.slice(Math.max(1, lesson1 + 1)), {
+      ...options((file, bytes) => {
+        progress.arrived += bytes.length;
+        showProgress();
+        arrive(file, bytes);
+      }),
+      atOnce: BACKGROUND_FETCHES_AT_ONCE,
+      onBytes: null,
+    });
     if (stopped) return;
     showProgress();
     // Everything is here: the service worker may now keep what came before it took over.
     const registration = await serviceWorker;
-    const worker = registration && (registration.active || registration.waiting ||
-                                    registration.installing);
+    const worker =
+        registration && (registration.active || registration.waiting || registration.installing);
     if (worker) worker.postMessage({type: 'course-loaded'});
   };
 
@@ -308,15 +405,24 @@ function startPage() {
     if (error instanceof FileProblem) {
       showProblem(problemReport([error.message]));
     } else {
-      showNotice('The course cannot start', String(error && error.message || error),
-                 'Reloading the page tries again.', 'Reload');
+      showNotice(
+          'The course cannot start', String(error && error.message || error),
+          'Reloading the page tries again.', 'Reload');
     }
   });
 }
 
 if (typeof module !== 'undefined' && module.exports) {
-  module.exports = {fetchPlanFile, fetchFiles, checkPlan, totalBytes, problemReport, FileProblem,
-                    writeBundleFile};
+  module.exports = {
+    fetchPlanFile,
+    fetchFiles,
+    fetchStages,
+    checkPlan,
+    totalBytes,
+    problemReport,
+    FileProblem,
+    writeBundleFile
+  };
 } else {
   startPage();
 }

@@ -2,14 +2,16 @@
 // and serves it from its cache first.
 //
 // The site assembly writes SITE below: the site's version and every file with its size and a
-// hash of its bytes. A new version is a new sw.js, which the browser installs beside the running one: it
-// copies the unchanged files from the old cache, fetches the changed ones, and takes over at the
-// next start, when the old cache is deleted. On the first visit nothing is fetched twice: the
-// worker takes over the page at once and keeps what the page fetches, and once the page has
+// hash of its bytes. A new version is a new sw.js, which the browser installs beside the running
+// one: it copies the unchanged files from the old cache, fetches the changed ones, and takes over
+// at the next start, when the old cache is deleted. On the first visit nothing is fetched twice:
+// the worker takes over the page at once and keeps what the page fetches, and once the page has
 // everything it fills in what came before it took over (mostly from the browser's own cache).
 'use strict';
 
+// clang-format off
 const SITE = {version: '', files: {}};  // written by the site assembly
+// clang-format on
 
 const CACHE_PREFIX = 'course-';
 const CACHE = CACHE_PREFIX + SITE.version;
@@ -36,12 +38,20 @@ function sitePath(requestUrl) {
 
 const sameFile = (a, b) => Array.isArray(a) && Array.isArray(b) && a[0] === b[0] && a[1] === b[1];
 
+// The first 16 hex digits of the SHA-256 of `body`, as the assembly lists them.
+async function hashOf(body) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', body));
+  return Array.from(digest.slice(0, 8), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
 // The response as kept: its whole body, when it is the file the site lists (a broken download
-// is not kept, so the next start asks the server again); otherwise null.
+// or a file of another version, as from a server half-way through an update, is not kept, so
+// the next start asks the server again); otherwise null.
 async function keepable(path, response) {
   if (response.status !== 200) return null;
   const body = await response.arrayBuffer();
-  if (body.byteLength !== SITE.files[path][0]) return null;
+  const [bytes, hash] = SITE.files[path];
+  if (body.byteLength !== bytes || await hashOf(body) !== hash) return null;
   const headers = new Headers(response.headers);
   headers.delete('Content-Encoding');
   headers.delete('Content-Length');
@@ -82,11 +92,12 @@ async function fillCache() {
     }
     const response = await fetch(key, {cache: 'no-cache'});
     const fetched = await keepable(path, response);
-    if (!fetched) throw new Error(`'${path}' did not arrive whole (${response.status})`);
+    if (!fetched) throw new Error(`'${path}' did not arrive as this version lists it`);
     await cache.put(key, fetched);
   });
-  await cache.put(INDEX_KEY, new Response(JSON.stringify(SITE.files),
-                                          {headers: {'Content-Type': 'application/json'}}));
+  await cache.put(
+      INDEX_KEY,
+      new Response(JSON.stringify(SITE.files), {headers: {'Content-Type': 'application/json'}}));
 }
 
 self.addEventListener('install', (event) => {

@@ -30,17 +30,12 @@ namespace {
 
 using platform::windowed::WindowKey;
 
+// The load plan's stage that brings what the course needs to start: lesson 1's sounds and the
+// start screen's music.
+constexpr const char* kLessonOne = "lesson1";
+
 // What the page reads from course_state().
 enum class CourseState { Loading = 0, Waiting = 1, Running = 2, Ended = 3, Failed = 4 };
-
-// Which of the bundle's files the page has written so far. Every file is taken as here from
-// the start: the page writes the whole bundle before main.
-class Arrivals {
- public:
-  // Takes a file the page has just written; the problem with it, if any.
-  std::optional<std::string> file_arrived(const std::string&) { return std::nullopt; }
-  bool lesson_one_here() const { return true; }
-};
 
 // The page's audio context through SDL's Web Audio driver; nothing (and why, on `err`)
 // without one. It plays only once the learner's first tap or key has resumed the context.
@@ -55,18 +50,27 @@ std::unique_ptr<platform::windowed::SoundDevice> open_sound(std::ostream& err) {
     err << "course: no sound device (" << error << "); going on without sound\n";
     return nullptr;
   }
+  // Web Audio takes two buffers at once as it starts: more than that is queued first.
+  const int start_frames = 2 * output->buffer_frames() + 1;
   return std::make_unique<platform::browser::ResumedSound>(
-      std::move(output), [] { return course_page_sound_running() != 0; });
+      std::move(output),
+      [] {
+        const int state = course_page_sound_state();
+        return state == 1   ? platform::browser::PageSound::Running
+               : state == 2 ? platform::browser::PageSound::Failed
+                            : platform::browser::PageSound::Suspended;
+      },
+      start_frames);
 }
 
 // Everything the page's course is, for as long as the page lives.
 class PageCourse {
  public:
-  PageCourse(scene::Library library, const WindowOptions& options, std::ostream& err)
+  PageCourse(app::ArrivingContent content, const WindowOptions& options, std::ostream& err)
       : m_options(options),
         m_err(err),
-        m_platform(library.stage.width, library.stage.height),
-        m_course(std::move(library), m_platform),
+        m_platform(content.library.stage.width, content.library.stage.height),
+        m_course(std::move(content.library), m_platform, std::move(content.arrival)),
         m_renderer(m_course.library()),
         m_host(m_platform) {
     m_course.scene().set_problem_reporter(
@@ -87,7 +91,7 @@ class PageCourse {
 
   // One animation frame of the page.
   void animation_frame() {
-    if (m_state == CourseState::Waiting && m_arrivals.lesson_one_here()) {
+    if (m_state == CourseState::Waiting && m_course.arrival().stage_complete(kLessonOne)) {
       m_loop = std::make_unique<WindowLoop>(m_course, m_platform, m_host, m_renderer,
                                             std::move(m_output), m_options, m_err);
       m_state = CourseState::Running;
@@ -105,7 +109,7 @@ class PageCourse {
 
   void file_arrived(const std::string& path) {
     if (m_state == CourseState::Ended || m_state == CourseState::Failed) return;
-    if (auto problem = m_arrivals.file_arrived(path)) fail(*problem);
+    if (auto problem = m_course.arrival().file_arrived(path)) fail(*problem);
   }
 
   CourseState state() const { return m_state; }
@@ -141,7 +145,6 @@ class PageCourse {
   app::CourseApp m_course;
   render::Renderer m_renderer;
   platform::browser::BrowserWindowHost m_host;
-  Arrivals m_arrivals;
   std::unique_ptr<platform::windowed::SoundDevice> m_output;  // until the loop takes it
   std::unique_ptr<WindowLoop> m_loop;
   CourseState m_state = CourseState::Loading;
@@ -159,14 +162,14 @@ CourseState state_now() {
 
 int run_window(const ContentLoad& load, const WindowOptions& options, std::ostream& err) {
   std::ostringstream problems;
-  std::optional<scene::Library> library = load(problems);
-  if (!library) {
+  std::optional<app::ArrivingContent> content = load(problems);
+  if (!content) {
     err << problems.str();
     early_state = CourseState::Failed;
     course_page_problem(problems.str().c_str());
     return 1;
   }
-  page_course = new PageCourse(std::move(*library), options, err);
+  page_course = new PageCourse(std::move(*content), options, err);
   page_course->start();
   if (page_course->state() != CourseState::Waiting) return 0;
   // Does not return: the page runs one pass per animation frame from now on.

@@ -27,10 +27,11 @@ int run_window(const ContentLoad& load, const WindowOptions& options, std::ostre
                    "\n        (`course --headless` runs without one)";
   else
     window = SdlWindow::create("Level 7 English", options.windowed, &window_error);
-  std::optional<scene::Library> library = loading.get();
-  if (!library) return 1;  // the loader has told why; that is all there is to say
+  std::optional<app::ArrivingContent> content = loading.get();
+  if (!content) return 1;  // the loader has told why; that is all there is to say
   if (window) {
-    if (auto failed = window->set_stage_size(library->stage.width, library->stage.height)) {
+    if (auto failed =
+            window->set_stage_size(content->library.stage.width, content->library.stage.height)) {
       window_error = *failed;
       window.reset();
     }
@@ -43,7 +44,7 @@ int run_window(const ContentLoad& load, const WindowOptions& options, std::ostre
   auto output = session.open_sound_output(kDeviceBufferFrames, err);
   const SDL_AudioDeviceID sound_device = output ? output->device_id() : 0;
   platform::sdl::SdlPlatform platform(window.get(), options.windowed);
-  app::CourseApp course(std::move(*library), platform);
+  app::CourseApp course(std::move(content->library), platform, std::move(content->arrival));
   course.scene().set_problem_reporter(
       [&err](const std::string& problem) { err << "warning: " << problem << '\n'; });
   render::Renderer renderer(course.library());

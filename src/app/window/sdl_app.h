@@ -7,13 +7,14 @@
 #include <optional>
 #include <ostream>
 
+#include "app/content_arrival.h"
 #include "app/window/window_loop.h"
-#include "scene/library.h"
 
 namespace app::window {
 
-// Loads the course's content; nothing when it cannot, having told why on the stream given.
-using ContentLoad = std::function<std::optional<scene::Library>(std::ostream& err)>;
+// Loads the course's content, and what of it is still to come; nothing when it cannot, having
+// told why on the stream given.
+using ContentLoad = std::function<std::optional<app::ArrivingContent>(std::ostream& err)>;
 
 // Returns the app's exit code: its own after an exit, 0 when the window is closed, 1 when
 // the content cannot be loaded or there is no display to open a window on (the reason goes to

@@ -30,8 +30,9 @@ int course_page_microphone_permission();
 // Whether the page may have a microphone at all.
 int course_page_microphone_possible();
 void course_page_request_microphone();
-// Whether the sound output's audio context is running (browsers start it suspended).
-int course_page_sound_running();
+// Where the sound output's audio context stands: 0 suspended (browsers start it so, until the
+// learner's first tap or key), 1 running, 2 failed (that tap could not resume it).
+int course_page_sound_state();
 // The course has ended with `code`: the page stops following events and shows its closing.
 void course_page_exit(int code);
 // The content cannot be shown: the page shows `text`.

@@ -9,7 +9,7 @@ void ResumedSound::set_playing(bool playing) {
     m_started = false;
     return;
   }
-  if (m_running()) {
+  if (m_device->queued_frames() >= m_start_frames && m_state() == PageSound::Running) {
     m_device->set_playing(true);
     m_started = true;
   }
@@ -18,6 +18,8 @@ void ResumedSound::set_playing(bool playing) {
 std::optional<std::string> ResumedSound::stalled() {
   // The loop asks every pass: the first time after the context runs, the device starts.
   if (m_wanted && !m_started) set_playing(true);
+  if (m_wanted && !m_started && m_state() == PageSound::Failed)
+    return "the page's sound does not start";
   if (!m_started) return std::nullopt;
   return m_device->stalled();
 }

@@ -11,6 +11,7 @@
 #include "bundle/file_source.h"
 #include "bundle/loader.h"
 #include "conversation/register.h"
+#include "section/sound_arrival.h"
 #include "temp_path.h"
 
 namespace {
@@ -34,8 +35,9 @@ std::vector<std::string> problems_of(const std::string& bundle_yaml) {
   bundle::MemorySource source({{"bundle.yaml", bundle_yaml}});
   const auto result = bundle::load_bundle(source);
   if (!result.ok()) return {"not loaded: " + bundle::format_problems(result.problems)};
+  section::NothingToCome nothing_arriving;
   scene::ScriptRegistry classes;
-  conversation::register_classes(classes);
+  conversation::register_classes(classes, nothing_arriving);
   std::vector<std::string> out;
   for (const auto& problem : app::contract_problems(*result.library, classes))
     out.push_back(problem.to_string());

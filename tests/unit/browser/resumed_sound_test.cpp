@@ -7,6 +7,7 @@
 
 namespace {
 
+using platform::browser::PageSound;
 using platform::browser::ResumedSound;
 
 // A device that records what it is told.
@@ -29,34 +30,54 @@ class ToldDevice : public platform::windowed::SoundDevice {
 struct Resumed {
   std::vector<bool> told;
   std::optional<std::string> verdict;  // the device's own watchdog's
-  bool running = false;
-  ResumedSound sound{std::make_unique<ToldDevice>(told, verdict), [this] { return running; }};
+  PageSound page = PageSound::Suspended;
+  ResumedSound sound{std::make_unique<ToldDevice>(told, verdict), [this] { return page; }, 4};
+
+  void queue(int frames) {
+    const std::vector<float> samples(2 * frames);
+    sound.push(samples.data(), frames);
+  }
 };
 
 TEST(ResumedSound, StartsOnlyOnceTheAudioContextRuns) {
   Resumed r;
+  r.queue(4);
   r.sound.set_playing(true);
   for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(r.sound.stalled(), std::nullopt);
   EXPECT_TRUE(r.told.empty());  // a suspended context is no stalled device
-  r.running = true;
+  r.page = PageSound::Running;
   EXPECT_EQ(r.sound.stalled(), std::nullopt);
   EXPECT_EQ(r.told, std::vector<bool>{true});
   r.sound.stalled();
   EXPECT_EQ(r.told, std::vector<bool>{true});  // told once
 }
 
-TEST(ResumedSound, StartsAtOnceWhenTheContextAlreadyRuns) {
+TEST(ResumedSound, StartsAtOnceWhenTheContextAlreadyRunsAndItsQueueIsFilled) {
   Resumed r;
-  r.running = true;
+  r.page = PageSound::Running;
+  r.queue(4);
   r.sound.set_playing(true);
+  EXPECT_EQ(r.told, std::vector<bool>{true});
+}
+
+TEST(ResumedSound, StartsOnlyWithItsStartFramesQueued) {
+  Resumed r;
+  r.page = PageSound::Running;
+  r.sound.set_playing(true);
+  r.queue(3);
+  EXPECT_EQ(r.sound.stalled(), std::nullopt);
+  EXPECT_TRUE(r.told.empty());  // Web Audio would empty it at once
+  r.queue(1);
+  r.sound.stalled();
   EXPECT_EQ(r.told, std::vector<bool>{true});
 }
 
 TEST(ResumedSound, StoppedBeforeItStartedNeverStarts) {
   Resumed r;
+  r.queue(4);
   r.sound.set_playing(true);
   r.sound.set_playing(false);
-  r.running = true;
+  r.page = PageSound::Running;
   EXPECT_EQ(r.sound.stalled(), std::nullopt);
   EXPECT_TRUE(r.told.empty());
 }
@@ -64,21 +85,23 @@ TEST(ResumedSound, StoppedBeforeItStartedNeverStarts) {
 TEST(ResumedSound, TheDevicesWatchdogSpeaksOnlyOnceStarted) {
   Resumed r;
   r.verdict = "the sound device has stopped taking sound";
+  r.queue(4);
   r.sound.set_playing(true);
   EXPECT_EQ(r.sound.stalled(), std::nullopt);
-  r.running = true;
+  r.page = PageSound::Running;
   EXPECT_EQ(r.sound.stalled(), r.verdict);
   r.sound.set_playing(false);
   EXPECT_EQ(r.told, (std::vector<bool>{true, false}));
   EXPECT_EQ(r.sound.stalled(), std::nullopt);  // stopped by the loop: nothing to watch
 }
 
-TEST(ResumedSound, QueuesWhileSuspended) {
+TEST(ResumedSound, AContextThatCannotResumeIsADeviceThatDoesNotStart) {
   Resumed r;
+  r.queue(4);
   r.sound.set_playing(true);
-  const float period[4] = {};
-  r.sound.push(period, 2);
-  EXPECT_EQ(r.sound.queued_frames(), 2);
+  r.page = PageSound::Failed;
+  EXPECT_EQ(r.sound.stalled(), std::optional<std::string>("the page's sound does not start"));
+  EXPECT_TRUE(r.told.empty());
 }
 
 }  // namespace

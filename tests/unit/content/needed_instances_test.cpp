@@ -16,8 +16,9 @@ namespace {
 
 std::vector<std::string> contract_problems(const scene::Library& library) {
   platform::headless::HeadlessPlatform unused([](const std::string&) {});
+  section::NothingToCome nothing_arriving;
   scene::ScriptRegistry classes;
-  app::register_scripts(classes, unused);
+  app::register_scripts(classes, unused, nothing_arriving);
   std::vector<std::string> out;
   for (const auto& problem : app::contract_problems(library, classes))
     out.push_back(problem.to_string());

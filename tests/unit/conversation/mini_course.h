@@ -12,6 +12,7 @@
 #include "scene/library.h"
 #include "scene/scene.h"
 #include "scene/script_registry.h"
+#include "section/sound_arrival.h"
 #include "vocabulary/vocabulary_panel.h"
 
 namespace conversation::testing {
@@ -72,7 +73,7 @@ class MiniCourse {
     root.items.push_back(place("chooser", "lessons"));
     m_library.root = static_cast<int>(m_library.symbols.size()) - 1;
 
-    register_classes(m_registry);
+    register_classes(m_registry, m_arrival);
     m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
     m_scene->start();
   }
@@ -105,6 +106,7 @@ class MiniCourse {
   }
 
   scene::Library m_library;
+  section::NothingToCome m_arrival;
   scene::ScriptRegistry m_registry;
   std::unique_ptr<scene::Scene> m_scene;
 };

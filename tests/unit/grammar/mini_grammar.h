@@ -12,6 +12,7 @@
 #include "scene/library.h"
 #include "scene/scene.h"
 #include "scene/script_registry.h"
+#include "section/sound_arrival.h"
 
 namespace grammar::testing {
 
@@ -93,7 +94,7 @@ class MiniGrammar {
     root.items.push_back(place("grammar", "grammar"));
     m_library.root = static_cast<int>(m_library.symbols.size()) - 1;
 
-    register_classes(m_registry);
+    register_classes(m_registry, m_arrival);
     m_scene = std::make_unique<scene::Scene>(m_library, m_registry);
     m_scene->set_problem_reporter([this](const std::string& p) { m_problems.push_back(p); });
     m_scene->start();
@@ -143,6 +144,7 @@ class MiniGrammar {
   }
 
   scene::Library m_library;
+  section::NothingToCome m_arrival;
   scene::ScriptRegistry m_registry;
   std::unique_ptr<scene::Scene> m_scene;
   std::vector<std::string> m_problems;

@@ -1,0 +1,296 @@
+// The page's loading of the bundle: files in plan order, a few at a time, each checked against
+// the plan, and a missing or broken file said as the course's own check says it.
+'use strict';
+
+const assert = require('node:assert/strict');
+const test = require('node:test');
+
+const {
+  fetchPlanFile,
+  fetchFiles,
+  fetchStages,
+  checkPlan,
+  totalBytes,
+  problemReport,
+  FileProblem,
+  writeBundleFile
+} = require('../../web/site/page.js');
+
+const BASE = 'https://example.org/course/bundle/';
+
+// A server of `files` (path -> bytes) whose answers come when `release()` lets them.
+function fakeServer(files) {
+  const asked = [];
+  const waiting = [];
+  let inFlight = 0;
+  let mostInFlight = 0;
+  const fetchFile = (url) => {
+    asked.push(url);
+    inFlight += 1;
+    mostInFlight = Math.max(mostInFlight, inFlight);
+    return new Promise((resolve) => waiting.push(() => {
+      inFlight -= 1;
+      const file = decodeURIComponent(url.slice(BASE.length));
+      resolve(file in files ? new Response(files[file]) : new Response('', {status: 404}));
+    }));
+  };
+  const releaseAll = async () => {
+    while (waiting.length > 0 || inFlight > 0) {
+      if (waiting.length > 0) waiting.shift()();
+      await new Promise((resolve) => setImmediate(resolve));
+    }
+  };
+  return {fetchFile, asked, releaseAll, mostInFlight: () => mostInFlight};
+}
+
+const bytes = (n, fill = 1) => new Uint8Array(n).fill(fill);
+
+test('files are fetched in plan order, a few at a time, and each handed over whole', async () => {
+  const files = {};
+  const plan = [];
+  for (let i = 0; i < 9; ++i) {
+    const file = i === 4 ? 'audio/grammar/l 1.ogg' : `audio/mysound${i}.ogg`;
+    files[file] = bytes(100 + i, i);
+    plan.push({path: file, bytes: 100 + i});
+  }
+  const server = fakeServer(files);
+  const arrived = [];
+  let counted = 0;
+  const done = fetchFiles(plan, {
+    fetchFile: server.fetchFile,
+    baseUrl: BASE,
+    atOnce: 3,
+    onBytes: (n) => { counted += n; },
+    onFile: (file, data) => arrived.push([file.path, data]),
+    stopped: () => false,
+  });
+  await server.releaseAll();
+  await done;
+  assert.deepEqual(
+      server.asked,
+      plan.map((file) => BASE + file.path.split('/').map(encodeURIComponent).join('/')));
+  assert.equal(server.mostInFlight(), 3);
+  assert.deepEqual(arrived.map(([file]) => file), plan.map((file) => file.path));
+  for (const [file, data] of arrived) assert.deepEqual(data, files[file]);
+  assert.equal(counted, totalBytes({stages: [{files: plan}]}));
+});
+
+test('a stage is fetched only once the one before it has arrived', async () => {
+  const stages = [
+    {name: 'lesson1', files: ['audio/music_up.ogg', 'audio/mysound.ogg']},
+    {name: 'lesson3', files: ['audio/mysound2.ogg']},
+    {name: 'topic1', files: ['audio/grammar/l1.ogg', 'audio/grammar/l2.ogg']},
+  ].map(({name, files}) => ({name, files: files.map((file) => ({path: file, bytes: 3}))}));
+  const files = {};
+  for (const stage of stages)
+    for (const file of stage.files) files[file.path] = bytes(3);
+  const server = fakeServer(files);
+  const arrived = [];
+  const events = [];
+  const done = fetchStages(stages, {
+    fetchFile: (url) => {
+      events.push(`ask ${url.slice(BASE.length)}`);
+      return server.fetchFile(url);
+    },
+    baseUrl: BASE,
+    atOnce: 4,
+    onBytes: () => {},
+    onFile: (file) => {
+      events.push(`got ${file.path}`);
+      arrived.push(file.path);
+    },
+    stopped: () => false,
+    // The next stage waits for what the page awaits after each.
+    afterStage: async (stage) => {
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      events.push(`after ${stage.name}`);
+    },
+  });
+  let finished = false;
+  done.finally(() => { finished = true; });
+  while (!finished) {
+    await server.releaseAll();
+    await new Promise((resolve) => setTimeout(resolve, 1));
+  }
+  await done;
+  assert.deepEqual(events, [
+    'ask audio/music_up.ogg',
+    'ask audio/mysound.ogg',
+    'got audio/music_up.ogg',
+    'got audio/mysound.ogg',
+    'after lesson1',
+    'ask audio/mysound2.ogg',
+    'got audio/mysound2.ogg',
+    'after lesson3',
+    'ask audio/grammar/l1.ogg',
+    'ask audio/grammar/l2.ogg',
+    'got audio/grammar/l1.ogg',
+    'got audio/grammar/l2.ogg',
+    'after topic1',
+  ]);
+});
+
+test('the first problem stops the fetching, and nothing after it is handed over', async () => {
+  const plan =
+      ['a.png', 'missing.ogg', 'c.ogg', 'd.ogg', 'e.ogg'].map((file) => ({path: file, bytes: 4}));
+  const files = {'a.png': bytes(4), 'c.ogg': bytes(4), 'd.ogg': bytes(4), 'e.ogg': bytes(4)};
+  const server = fakeServer(files);
+  const arrived = [];
+  const done = fetchFiles(plan, {
+    fetchFile: server.fetchFile,
+    baseUrl: BASE,
+    atOnce: 2,
+    onBytes: () => {},
+    onFile: (file) => arrived.push(file.path),
+    stopped: () => false,
+  });
+  const release = server.releaseAll();
+  await assert.rejects(
+      done,
+      (error) => error instanceof FileProblem && error.message === '\'missing.ogg\' is missing');
+  await release;
+  assert.deepEqual(arrived, ['a.png']);
+  assert.ok(server.asked.length < plan.length);
+});
+
+test('fetching ends early without a problem when the page has stopped', async () => {
+  const plan = ['a', 'b', 'c', 'd'].map((file) => ({path: file, bytes: 1}));
+  const server = fakeServer({a: bytes(1), b: bytes(1), c: bytes(1), d: bytes(1)});
+  const arrived = [];
+  let stopped = false;
+  const done = fetchFiles(plan, {
+    fetchFile: server.fetchFile,
+    baseUrl: BASE,
+    atOnce: 1,
+    onBytes: () => {},
+    onFile: (file) => {
+      arrived.push(file.path);
+      stopped = true;
+    },
+    stopped: () => stopped,
+  });
+  await server.releaseAll();
+  await done;
+  assert.deepEqual(arrived, ['a']);
+  assert.deepEqual(server.asked, [BASE + 'a']);
+});
+
+test(
+    'a file that does not arrive as the plan gives it is a problem named for the file',
+    async () => {
+      const brokenStream = () => new Response(new ReadableStream({
+        start(controller) {
+          controller.enqueue(bytes(2));
+          controller.error(new Error('connection reset'));
+        },
+      }));
+      const cases = [
+        ['missing', () => new Response('', {status: 404}), '\'audio/x.ogg\' is missing'],
+        ['gone', () => new Response('', {status: 410}), '\'audio/x.ogg\' is missing'],
+        [
+          'server error', () => new Response('', {status: 503, statusText: 'Service Unavailable'}),
+          '\'audio/x.ogg\' cannot be read: the server answered 503 Service Unavailable'
+        ],
+        [
+          'no server', () => Promise.reject(new TypeError('Failed to fetch')),
+          '\'audio/x.ogg\' cannot be read: the server cannot be reached'
+        ],
+        [
+          'short', () => new Response(bytes(6)),
+          '\'audio/x.ogg\' cannot be read: the server sent 6 bytes, the load plan gives 8'
+        ],
+        [
+          'long', () => new Response(bytes(9)),
+          '\'audio/x.ogg\' cannot be read: the server sent 9 bytes, the load plan gives 8'
+        ],
+        ['broken off', brokenStream, '\'audio/x.ogg\' cannot be read: its download broke off'],
+      ];
+      for (const [name, answer, message] of cases) {
+        await assert.rejects(
+            fetchPlanFile(answer, BASE, {path: 'audio/x.ogg', bytes: 8}, () => {}),
+            (error) => error instanceof FileProblem && error.message === message, name);
+      }
+      const plan = await fetchPlanFile(
+          () => new Response('{"stages": []}'), BASE, {path: 'load-plan.json'}, () => {});
+      assert.equal(new TextDecoder().decode(plan), '{"stages": []}');
+
+      // Read whole, without hearing of its pieces, a file is checked all the same.
+      const file = {path: 'audio/x.ogg', bytes: 8};
+      assert.deepEqual(
+          await fetchPlanFile(() => new Response(bytes(8, 5)), BASE, file, null), bytes(8, 5));
+      await assert.rejects(
+          fetchPlanFile(() => new Response(bytes(7)), BASE, file, null),
+          (error) => error.message ===
+              '\'audio/x.ogg\' cannot be read: the server sent 7 bytes, the load plan gives 8');
+    });
+
+test('the problem report reads as the course\'s check reads', () => {
+  assert.equal(
+      problemReport(['\'audio/music_up.ogg\' is missing']),
+      'course: the content in \'/bundle\' has problems:\n' +
+          '\'audio/music_up.ogg\' is missing');
+});
+
+test('a plan the page cannot follow is refused', () => {
+  const file = (path, bytes = 1) => ({path, bytes});
+  const cases = [
+    ['no stages', {stages: []}, 'has no stages'],
+    ['not a plan', null, 'has no stages'],
+    ['stage without files', {stages: [{name: 'picture'}]}, 'has a stage without a name or files'],
+    [
+      'no size', {stages: [{name: 'picture', files: [{path: 'a'}]}]},
+      'has a file without a path or size in stage \'picture\''
+    ],
+    [
+      'negative size', {stages: [{name: 'picture', files: [file('a', -1)]}]},
+      'has a file without a path or size in stage \'picture\''
+    ],
+    [
+      'twice',
+      {stages: [{name: 'picture', files: [file('a')]}, {name: 'rest', files: [file('a')]}]},
+      'names \'a\' twice'
+    ],
+    [
+      'out of the bundle', {stages: [{name: 'picture', files: [file('../secret')]}]},
+      'names \'../secret\', which is not a path inside the bundle'
+    ],
+    [
+      'absolute', {stages: [{name: 'picture', files: [file('/etc/passwd')]}]},
+      'names \'/etc/passwd\', which is not a path inside the bundle'
+    ],
+  ];
+  for (const [name, plan, why] of cases) {
+    assert.throws(
+        () => checkPlan(plan),
+        (error) => error instanceof FileProblem && error.message === `'load-plan.json' ${why}`,
+        name);
+  }
+  const good = {
+    stages: [
+      {name: 'picture', files: [file('bundle.yaml', 10)]},
+      {name: 'lesson1', files: [file('audio/a.ogg', 20), file('audio/b.ogg', 5)]}
+    ]
+  };
+  assert.equal(checkPlan(good), good);
+  assert.equal(totalBytes(good), 35);
+});
+
+test('a file is written under the bundle folder with the folders it needs', () => {
+  const made = [];
+  const written = new Map();
+  const fs = {
+    analyzePath: (path) => ({exists: path === '/bundle' || made.includes(path)}),
+    mkdir: (path) => {
+      assert.ok(!made.includes(path), `${path} made twice`);
+      made.push(path);
+    },
+    writeFile: (path, data) => written.set(path, data),
+  };
+  writeBundleFile(fs, 'audio/grammar/l1.ogg', bytes(3));
+  writeBundleFile(fs, 'audio/grammar/l2.ogg', bytes(2));
+  writeBundleFile(fs, 'bundle.yaml', bytes(1));
+  assert.deepEqual(made, ['/bundle/audio', '/bundle/audio/grammar']);
+  assert.deepEqual(
+      [...written.keys()],
+      ['/bundle/audio/grammar/l1.ogg', '/bundle/audio/grammar/l2.ogg', '/bundle/bundle.yaml']);
+});

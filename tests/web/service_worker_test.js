@@ -1,0 +1,223 @@
+// The service worker, run against an in-memory cache storage and server: what it keeps on the
+// first visit, what it serves, and what a new version fetches and deletes.
+'use strict';
+
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const test = require('node:test');
+const vm = require('node:vm');
+
+const SOURCE = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'site', 'sw.js'), 'utf8');
+const SCOPE = 'https://example.org/course/';
+
+class FakeCache {
+  constructor() { this.entries = new Map(); }
+  async match(key) {
+    const kept = this.entries.get(typeof key === 'string' ? key : key.url);
+    return kept ? kept.clone() : undefined;
+  }
+  async put(key, response) {
+    this.entries.set(typeof key === 'string' ? key : key.url, response.clone());
+  }
+  async keys() { return [...this.entries.keys()]; }
+}
+
+class FakeCacheStorage {
+  constructor() { this.caches = new Map(); }
+  async open(name) {
+    if (!this.caches.has(name)) this.caches.set(name, new FakeCache());
+    return this.caches.get(name);
+  }
+  async keys() { return [...this.caches.keys()]; }
+  async delete(name) { return this.caches.delete(name); }
+}
+
+// A server of `files` (site path -> text) that counts what it is asked for.
+function fakeServer(files) {
+  const asked = [];
+  const fetch = async (request) => {
+    const url = typeof request === 'string' ? request : request.url;
+    // A static server: the folder's address gives its index.html; the query is not a file's.
+    let file = new URL(url).pathname.slice(new URL(SCOPE).pathname.length);
+    if (file === '') file = 'index.html';
+    asked.push(file);
+    if (!(file in files)) return new Response('not found', {status: 404});
+    return new Response(files[file], {status: 200, headers: {'Content-Type': 'text/plain'}});
+  };
+  return {fetch, asked};
+}
+
+// The worker of a site whose files are `files` (path -> text), as the assembly stamps it.
+function startWorker({files, version, storage, server, active = false}) {
+  const listed = {};
+  for (const [file, text] of Object.entries(files)) {
+    const hash = crypto.createHash('sha256').update(text).digest('hex').slice(0, 16);
+    listed[file] = [Buffer.byteLength(text), hash];
+  }
+  const site = `const SITE = ${JSON.stringify({version, files: listed})};`;
+  const source = SOURCE.replace(/^const SITE = .*$/m, site);
+  assert.notEqual(source, SOURCE);
+  const handlers = {};
+  const worker = {
+    skippedWaiting: false,
+    claimed: false,
+    registration: {scope: SCOPE, active: active ? {} : null},
+    addEventListener: (type, handler) => { handlers[type] = handler; },
+    skipWaiting: async () => { worker.skippedWaiting = true; },
+    clients: {claim: async () => { worker.claimed = true; }},
+  };
+  vm.runInNewContext(source, {
+    self: worker,
+    caches: storage,
+    fetch: server.fetch,
+    Response,
+    Headers,
+    URL,
+    console,
+    decodeURIComponent,
+    crypto: crypto.webcrypto,
+  });
+  // Fires an event and waits for all it asked to wait for; the answer of a fetch event.
+  const fire = async (type, fields = {}) => {
+    const waits = [];
+    let answer;
+    const event = {
+      ...fields,
+      waitUntil: (promise) => waits.push(promise),
+      respondWith: (promise) => { answer = promise; }
+    };
+    handlers[type](event);
+    const response = answer === undefined ? undefined : await answer;
+    for (let i = 0; i < waits.length; ++i) await waits[i];
+    return response;
+  };
+  const get = (url) => fire('fetch', {request: {method: 'GET', url}});
+  return {worker, fire, get};
+}
+
+const V1 = {
+  'index.html': '<!doctype html>',
+  'page.js': 'startPage();',
+  'course.wasm': 'wasm 1',
+  'bundle/load-plan.json': '{"version": "1"}',
+  'bundle/audio/mysound.ogg': 'speech 1',
+};
+
+test(
+    'on the first visit the worker takes over at once and keeps what the page fetches',
+    async () => {
+      const storage = new FakeCacheStorage();
+      const server = fakeServer(V1);
+      const {worker, fire, get} = startWorker({files: V1, version: 'v1', storage, server});
+      await fire('install');
+      assert.equal(worker.skippedWaiting, true);
+      assert.deepEqual(server.asked, [], 'nothing fetched beside the page');
+      await fire('activate');
+      assert.equal(worker.claimed, true);
+
+      const first = await get(SCOPE + 'bundle/audio/mysound.ogg');
+      assert.equal(await first.text(), 'speech 1');
+      const again = await get(SCOPE + 'bundle/audio/mysound.ogg');
+      assert.equal(await again.text(), 'speech 1');
+      assert.deepEqual(
+          server.asked, ['bundle/audio/mysound.ogg'], 'the second came from the cache');
+
+      // The page itself, by its folder's address too; what is not the site's is left alone.
+      const cases = [
+        [SCOPE, '<!doctype html>'],
+        [SCOPE + '?source=home', '<!doctype html>'],
+        [SCOPE + 'index.html', '<!doctype html>'],
+        [SCOPE + 'nothing.js', undefined],
+        ['https://example.org/other/index.html', undefined],
+        ['https://elsewhere.org/course/page.js', undefined],
+      ];
+      for (const [url, text] of cases) {
+        const response = await get(url);
+        assert.equal(response && await response.text(), text, url);
+      }
+      assert.equal(
+          await fire('fetch', {request: {method: 'POST', url: SCOPE + 'page.js'}}), undefined);
+    });
+
+test('a file that does not arrive whole is served but not kept', async () => {
+  const storage = new FakeCacheStorage();
+  const broken = {...V1, 'course.wasm': 'wasm'};  // shorter than the site lists
+  const server = fakeServer(broken);
+  const {fire, get} = startWorker({files: V1, version: 'v1', storage, server});
+  await fire('install');
+  for (const url of [SCOPE + 'course.wasm', SCOPE + 'course.wasm', SCOPE + 'missing.png']) {
+    await get(url);
+  }
+  assert.deepEqual(server.asked, ['course.wasm', 'course.wasm']);
+  const cache = await storage.open('course-v1');
+  assert.deepEqual(await cache.keys(), []);
+});
+
+test('once the page has every file, the worker fills in the rest and says so', async () => {
+  const storage = new FakeCacheStorage();
+  const server = fakeServer(V1);
+  const {fire, get} = startWorker({files: V1, version: 'v1', storage, server});
+  await fire('install');
+  await fire('activate');
+  await get(SCOPE + 'bundle/audio/mysound.ogg');
+  const told = [];
+  await fire(
+      'message', {data: {type: 'course-loaded'}, source: {postMessage: (m) => told.push(m)}});
+  assert.equal(JSON.stringify(told), JSON.stringify([{type: 'course-offline', version: 'v1'}]));
+  assert.deepEqual(server.asked.slice().sort(), Object.keys(V1).sort(), 'each file fetched once');
+  const cache = await storage.open('course-v1');
+  for (const [file, text] of Object.entries(V1)) {
+    assert.equal(await (await cache.match(SCOPE + file)).text(), text, file);
+  }
+});
+
+// A first visit completed: the cache of v1 full and indexed.
+async function visitedOnce(storage) {
+  const {fire} = startWorker({files: V1, version: 'v1', storage, server: fakeServer(V1)});
+  await fire('install');
+  await fire('activate');
+  await fire('message', {data: {type: 'course-loaded'}, source: {postMessage: () => {}}});
+}
+
+test('a new version fetches only what changed and takes over after the old is gone', async () => {
+  const storage = new FakeCacheStorage();
+  await visitedOnce(storage);
+  const V2 = {
+    ...V1,
+    'course.wasm': 'wasm 2',
+    'bundle/load-plan.json': '{"version": "2"}',
+    'bundle/audio/new.ogg': 'speech new'
+  };
+  delete V2['bundle/audio/mysound.ogg'];
+  const server = fakeServer(V2);
+  const {worker, fire, get} =
+      startWorker({files: V2, version: 'v2', storage, server, active: true});
+  await fire('install');
+  assert.equal(worker.skippedWaiting, false, 'the running version goes on until the next start');
+  assert.deepEqual(
+      server.asked.slice().sort(),
+      ['bundle/audio/new.ogg', 'bundle/load-plan.json', 'course.wasm']);
+  assert.deepEqual(await storage.keys(), ['course-v1', 'course-v2']);
+
+  await fire('activate');
+  assert.deepEqual(await storage.keys(), ['course-v2']);
+  server.asked.length = 0;
+  for (const [file, text] of Object.entries(V2)) {
+    assert.equal(await (await get(SCOPE + file)).text(), text, file);
+  }
+  assert.deepEqual(server.asked, [], 'the new version is served whole from its cache');
+});
+
+test('a new version that cannot fetch a changed file is not installed', async () => {
+  const storage = new FakeCacheStorage();
+  await visitedOnce(storage);
+  const V2 = {...V1, 'course.wasm': 'wasm 2'};
+  // The server has the new worker but still the old module, of the same size.
+  const server = fakeServer(V1);
+  const {fire} = startWorker({files: V2, version: 'v2', storage, server, active: true});
+  await assert.rejects(fire('install'), /'course.wasm' did not arrive as this version lists it/);
+  const old = await storage.open('course-v1');
+  assert.equal(await (await old.match(SCOPE + 'course.wasm')).text(), 'wasm 1');
+});
