@@ -2,8 +2,10 @@
 // served over loopback to a first-time visitor (no cache, no service worker yet). Prints:
 //   bytes sent before the first picture, and before lesson 1 can speak (the course running);
 //   time from navigation to the first picture;
-//   frame work: the time each animation-frame callback takes (the course's frame: its tick,
-//     its drawing and the mixing of its period of sound), under the slowdown;
+//   frame work: the time each animation-frame callback that shows a new tick takes (the
+//     course's frame: its tick, its drawing and the mixing of its period of sound), under the
+//     slowdown; callbacks that show no new tick (the screen refreshes faster than the course's
+//     25 frames a second) are left out, and those over the 40 ms budget of a frame counted;
 //   the page's peak memory: the JavaScript heap in use plus the WebAssembly memory;
 //   underruns of the sound while lesson 1 plays.
 // Bytes are counted where the server writes them, so the service worker's own downloads count
@@ -47,10 +49,12 @@ function measure() {
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     const from = performance.now();
+    const tick = window.courseTest ? window.courseTest.shownTick() : -1;
     try {
       callback(time);
     } finally {
-      if (bench.running !== null) bench.frameWork.push(performance.now() - from);
+      if (bench.running !== null && window.courseTest.shownTick() !== tick)
+        bench.frameWork.push(performance.now() - from);
     }
   });
   const look = () => {
@@ -119,6 +123,7 @@ try {
     [`frame work, median of ${work.length}`, milliseconds(percentile(work, 50)), '<= 10 ms'],
     ['frame work, 95th percentile', milliseconds(percentile(work, 95)), ''],
     ['frame work, longest', milliseconds(work.length ? work[work.length - 1] : NaN), ''],
+    ['frames over the 40 ms budget', String(work.filter((ms) => ms > 40).length), ''],
     ['peak memory (JS heap + wasm)', megabytes(peakMemory), '<= 200 MB'],
     [`underruns in ${playSeconds} s of lesson 1`, String(report.underruns), '0'],
     ['sound played', `${report.soundSeconds.toFixed(1)} s to tick ${report.tick}`, ''],
