@@ -114,6 +114,8 @@ try {
     soundSeconds: window.courseTest.soundSeconds(),
     tick: window.courseTest.shownTick(),
     frameWork: window.__courseBench.frameWork,
+    // The page's own marks of its loading steps, where it has them.
+    marks: performance.getEntriesByType('mark').map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`),
   }));
   const work = [...report.frameWork].sort((a, b) => a - b);
   const rows = [
@@ -130,6 +132,7 @@ try {
   ];
   console.log(`bench: Chromium, ${phone.browser.version()}, phone 844x390 at DPR 3, ${cpuSlowdown}x CPU slowdown`);
   for (const [what, figure, goal] of rows) console.log(`${what.padEnd(38)} ${figure.padStart(22)}  ${goal}`);
+  if (report.marks.length) console.log(`the page's marks: ${report.marks.join(', ')}`);
 } finally {
   await phone.browser.close();
   await server.close();
