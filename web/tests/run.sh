@@ -11,6 +11,13 @@ top=$(cd "$here/../.." && pwd)
 command=${1:-test}
 shift || true
 
+# The lock names no download address of its own: each package comes from npm's configured
+# registry by its name and version, checked against the lock's integrity hash.
+if grep -q '"resolved"' "$here/package-lock.json"; then
+  echo "web tests: package-lock.json names download addresses; it should name none" \
+    "(npm install --omit-lockfile-registry-resolved writes it so)" >&2
+  exit 1
+fi
 stamp=$here/node_modules/.course-lock
 if ! cmp -s "$here/package-lock.json" "$stamp"; then
   (cd "$here" && npm ci --ignore-scripts --prefer-offline --no-audit --no-fund --loglevel=error)
