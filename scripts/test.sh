@@ -2,7 +2,9 @@
 # Sets up, builds and runs every test twice: under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), and in a plain optimised build (build-opt/),
 # where faults that the sanitizers hide (a freed address handed out again, say) show up. Then
-# the fuzzers (the bundle loader's and the script parser's) run for a bounded time each.
+# the web build (scripts/web.sh test: its unit tests and end-to-end cases under Node, the course
+# in headless Chromium as a phone), on the optimised build's bundle. Last, the fuzzers (the
+# bundle loader's and the script parser's) run for a bounded time each.
 # Builds run one job per processor this may use, unless COURSE_JOBS says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +39,9 @@ cmake --build build-opt -j "$jobs" --target coursec
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCOURSE_SANITIZE=address,undefined \
   -DCOURSE_HOST_COURSEC="$PWD/build-opt/tools/coursec/coursec"
 run_suite build-opt "${opt[@]}"
+
+echo "test: build-web"
+COURSE_JOBS=$jobs COURSE_NATIVE_BUILD=build-opt scripts/web.sh test || failed+=(build-web)
 
 fuzz/run.sh "${COURSE_FUZZ_SECONDS:-60}"
 

@@ -3,14 +3,18 @@
 #   scripts/web.sh [build]  sets up, builds the libraries from Debian's sources (once, into the
 #                           user's cache folder: scripts/web/deps.sh) and the course
 #   scripts/web.sh test     builds, then runs the unit tests and the end-to-end cases under Node
-#                           and the site's own tests (tests/web/)
+#                           and the site's own tests (tests/web/), then the course in headless
+#                           Chromium as a phone (web/tests/)
+#   scripts/web.sh bench [--seconds N]  builds, then measures the site on the emulated phone
 #   scripts/web.sh serve    serves the site folder build-web/site/ at http://127.0.0.1:8080/
-# The course's content is compiled by the native build in build/ (as scripts/app.sh makes it).
+# The course's content is compiled by the native build in build/ (as scripts/app.sh makes it),
+# or in the folder COURSE_NATIVE_BUILD names (scripts/test.sh lends its optimised build).
 # COURSE_JOBS sets the number of parallel build jobs (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command=${1:-build}
 jobs=${COURSE_JOBS:-2}
+native=${COURSE_NATIVE_BUILD:-build}
 
 setup() {
   local packages
@@ -21,8 +25,8 @@ setup() {
 build() {
   setup
   # The bundle, compiled by the native content compiler, and the icon, drawn by the native tool.
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target bundle icons -j "$jobs"
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$native" --target bundle icons -j "$jobs"
 
   local prefix
   prefix=$(WEB_JOBS=$jobs scripts/web/deps.sh | tail -n 1)
@@ -33,10 +37,10 @@ build() {
     -DCOURSE_BENCH=OFF -DCOURSE_DEPS_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch" -DPKG_CONFIG_ARGN=--static \
-    -DCOURSE_WEB_BUNDLE="$PWD/build/bundle" >/dev/null
+    -DCOURSE_WEB_BUNDLE="$PWD/$native/bundle" >/dev/null
   cmake --build build-web -j "$jobs"
   # The static site: the page, the module, the bundle and the service worker.
-  node scripts/web/assemble_site.js --page web/site --icons build/icons --bundle build/bundle \
+  node scripts/web/assemble_site.js --page web/site --icons "$native/icons" --bundle "$native/bundle" \
     --out build-web/site
 }
 
@@ -46,10 +50,17 @@ case $command in
     build
     NODE_PATH=/usr/share/nodejs ctest --test-dir build-web --output-on-failure -j "$jobs"
     node --test tests/web/
+    # The browser tests hold the page's frames against the desktop's headless course.
+    cmake --build "$native" --target course -j "$jobs"
+    COURSE_NATIVE="$PWD/$native/course" web/tests/run.sh test
+    ;;
+  bench)
+    build
+    web/tests/run.sh bench "${@:2}"
     ;;
   serve) exec node scripts/web/serve.js --root build-web/site "${@:2}" ;;
   *)
-    echo "usage: scripts/web.sh [build|test|serve [--port N]]" >&2
+    echo "usage: scripts/web.sh [build|test|bench [--seconds N]|serve [--port N]]" >&2
     exit 2
     ;;
 esac
