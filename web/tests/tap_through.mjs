@@ -20,7 +20,7 @@ const panel = {
   // The verdict alone: in a window, the press on Check takes the field's focus and its caret
   // goes, which the headless driver's tap leaves alone.
   quizVerdict: { x: 370, y: 460, width: 320, height: 60 },
-  recorder: { x: 300, y: 140, width: 680, height: 420 },
+  recorder: { x: 140, y: 60, width: 1000, height: 605 },
   about: { x: 80, y: 100, width: 1120, height: 560 },
   vocabulary: { x: 180, y: 80, width: 920, height: 540 },
   sectionButtons: { x: 690, y: 520, width: 544, height: 124 },
@@ -42,9 +42,9 @@ export const steps = [
   { name: 'quiz answer checked', tap: [760, 430], region: panel.quizVerdict, wait: ['tick 10'] },
   { name: 'quiz closed', tap: [1064, 138], ...closed },
   { name: 'recorder', tap: [1172, 582], region: panel.recorder, wait: ['until Recordd frame=18', 'tick 10'] },
-  { name: 'recorder recording', tap: [455, 355], recordTicks: 75 },
-  { name: 'recorder played back', tap: [455, 355], listen: [615, 355] },
-  { name: 'recorder closed', tap: [944, 174], ...closed },
+  { name: 'recorder recording', tap: [355, 465], recordTicks: 75 },
+  { name: 'recorder played back', tap: [355, 465], listen: [515, 465] },
+  { name: 'recorder closed', tap: [1093, 104], ...closed },
   { name: 'about', tap: [1034, 42], region: panel.about, wait: ['until aboutt frame=17', 'tick 5'] },
   { name: 'about closed', tap: [1200, 76], ...closed },
   { name: 'vocabulary', tap: [1032, 582], region: panel.vocabulary, wait: ['tick 30'] },
