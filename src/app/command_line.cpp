@@ -37,7 +37,8 @@ Escape is the back key; the course's own exit button closes it.
 
 Exit status: 0 when the course is closed by its exit button (or a headless script ends),
 1 when the content cannot be loaded or there is no display, 2 for a wrong command line or
-script, 3 when a headless script cannot write a file it was asked to write.
+script, 3 when a headless script cannot write a file it was asked to write, 4 when it
+cannot read one it was asked to read.
 )";
 }
 
