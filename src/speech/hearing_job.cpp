@@ -35,15 +35,6 @@ void HearingJob::run_to_end() {
   }
 }
 
-bool HearingJob::hear_for_a_poll() {
-  const bool whole = m_policy == HearingPolicy::at_first_poll;
-  const auto until = std::chrono::steady_clock::now() + kSliceTime;
-  bool done = false;
-  while (!done && (whole || std::chrono::steady_clock::now() < until))
-    done = m_pass->step(whole ? static_cast<std::size_t>(-1) : kSliceSamples);
-  return done;
-}
-
 std::optional<HeardLine> HearingJob::poll() {
   switch (m_policy) {
     case HearingPolicy::on_thread:
@@ -59,7 +50,11 @@ std::optional<HeardLine> HearingJob::poll() {
         // The pass holds its own copy.
         m_samples = {};
       }
-      if (!hear_for_a_poll()) return std::nullopt;
+      const std::size_t piece =
+          m_policy == HearingPolicy::in_slices ? kSliceSamples : static_cast<std::size_t>(-1);
+      bool done = m_pass->step(piece);
+      while (!done && m_policy == HearingPolicy::at_first_poll) done = m_pass->step(piece);
+      if (!done) return std::nullopt;
       m_result = m_pass->result();
       m_pass.reset();
       return m_result;

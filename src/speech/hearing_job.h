@@ -5,7 +5,6 @@
 // cancels the hearing: a recorder closed or re-opened mid-job just drops its job.
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +18,12 @@ namespace speech {
 enum class HearingPolicy {
   on_thread,      // the desktop: a thread of its own does the work
   at_first_poll,  // the headless driver: all of it at the first poll, so a run is repeatable
-  in_slices,      // no threads (the browser): a bounded time of hearing per poll
+  in_slices,      // no threads (the browser): a bounded piece of the recording per poll
 };
 
-// In slices, a poll hears pieces of this many samples at the model's rate (20 ms of speech,
-// a few milliseconds of searching) until kSliceTime has gone: a slow phone hears less of the
-// recording per frame and keeps its frames on time, a fast one hears more.
-inline constexpr std::size_t kSliceSamples = 320;
-inline constexpr std::chrono::microseconds kSliceTime{6000};
+// Recorded samples heard per poll in slices: a tenth of a second of speech costs a few
+// milliseconds to search.
+inline constexpr std::size_t kSliceSamples = 1600;
 
 class HearingJob {
  public:
@@ -45,8 +42,6 @@ class HearingJob {
 
  private:
   void run_to_end();
-  // Goes on with the pass as far as one poll may: whether it has ended.
-  bool hear_for_a_poll();
 
   LineHearer& m_hearer;
   std::vector<float> m_samples;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -87,11 +86,9 @@ namespace {
 
 class SphinxPass final : public HearingPass {
  public:
-  SphinxPass(SphinxHearer::Decoder& decoder, std::mutex& in_use, std::atomic<bool>& live,
-             const HearingTuning& tuning, std::span<const float> samples, int rate,
-             std::string_view line_text)
+  SphinxPass(SphinxHearer::Decoder& decoder, std::mutex& in_use, const HearingTuning& tuning,
+             std::span<const float> samples, int rate, std::string_view line_text)
       : m_lock(in_use),
-        m_live(live),
         m_decoder(decoder),
         m_ps(decoder.ps),
         m_tuning(tuning),
@@ -106,12 +103,10 @@ class SphinxPass final : public HearingPass {
     m_mean.assign(decoder.initial_mean.size(), 0);
     m_cepstra = decoder.cepstra(kCepstraFrames);
     fe_start_utt(ps_get_fe(m_ps));
-    m_live = true;
   }
 
   ~SphinxPass() override {
     if (m_searching) ps_end_utt(m_ps);
-    m_live = false;
   }
 
   // First the recording is resampled and its cepstral mean measured, then searched.
@@ -275,7 +270,6 @@ class SphinxPass final : public HearingPass {
   }
 
   std::unique_lock<std::mutex> m_lock;
-  std::atomic<bool>& m_live;
   SphinxHearer::Decoder& m_decoder;
   ps_decoder_t* m_ps;
   HearingTuning m_tuning;
@@ -354,12 +348,11 @@ HeardLine SphinxHearer::hear(std::span<const float> samples, int rate, std::stri
 
 std::unique_ptr<HearingPass> SphinxHearer::start(std::span<const float> samples, int rate,
                                                  std::string_view line_text) {
-  return std::make_unique<SphinxPass>(*m_decoder, m_in_use, m_live, m_tuning, samples, rate,
-                                      line_text);
+  return std::make_unique<SphinxPass>(*m_decoder, m_in_use, m_tuning, samples, rate, line_text);
 }
 
 bool SphinxHearer::busy() const {
-  if (m_live || !m_in_use.try_lock()) return true;
+  if (!m_in_use.try_lock()) return true;
   m_in_use.unlock();
   return false;
 }

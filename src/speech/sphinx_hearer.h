@@ -5,7 +5,6 @@
 // for anything else said. A word is heard when the best path goes through it; a wrong or
 // missing word is taken by the phone loop or skipped, rather than forced onto the line.
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -54,8 +53,6 @@ class SphinxHearer final : public LineHearer {
   std::unique_ptr<Decoder> m_decoder;
   HearingTuning m_tuning;
   mutable std::mutex m_in_use;  // held by the live pass
-  // Set by the live pass: without threads (a WebAssembly build) the mutex holds nothing.
-  std::atomic<bool> m_live{false};
 };
 
 }  // namespace speech

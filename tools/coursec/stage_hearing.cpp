@@ -227,7 +227,7 @@ bool hearing_stage(Build& build) {
         (double(heap_after) - double(heap_before)) / (1 << 20), (after - before) / 1024.0);
     std::printf(
         "  a 5 s recording: %.3f s of one core (median of %zu lines, slowest %.3f s); "
-        "the slowest piece of 20 ms: %.1f ms\n",
+        "the slowest slice of 0.1 s: %.1f ms\n",
         seconds[seconds.size() / 2], seconds.size(), seconds.back(), worst_slice * 1e3);
   }
 

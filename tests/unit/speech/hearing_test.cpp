@@ -182,23 +182,12 @@ std::optional<HeardLine> poll_until_done(HearingJob& job, int* polls = nullptr) 
   }
 }
 
-// The ways of hearing this build has: a WebAssembly build has no threads.
-const std::vector<HearingPolicy>& every_way() {
-  static const std::vector<HearingPolicy> ways = {
-      HearingPolicy::at_first_poll,
-      HearingPolicy::in_slices,
-#ifndef __EMSCRIPTEN__
-      HearingPolicy::on_thread,
-#endif
-  };
-  return ways;
-}
-
 TEST(HearingJob, EachWayGivesTheSameResultAndKeepsIt) {
   auto hearer = open_hearer();
   ASSERT_TRUE(hearer);
   const HeardLine expected = hearer->hear(course().line_two, kRate, kLine);
-  for (const HearingPolicy policy : every_way()) {
+  for (const HearingPolicy policy :
+       {HearingPolicy::at_first_poll, HearingPolicy::in_slices, HearingPolicy::on_thread}) {
     HearingJob job(*hearer, course().line_two, kRate, kLine, policy);
     int polls = 0;
     const auto heard = poll_until_done(job, &polls);
@@ -206,9 +195,10 @@ TEST(HearingJob, EachWayGivesTheSameResultAndKeepsIt) {
     if (policy == HearingPolicy::at_first_poll) {
       EXPECT_EQ(polls, 1);
     }
-    // A bounded time per poll: a line's search takes far longer than one.
+    // A bounded piece per poll: the recording and its search, a tenth of a second at a time.
     if (policy == HearingPolicy::in_slices) {
-      EXPECT_GE(polls, 2);
+      const auto at_model_rate = course().line_two.size() * 16000 / kRate;
+      EXPECT_GE(polls, static_cast<int>(at_model_rate / kSliceSamples));
     }
     EXPECT_EQ(job.poll()->heard, expected.heard);
   }
@@ -233,9 +223,7 @@ TEST(HearingJob, CancelledMidwayLeavesTheHearerReady) {
     EXPECT_FALSE(second.poll());
   }
   EXPECT_FALSE(hearer->busy());
-#ifndef __EMSCRIPTEN__
   { HearingJob threaded(*hearer, course().line_two, kRate, kLine, HearingPolicy::on_thread); }
-#endif
   { HearingJob never_polled(*hearer, course().line_two, kRate, kLine, HearingPolicy::in_slices); }
   EXPECT_FALSE(hearer->busy());
   HearingJob after(*hearer, course().line_two, kRate, kLine, HearingPolicy::at_first_poll);
