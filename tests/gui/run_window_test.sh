@@ -21,6 +21,21 @@ if [ -z "${COURSE_GUI_DISPLAY:-}" ]; then
   exec timeout 200 xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi
 
+# xvfb-run returns before its server takes connections on a loaded machine: wait for the display
+# to answer (bounded), so that the course is never started against a display that is not there.
+display_up=0
+for _ in $(seq 150); do
+  if timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+    display_up=1
+    break
+  fi
+  sleep 0.2
+done
+[ $display_up = 1 ] || {
+  echo "gui_window: FAIL: the virtual display $DISPLAY did not answer within 30 s"
+  exit 1
+}
+
 work=$(mktemp -d)
 app=""
 cleanup() {

@@ -52,7 +52,10 @@ bool shown_video_driver() {
 }  // namespace
 
 SdlSession::SdlSession()
-    : m_drivers_narrowed(skip_wayland_without_a_runtime_folder()), m_ok(init_video()) {}
+    : m_drivers_narrowed(skip_wayland_without_a_runtime_folder()), m_ok(init_video()) {
+  // Kept now: later calls overwrite SDL's last error.
+  if (!m_ok) m_init_error = SDL_GetError();
+}
 
 SdlSession::~SdlSession() {
   SDL_Quit();
@@ -63,7 +66,9 @@ bool SdlSession::has_display() const {
 }
 
 std::string SdlSession::failure() const {
-  return m_ok || m_drivers_narrowed ? "no display found" : SDL_GetError();
+  if (m_ok) return "no display found";
+  if (m_init_error.empty()) return "no display found";
+  return m_drivers_narrowed ? "no display found (" + m_init_error + ")" : m_init_error;
 }
 
 std::unique_ptr<SdlAudioOutput> SdlSession::open_sound_output(int buffer_frames,

@@ -19,7 +19,8 @@ class SdlSession {
 
   // Whether a window can be shown; otherwise why not (failure()).
   bool has_display() const;
-  // Why there is no window: SDL's own words, or none of the drivers tried found a display.
+  // Why there is no window: none of the drivers tried found a display, with SDL's own words
+  // where it gave any.
   std::string failure() const;
 
   // The default sound device, opened paused with a buffer of `buffer_frames`. Nothing (with
@@ -30,6 +31,7 @@ class SdlSession {
  private:
   bool m_drivers_narrowed;
   bool m_ok;
+  std::string m_init_error;
 };
 
 }  // namespace platform::sdl
