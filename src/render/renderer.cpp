@@ -25,16 +25,28 @@ const scene::Clip* Renderer::focus() const {
 }
 
 void Renderer::draw(const scene::Scene& scene, Framebuffer& target) {
+  draw(scene, target, {0, 0, static_cast<double>(target.width()),
+                       static_cast<double>(target.height())});
+}
+
+void Renderer::draw(const scene::Scene& scene, Framebuffer& target, const StagePlace& place) {
   cairo_t* cr = cairo_create(target.surface());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   set_source_color(cr, m_library.stage.background);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   const scene::StageDef& stage = m_library.stage;
-  if (target.width() != stage.width || target.height() != stage.height)
-    cairo_scale(cr, static_cast<double>(target.width()) / stage.width,
-                static_cast<double>(target.height()) / stage.height);
-  draw_clip(cr, scene.root(), scene::Transform{});
+  const bool whole = place.x == 0 && place.y == 0 && place.width == target.width() &&
+                     place.height == target.height();
+  if (!whole) {
+    // What lies off the stage is not shown in the margins.
+    cairo_rectangle(cr, place.x, place.y, place.width, place.height);
+    cairo_clip(cr);
+    cairo_translate(cr, place.x, place.y);
+  }
+  if (place.width != stage.width || place.height != stage.height)
+    cairo_scale(cr, place.width / stage.width, place.height / stage.height);
+  if (place.width > 0 && place.height > 0) draw_clip(cr, scene.root(), scene::Transform{});
   cairo_destroy(cr);
 }
 

@@ -13,6 +13,11 @@
 
 namespace render {
 
+// Where a picture shows the stage, in the picture's pixels.
+struct StagePlace {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
 // Draws the scene as it stands into a framebuffer at the stage's design size: the stage's
 // background, then every clip's drawings and children in paint order, each where its placement
 // (with its keyframes) puts it on its parent's current frame. A hidden clip is left out with
@@ -34,6 +39,10 @@ class Renderer {
 
   // Draws the whole stage. A framebuffer of another size gets the stage stretched to it.
   void draw(const scene::Scene& scene, Framebuffer& target);
+  // Draws the stage at `place` in `target`, the rest of the target in the stage's background
+  // colour. The design is drawn through the stretch: texts are laid out and rasterised at the
+  // target's own pixels, pictures resampled once.
+  void draw(const scene::Scene& scene, Framebuffer& target, const StagePlace& place);
 
   // The input field that shows a caret; nullptr for none. The renderer does not keep the clip
   // alive: once it has left the scene no caret shows.

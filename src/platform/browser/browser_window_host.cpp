@@ -13,6 +13,12 @@ std::uint64_t BrowserWindowHost::counter() const {
   return static_cast<std::uint64_t>(std::llround(emscripten_get_now() * 1000.0));
 }
 
+windowed::StageView::Output BrowserWindowHost::output() const {
+  int width = 0, height = 0;
+  course_page_output_size(&width, &height);
+  return m_platform.view().output(width, height, windowed::kMaxOutputPixels);
+}
+
 void BrowserWindowHost::upload(const render::Framebuffer& frame) {
   // The canvas shows what it is given at once: that is the picture's presentation too.
   to_rgba(frame, m_rgba);

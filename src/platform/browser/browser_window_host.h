@@ -16,6 +16,7 @@ class BrowserWindowHost : public windowed::WindowHost {
 
   std::uint64_t counter() const override;
   std::uint64_t counter_rate() const override { return 1'000'000; }
+  windowed::StageView::Output output() const override;
   void upload(const render::Framebuffer& frame) override;
   std::optional<std::string> present(const std::filesystem::path* screenshot) override;
   void set_hand_cursor(bool on) override;

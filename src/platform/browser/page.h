@@ -9,14 +9,15 @@
 
 extern "C" {
 
-// Makes the canvas's backing store `width` x `height` (the stage's size) and starts following
-// the page's events: pointer, keys, typing, visibility, the back gesture, the first tap.
-void course_page_start(int width, int height);
-// Puts `width` x `height` RGBA pixels on the canvas.
+// Starts following the page's events: pointer, keys, typing, visibility, the back gesture, the
+// first tap, and the canvas's size in device pixels. The page's margins (beside the safe area)
+// take the stage's `background` colour, 0xRRGGBB.
+void course_page_start(int background);
+// The canvas's box in the screen's own pixels: its CSS size times devicePixelRatio, as it
+// stands now (the page follows rotation, zoom and a move to another screen).
+void course_page_output_size(int* width, int* height);
+// Puts `width` x `height` RGBA pixels on the canvas, its backing store made that size.
 void course_page_show(const std::uint8_t* rgba, int width, int height);
-// How the canvas's picture fills its box: `fit` 0 fill, 1 contain, 2 cover, 3 none; `top_left`
-// or centred.
-void course_page_set_view(int fit, int top_left);
 // Whether the app wants full screen: a page may enter it only inside the learner's gesture, so
 // the page asks at the next tap (and leaves it at once when not wanted).
 void course_page_set_full_screen(int on);

@@ -13,18 +13,10 @@ std::optional<WindowKey> window_key(std::string_view dom_key) {
   return std::nullopt;
 }
 
-int object_fit(ScaleMode mode) {
-  switch (mode) {
-    case ScaleMode::ExactFit:
-      return 0;
-    case ScaleMode::ShowAll:
-      return 1;
-    case ScaleMode::NoBorder:
-      return 2;
-    case ScaleMode::NoScale:
-      return 3;
-  }
-  return 0;
+void page_point_to_stage(const windowed::StageView& view, bool turned, double width,
+                         double height, double& x, double& y) {
+  if (turned) windowed::StageView::unturn(width, height, x, y);
+  view.to_stage(width, height, x, y);
 }
 
 void to_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t>& rgba) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/windowed/stage_view.h"
 #include "platform/windowed/window_host.h"
 #include "render/framebuffer.h"
 
@@ -17,9 +18,11 @@ namespace platform::browser {
 // The loop's key for a KeyboardEvent's `key` value, or nothing for a key the loop ignores.
 std::optional<windowed::WindowKey> window_key(std::string_view dom_key);
 
-// How a canvas's CSS `object-fit` places the picture for each scale mode, as StageView does:
-// 0 fill, 1 contain, 2 cover, 3 none (the numbers course_page_set_view takes).
-int object_fit(ScaleMode mode);
+// The stage point under a pointer at (x, y) on the canvas's box as the screen shows it,
+// `width` x `height` CSS pixels; `turned` when the page shows the canvas a quarter turn
+// (StageView::unturn), the box's size then the turned one.
+void page_point_to_stage(const windowed::StageView& view, bool turned, double width,
+                         double height, double& x, double& y);
 
 // The frame's pixels as a canvas takes them: bytes R, G, B, A, row after row without padding.
 // The stage is opaque, so cairo's premultiplied colour is the colour itself.
