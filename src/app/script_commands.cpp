@@ -127,10 +127,10 @@ std::string screenshot_file(const Words& w, std::string_view, Args& a) {
   const auto by = size.find('x');
   long long width = 0, height = 0;
   if (by == std::string::npos || !parse_int(size.substr(0, by), width) ||
-      !parse_int(size.substr(by + 1), height) || width < 1 || height < 1 ||
-      width > kMaxShotSide || height > kMaxShotSide)
-    return "screenshot size must be WIDTHxHEIGHT, each from 1 to " +
-           std::to_string(kMaxShotSide) + ", not '" + size + "'";
+      !parse_int(size.substr(by + 1), height) || width < 1 || height < 1 || width > kMaxShotSide ||
+      height > kMaxShotSide)
+    return "screenshot size must be WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxShotSide) +
+           ", not '" + size + "'";
   a.width = static_cast<int>(width);
   a.height = static_cast<int>(height);
   return {};

@@ -7,9 +7,9 @@
 
 #include "audio/mono_sound.h"
 #include "base/float_chars.h"
+#include "platform/windowed/stage_view.h"
 #include "recorder/practice_feedback.h"
 #include "recorder/voice_recorder.h"
-#include "platform/windowed/stage_view.h"
 #include "render/hit_test.h"
 #include "scene/clip_script.h"
 #include "scene/text_editing.h"

@@ -25,8 +25,8 @@ const scene::Clip* Renderer::focus() const {
 }
 
 void Renderer::draw(const scene::Scene& scene, Framebuffer& target) {
-  draw(scene, target, {0, 0, static_cast<double>(target.width()),
-                       static_cast<double>(target.height())});
+  draw(scene, target,
+       {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())});
 }
 
 void Renderer::draw(const scene::Scene& scene, Framebuffer& target, const StagePlace& place) {

@@ -221,8 +221,8 @@ EMSCRIPTEN_KEEPALIVE void course_file_arrived(const char* path) {
 
 // A pointer event at (x, y) on the canvas's box of `width` x `height` CSS pixels as the screen
 // shows it, `turned` a quarter turn or not: 0 moved, 1 pressed, 2 released, 3 left.
-EMSCRIPTEN_KEEPALIVE void course_pointer(int kind, double x, double y, double width,
-                                         double height, int turned) {
+EMSCRIPTEN_KEEPALIVE void course_pointer(int kind, double x, double y, double width, double height,
+                                         int turned) {
   auto* app = page_course ? page_course->events() : nullptr;
   if (!app) return;
   if (kind == 3) return app->pointer_left();

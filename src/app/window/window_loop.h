@@ -95,8 +95,8 @@ class WindowLoop : public platform::windowed::WindowApp {
   platform::windowed::WallClockPacer m_wall_clock;
   render::Renderer& m_renderer;
   platform::windowed::InputRouter m_input;
-  std::optional<render::Framebuffer> m_refit;     // the picture drawn by refit_if_stale()
-  std::optional<std::uint64_t> m_stale_since;     // when the picture's size first was wrong
+  std::optional<render::Framebuffer> m_refit;  // the picture drawn by refit_if_stale()
+  std::optional<std::uint64_t> m_stale_since;  // when the picture's size first was wrong
 
   bool m_active = true;
   bool m_dirty = true;                       // the window needs drawing again

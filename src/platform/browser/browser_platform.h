@@ -10,8 +10,8 @@
 namespace platform::browser {
 
 // The course in a web page: the display settings go to the page (full screen at the learner's
-// tap, the Screen Wake Lock; the stage placed in the canvas's pixels as the view says), links open in a new tab, exit ends
-// the page's loop.
+// tap, the Screen Wake Lock; the stage placed in the canvas's pixels as the view says), links open
+// in a new tab, exit ends the page's loop.
 class BrowserPlatform : public Platform {
  public:
   BrowserPlatform(int stage_width, int stage_height) : m_view(stage_width, stage_height) {}

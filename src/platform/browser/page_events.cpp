@@ -13,8 +13,8 @@ std::optional<WindowKey> window_key(std::string_view dom_key) {
   return std::nullopt;
 }
 
-void page_point_to_stage(const windowed::StageView& view, bool turned, double width,
-                         double height, double& x, double& y) {
+void page_point_to_stage(const windowed::StageView& view, bool turned, double width, double height,
+                         double& x, double& y) {
   if (turned) windowed::StageView::unturn(width, height, x, y);
   view.to_stage(width, height, x, y);
 }

@@ -21,8 +21,8 @@ std::optional<windowed::WindowKey> window_key(std::string_view dom_key);
 // The stage point under a pointer at (x, y) on the canvas's box as the screen shows it,
 // `width` x `height` CSS pixels; `turned` when the page shows the canvas a quarter turn
 // (StageView::unturn), the box's size then the turned one.
-void page_point_to_stage(const windowed::StageView& view, bool turned, double width,
-                         double height, double& x, double& y);
+void page_point_to_stage(const windowed::StageView& view, bool turned, double width, double height,
+                         double& x, double& y);
 
 // The frame's pixels as a canvas takes them: bytes R, G, B, A, row after row without padding.
 // The stage is opaque, so cairo's premultiplied colour is the colour itself.

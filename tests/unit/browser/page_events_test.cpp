@@ -43,11 +43,11 @@ TEST(PagePointer, MapsThroughTheTurnAndTheStretch) {
       {false, 844, 390, 422, 195, 640, 360},
       {false, 844, 390, 844, 390, 1280, 720},
       // Upright, the stage's top edge runs down the screen's right edge.
-      {true, 390, 844, 390, 0, 0, 0},           // the stage's top-left corner
-      {true, 390, 844, 390, 844, 1280, 0},      // its top-right
-      {true, 390, 844, 0, 0, 0, 720},           // its bottom-left
-      {true, 390, 844, 195, 422, 640, 360},     // its middle
-      {true, 390, 844, 97.5, 211, 320, 540},    // a quarter in, three quarters down
+      {true, 390, 844, 390, 0, 0, 0},         // the stage's top-left corner
+      {true, 390, 844, 390, 844, 1280, 0},    // its top-right
+      {true, 390, 844, 0, 0, 0, 720},         // its bottom-left
+      {true, 390, 844, 195, 422, 640, 360},   // its middle
+      {true, 390, 844, 97.5, 211, 320, 540},  // a quarter in, three quarters down
   };
   for (const Case& c : cases) {
     platform::windowed::StageView view(1280, 720);

@@ -100,7 +100,7 @@ TEST(ResumedSound, AContextSuspendedLaterHoldsTheDeviceUntilItRunsAgain) {
   r.queue(4);
   r.page = PageSound::Running;
   r.sound.set_playing(true);
-  r.page = PageSound::Suspended;       // a call, another app
+  r.page = PageSound::Suspended;                            // a call, another app
   r.verdict = "the sound device has stopped taking sound";  // nothing taken meanwhile
   for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(r.sound.stalled(), std::nullopt);
   EXPECT_EQ(r.told, (std::vector<bool>{true, false}));
