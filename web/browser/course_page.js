@@ -65,10 +65,15 @@ mergeInto(LibraryManager.library, {
         coursePage.boxWidth = parseFloat(style.width) || 0;
         coursePage.boxHeight = parseFloat(style.height) || 0;
       }
-      coursePage.outputWidth =
-          Math.max(1, device ? device.inlineSize : Math.round(coursePage.boxWidth * ratio));
-      coursePage.outputHeight =
-          Math.max(1, device ? device.blockSize : Math.round(coursePage.boxHeight * ratio));
+      // The browser's own count settles how a fractional size rounds; where it counts other
+      // pixels than the ratio says (Chromium's emulated screens), the ratio holds.
+      var pixels = function(css, counted) {
+        var wanted = css * ratio;
+        return Math.max(1, counted !== undefined && Math.abs(counted - wanted) <= 1 ?
+            counted : Math.round(wanted));
+      };
+      coursePage.outputWidth = pixels(coursePage.boxWidth, device && device.inlineSize);
+      coursePage.outputHeight = pixels(coursePage.boxHeight, device && device.blockSize);
     },
 
     followSize: function() {
@@ -390,7 +395,7 @@ mergeInto(LibraryManager.library, {
 
   // SDL's Web Audio driver calls these from its own JavaScript, which cannot name them itself.
   course_page_start__deps: ['$coursePage', '$autoResumeAudioContext', '$dynCall'],
-  course_page_start: function(background) {
+  course_page_start: function(width, height, background) {
     var canvas = Module['canvas'];
     if (!canvas) {
       canvas = document.createElement('canvas');
@@ -399,6 +404,9 @@ mergeInto(LibraryManager.library, {
     }
     coursePage.canvas = canvas;
     coursePage.context = canvas.getContext('2d');
+    // The stage's design size, for whoever maps a point of it onto the canvas.
+    canvas.dataset.stageWidth = width;
+    canvas.dataset.stageHeight = height;
     // The margins beside the safe area, and any beside the stage, are the stage's own colour.
     var colour = '#' + (background & 0xFFFFFF).toString(16).padStart(6, '0');
     document.documentElement.style.backgroundColor = colour;

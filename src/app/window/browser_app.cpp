@@ -84,7 +84,8 @@ class PageCourse {
   // Starts the scene and shows its first picture; the sound device opens (suspended).
   void start() {
     const scene::Color background = m_course.library().stage.background;
-    course_page_start(background.r << 16 | background.g << 8 | background.b);
+    course_page_start(m_course.library().stage.width, m_course.library().stage.height,
+                      background.r << 16 | background.g << 8 | background.b);
     m_course.start();
     if (m_platform.exit_code()) return end();
     show_first_picture();

@@ -10,9 +10,10 @@
 extern "C" {
 
 // Starts following the page's events: pointer, keys, typing, visibility, the back gesture, the
-// first tap, and the canvas's size in device pixels. The page's margins (beside the safe area)
-// take the stage's `background` colour, 0xRRGGBB.
-void course_page_start(int background);
+// first tap, and the canvas's size in device pixels. The stage is `width` x `height` (the
+// canvas's data-stage-width and -height say so); the page's margins (beside the safe area)
+// take its `background` colour, 0xRRGGBB.
+void course_page_start(int width, int height, int background);
 // The canvas's box in the screen's own pixels: its CSS size times devicePixelRatio, as it
 // stands now (the page follows rotation, zoom and a move to another screen).
 void course_page_output_size(int* width, int* height);
