@@ -10,9 +10,11 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { nativeShots } from './support/native.mjs';
 import { compareImages, decodePng } from './support/png.mjs';
-import { courseState, outputFolder, shownFrame, waitFor, waitForState } from './support/phone.mjs';
 import {
-  canvasShape, launchShape, pagePicture, scaleRect, tapStagePoint, turnBack,
+  courseState, outputFolder, shownFrame, stageRectOnCanvas, waitFor, waitForState,
+} from './support/phone.mjs';
+import {
+  canvasShape, launchShape, pagePicture, tapStagePoint, turnBack,
 } from './support/screen_shapes.mjs';
 import { serveSite } from './support/site.mjs';
 import { emptyPoint, restTick } from './tap_through.mjs';
@@ -61,7 +63,7 @@ async function waitForRegion(page, what, lines, rect) {
   const shape = await canvasShape(page);
   const size = `${shape.pixels.width}x${shape.pixels.height}`;
   const reference = nativeShots(native, [...lines, 'shot it'], { size }).it;
-  const inPixels = scaleRect(rect, shape.stage, shape.pixels);
+  const inPixels = await stageRectOnCanvas(page, rect);
   let diff;
   for (const until = Date.now() + 60000; Date.now() < until;) {
     diff = compareImages(decodePng((await shownFrame(page)).png), reference.image, { rect: inPixels, tolerance: 2 });

@@ -66,17 +66,6 @@ export async function tapStagePoint(page, x, y) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// A stage rectangle in the pixels of a picture of `picture`'s size, rounded outwards.
-export function scaleRect(rect, stage, picture) {
-  const sx = picture.width / stage.width, sy = picture.height / stage.height;
-  const x = Math.floor(rect.x * sx), y = Math.floor(rect.y * sy);
-  return {
-    x, y,
-    width: Math.min(picture.width, Math.ceil((rect.x + rect.width) * sx)) - x,
-    height: Math.min(picture.height, Math.ceil((rect.y + rect.height) * sy)) - y,
-  };
-}
-
 // A picture turned a quarter back, anticlockwise: what an upright page shows of a stage
 // turned clockwise, as the stage itself.
 export function turnBack(image) {
