@@ -84,16 +84,21 @@ struct Course {
   app::window::FramePacing pacing;
 };
 
+// The main screen drawn whole at a window's pixels (the design size first).
 void BM_DrawMainScreen(benchmark::State& state) {
-  Course course;
+  Course course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   course.pacing.run(kOpeningTicks);
-  render::Framebuffer frame = course.renderer.make_framebuffer();
+  render::Framebuffer frame(course.output.width, course.output.height);
   for (auto _ : state) {
-    course.renderer.draw(course.app.scene(), frame);
+    app::window::draw_output(course.app.scene(), course.renderer, course.output, frame);
     benchmark::DoNotOptimize(frame.data());
   }
 }
-BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMainScreen)
+    ->Args({1280, 720})
+    ->Args({2532, 1170})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond);
 
 // The course left on the screen that the screen script `name` ends on.
 struct Screen {
@@ -151,25 +156,33 @@ void BM_FrameWhileTheConversationRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhileTheConversationRuns)->Unit(benchmark::kMillisecond)->MinTime(5);
 
-// The loop's frames one by one while lesson 1 plays from the first tap, drawn at a window's
-// pixels (the stage stretched over them): the median and 95th percentile of a frame's work,
-// and the frames over a 40 ms frame's budget. A first frame at the size is drawn before.
+// The loop's frames one by one from the start screen's opening on into lesson 1, drawn at a
+// window's pixels (the stage stretched over them): the median, 95th percentile and longest of
+// a frame's work, and the frames over a 40 ms frame's budget, in the opening and after it.
 void BM_FramesAtWindowSize(benchmark::State& state) {
   Course course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   course.pacing.run(1);
-  std::vector<double> ms;
+  std::vector<double> opening, after;
   for (auto _ : state) {
+    const bool in_opening = course.app.scene().ticks() < kOpeningTicks;
     const auto from = std::chrono::steady_clock::now();
     course.pacing.run(1);
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count());
+    (in_opening ? opening : after)
+        .push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+                .count());
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["over_40ms"] =
-      static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 40; }));
-  state.counters["frames"] = static_cast<double>(ms.size());
+  const auto report = [&state](std::vector<double>& ms, const std::string& when) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters[when + "median_ms"] = ms[ms.size() / 2];
+    state.counters[when + "p95_ms"] = ms[ms.size() * 95 / 100];
+    state.counters[when + "max_ms"] = ms.back();
+    state.counters[when + "over_40ms"] =
+        static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 40; }));
+  };
+  report(opening, "opening_");
+  report(after, "");
 }
 BENCHMARK(BM_FramesAtWindowSize)
     ->Args({1280, 720})

@@ -13,6 +13,8 @@
 
 namespace render {
 
+class InkBounds;
+
 // Where a picture shows the stage, in the picture's pixels.
 struct StagePlace {
   double x = 0, y = 0, width = 0, height = 0;
@@ -63,6 +65,9 @@ class Renderer {
   // Draws `clip` with `transform` applied to the current user space.
   void draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Transform& transform);
   void draw_content(cairo_t* cr, const scene::Clip& clip);
+  // Adds what `clip` inks on its current frame, placed in the current user space; false when
+  // that cannot be told (a field or a slider among it).
+  bool ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const;
 
   const scene::Library& m_library;
   ImageCache m_images;

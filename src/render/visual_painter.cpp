@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "render/ink_bounds.h"
 #include "render/shape_path.h"
 
 namespace render {
@@ -14,7 +15,17 @@ void VisualPainter::paint(cairo_t* cr, const scene::Visual& visual, double alpha
     return;
   }
   const bool faded = alpha < 1;
-  if (faded) cairo_push_group(cr);
+  if (faded) {
+    // The group no larger than what the visual inks.
+    cairo_save(cr);
+    scene::Box box;
+    if (extent(cr, visual, box)) {
+      InkBounds ink;
+      ink.add_visual(cr, visual, box);
+      ink.clip(cr);
+    }
+    cairo_push_group(cr);
+  }
   if (visual.kind == scene::Visual::Kind::Shape)
     paint_shape(cr, visual.shape);
   else
@@ -22,6 +33,7 @@ void VisualPainter::paint(cairo_t* cr, const scene::Visual& visual, double alpha
   if (faded) {
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
   }
 }
 

@@ -430,14 +430,19 @@ mergeInto(LibraryManager.library, {
   },
 
   course_page_show__deps: ['$coursePage'],
-  course_page_show: function(rgba, width, height) {
+  course_page_show: function(rgba, width, height, x, y, rectWidth, rectHeight) {
     var canvas = coursePage.canvas;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      x = y = 0;
+      rectWidth = width;
+      rectHeight = height;
     }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    coursePage.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    // The rows of the rectangle, of which only its columns are put.
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * width * 4, width * rectHeight * 4);
+    coursePage.context.putImageData(
+        new ImageData(pixels, width, rectHeight), 0, y, x, 0, rectWidth, rectHeight);
   },
 
   course_page_set_full_screen__deps: ['$coursePage'],

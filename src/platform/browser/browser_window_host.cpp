@@ -21,8 +21,13 @@ windowed::StageView::Output BrowserWindowHost::output() const {
 
 void BrowserWindowHost::upload(const render::Framebuffer& frame) {
   // The canvas shows what it is given at once: that is the picture's presentation too.
-  to_rgba(frame, m_rgba);
-  course_page_show(m_rgba.data(), frame.width(), frame.height());
+  const bool same_size = frame.width() == m_width && frame.height() == m_height;
+  m_width = frame.width();
+  m_height = frame.height();
+  const PixelRect changed = update_rgba(frame, m_rgba, same_size);
+  if (changed.width > 0 && changed.height > 0)
+    course_page_show(m_rgba.data(), frame.width(), frame.height(), changed.x, changed.y,
+                     changed.width, changed.height);
 }
 
 std::optional<std::string> BrowserWindowHost::present(const std::filesystem::path* screenshot) {

@@ -26,7 +26,8 @@ class BrowserWindowHost : public windowed::WindowHost {
 
  private:
   BrowserPlatform& m_platform;
-  std::vector<std::uint8_t> m_rgba;  // the frame as the canvas takes it
+  std::vector<std::uint8_t> m_rgba;  // the canvas's pixels as it takes them
+  int m_width = 0, m_height = 0;     // and their size
   bool m_hand = false;
 };
 

@@ -17,8 +17,11 @@ void course_page_start(int width, int height, int background);
 // The canvas's box in the screen's own pixels: its CSS size times devicePixelRatio, as it
 // stands now (the page follows rotation, zoom and a move to another screen).
 void course_page_output_size(int* width, int* height);
-// Puts `width` x `height` RGBA pixels on the canvas, its backing store made that size.
-void course_page_show(const std::uint8_t* rgba, int width, int height);
+// Puts `width` x `height` RGBA pixels on the canvas, its backing store made that size: those
+// in the rectangle at (`x`, `y`) of `rect_width` x `rect_height`, all of them when the canvas
+// was of another size.
+void course_page_show(const std::uint8_t* rgba, int width, int height, int x, int y, int rect_width,
+                      int rect_height);
 // Whether the app wants full screen: a page may enter it only inside the learner's gesture, so
 // the page asks at the next tap (and leaves it at once when not wanted).
 void course_page_set_full_screen(int on);

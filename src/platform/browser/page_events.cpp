@@ -1,5 +1,8 @@
 #include "platform/browser/page_events.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform::browser {
 
 using windowed::WindowKey;
@@ -19,20 +22,55 @@ void page_point_to_stage(const windowed::StageView& view, bool turned, double wi
   view.to_stage(width, height, x, y);
 }
 
+namespace {
+
+void row_to_rgba(const std::uint32_t* row, int width, std::uint8_t* out) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t pixel = row[x];
+    *out++ = static_cast<std::uint8_t>(pixel >> 16);
+    *out++ = static_cast<std::uint8_t>(pixel >> 8);
+    *out++ = static_cast<std::uint8_t>(pixel);
+    *out++ = static_cast<std::uint8_t>(pixel >> 24);
+  }
+}
+
+const std::uint32_t* frame_row(const render::Framebuffer& frame, int y) {
+  return reinterpret_cast<const std::uint32_t*>(frame.data() + y * frame.stride());
+}
+
+}  // namespace
+
 void to_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t>& rgba) {
   const int width = frame.width(), height = frame.height();
   rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  std::uint8_t* out = rgba.data();
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(frame.data() + y * frame.stride());
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel = row[x];
-      *out++ = static_cast<std::uint8_t>(pixel >> 16);
-      *out++ = static_cast<std::uint8_t>(pixel >> 8);
-      *out++ = static_cast<std::uint8_t>(pixel);
-      *out++ = static_cast<std::uint8_t>(pixel >> 24);
-    }
+  for (int y = 0; y < height; ++y)
+    row_to_rgba(frame_row(frame, y), width, rgba.data() + static_cast<std::size_t>(y) * width * 4);
+}
+
+PixelRect update_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t>& rgba,
+                      bool same_size) {
+  const int width = frame.width(), height = frame.height();
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+  if (!same_size || rgba.size() != row_bytes * height) {
+    to_rgba(frame, rgba);
+    return {0, 0, width, height};
   }
+  std::vector<std::uint8_t> row(row_bytes);
+  int x0 = width, x1 = 0, y0 = height, y1 = 0;
+  for (int y = 0; y < height; ++y) {
+    row_to_rgba(frame_row(frame, y), width, row.data());
+    std::uint8_t* held = rgba.data() + y * row_bytes;
+    if (std::memcmp(held, row.data(), row_bytes) == 0) continue;
+    int first = 0, last = width - 1;
+    while (std::memcmp(held + first * 4, row.data() + first * 4, 4) == 0) ++first;
+    while (std::memcmp(held + last * 4, row.data() + last * 4, 4) == 0) --last;
+    std::memcpy(held + first * 4, row.data() + first * 4,
+                static_cast<std::size_t>(last - first + 1) * 4);
+    x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y), y1 = y + 1;
+  }
+  if (y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace platform::browser

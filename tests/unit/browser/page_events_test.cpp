@@ -84,4 +84,31 @@ TEST(PagePixels, CanvasBytesAreRedGreenBlueAlphaRowAfterRow) {
   EXPECT_EQ(rgba, expected);
 }
 
+TEST(PagePixels, OnlyTheChangedRectangleGoesToTheCanvasAgain) {
+  using platform::browser::PixelRect;
+  using platform::browser::update_rgba;
+  const auto paint = [](render::Framebuffer& frame, int x, int y, std::uint32_t colour) {
+    reinterpret_cast<std::uint32_t*>(frame.data() + y * frame.stride())[x] = colour;
+    frame.mark_dirty();
+  };
+  render::Framebuffer frame(8, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) paint(frame, x, y, 0xFF102030u);
+  std::vector<std::uint8_t> canvas;
+  EXPECT_EQ(update_rgba(frame, canvas, false), (PixelRect{0, 0, 8, 6}));  // a new canvas: all
+  std::vector<std::uint8_t> whole;
+  to_rgba(frame, whole);
+  EXPECT_EQ(canvas, whole);
+  EXPECT_EQ(update_rgba(frame, canvas, true), PixelRect{});  // nothing changed
+  paint(frame, 5, 1, 0xFFFFFFFFu);
+  EXPECT_EQ(update_rgba(frame, canvas, true), (PixelRect{5, 1, 1, 1}));
+  paint(frame, 2, 4, 0xFF000000u);
+  paint(frame, 6, 3, 0xFF000000u);
+  EXPECT_EQ(update_rgba(frame, canvas, true), (PixelRect{2, 3, 5, 2}));  // both, one rectangle
+  to_rgba(frame, whole);
+  EXPECT_EQ(canvas, whole);  // the canvas's pixels are the frame's, changed or not
+  render::Framebuffer other(4, 6);
+  EXPECT_EQ(update_rgba(other, canvas, false), (PixelRect{0, 0, 4, 6}));  // resized: all
+}
+
 }  // namespace
