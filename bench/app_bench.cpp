@@ -128,6 +128,26 @@ void BM_DrawScreen(benchmark::State& state, const std::string& name) {
   }
 }
 BENCHMARK_CAPTURE(BM_DrawScreen, about, std::string("about"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreen, recorder_idle, std::string("recorder_idle"))
+    ->Unit(benchmark::kMillisecond);
+
+// A screen drawn whole at a phone's pixels, 2532x1170.
+void BM_DrawScreenAtPhonePixels(benchmark::State& state, const std::string& name) {
+  Screen screen(name);
+  render::Renderer renderer(screen.app.library());
+  const auto output = platform::windowed::StageView(1280, 720).output(2532, 1170, 0);
+  render::Framebuffer frame(output.width, output.height);
+  for (auto _ : state) {
+    app::window::draw_output(screen.app.scene(), renderer, output, frame);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_DrawScreenAtPhonePixels, start, std::string("start"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreenAtPhonePixels, recorder_idle, std::string("recorder_idle"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreenAtPhonePixels, about, std::string("about"))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawScreen, grammar_slide, std::string("grammar_topic"))
     ->Unit(benchmark::kMillisecond);
 

@@ -69,7 +69,6 @@ visitTest('the first picture equals the headless course\'s picture of its tick',
   const first = await shownFrame(page);
   await keepScreenshot(page, '01_first_picture');
   const size = await canvasSize(page);
-  assert.equal(size, '2532x1170', 'the canvas has the phone\'s own pixels');
   const reference = nativeShots(native, [`tick ${first.tick}`, 'shot first'], { size }).first;
   const diff = compareImages(decodePng(first.png), reference.image, { tolerance: 2 });
   assert.equal(diff.differing, 0, `tick ${first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);

@@ -9,6 +9,18 @@
 
 namespace platform::browser {
 
+namespace {
+
+// The most pixels a page's canvas is drawn with; a canvas of more device pixels stretches them
+// the rest of the way. Measured on the emulated phone with its processor slowed four times
+// (844x390 at 3 device pixels each): at its 2.96 million pixels, and at 2 million, the
+// recorder's frames outran the sound (60 to 80 underruns while it records and plays back, the
+// playback mostly silent); at 1.2 million it plays as at the design size. In WebAssembly the
+// graphics library samples pictures a pixel at a time, which is most of a frame's work there.
+constexpr long long kMaxPagePixels = 1'200'000;
+
+}  // namespace
+
 std::uint64_t BrowserWindowHost::counter() const {
   return static_cast<std::uint64_t>(std::llround(emscripten_get_now() * 1000.0));
 }
@@ -16,7 +28,7 @@ std::uint64_t BrowserWindowHost::counter() const {
 windowed::StageView::Output BrowserWindowHost::output() const {
   int width = 0, height = 0;
   course_page_output_size(&width, &height);
-  return m_platform.view().output(width, height, windowed::kMaxOutputPixels);
+  return m_platform.view().output(width, height, kMaxPagePixels);
 }
 
 void BrowserWindowHost::upload(const render::Framebuffer& frame) {

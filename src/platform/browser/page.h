@@ -15,7 +15,8 @@ extern "C" {
 // take its `background` colour, 0xRRGGBB.
 void course_page_start(int width, int height, int background);
 // The canvas's box in the screen's own pixels: its CSS size times devicePixelRatio, as it
-// stands now (the page follows rotation, zoom and a move to another screen).
+// stands now (the page follows rotation, zoom and a move to another screen). The course draws
+// at most so many of them (BrowserWindowHost).
 void course_page_output_size(int* width, int* height);
 // Puts `width` x `height` RGBA pixels on the canvas, its backing store made that size: those
 // in the rectangle at (`x`, `y`) of `rect_width` x `rect_height`, all of them when the canvas

@@ -55,17 +55,33 @@ PixelRect update_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t
     to_rgba(frame, rgba);
     return {0, 0, width, height};
   }
-  std::vector<std::uint8_t> row(row_bytes);
+  // A pixel at a time as words, compared where it stands, written only where it changed.
+  const auto as_rgba = [](std::uint32_t argb) {
+    std::uint8_t bytes[4] = {static_cast<std::uint8_t>(argb >> 16),
+                             static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb),
+                             static_cast<std::uint8_t>(argb >> 24)};
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+  };
   int x0 = width, x1 = 0, y0 = height, y1 = 0;
   for (int y = 0; y < height; ++y) {
-    row_to_rgba(frame_row(frame, y), width, row.data());
+    const std::uint32_t* row = frame_row(frame, y);
     std::uint8_t* held = rgba.data() + y * row_bytes;
-    if (std::memcmp(held, row.data(), row_bytes) == 0) continue;
-    int first = 0, last = width - 1;
-    while (std::memcmp(held + first * 4, row.data() + first * 4, 4) == 0) ++first;
-    while (std::memcmp(held + last * 4, row.data() + last * 4, 4) == 0) --last;
-    std::memcpy(held + first * 4, row.data() + first * 4,
-                static_cast<std::size_t>(last - first + 1) * 4);
+    const auto held_at = [held](int x) {
+      std::uint32_t word;
+      std::memcpy(&word, held + x * 4, 4);
+      return word;
+    };
+    int first = 0;
+    while (first < width && as_rgba(row[first]) == held_at(first)) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (as_rgba(row[last]) == held_at(last)) --last;
+    for (int x = first; x <= last; ++x) {
+      const std::uint32_t word = as_rgba(row[x]);
+      std::memcpy(held + x * 4, &word, 4);
+    }
     x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
     y0 = std::min(y0, y), y1 = y + 1;
   }
