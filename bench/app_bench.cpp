@@ -11,11 +11,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/content_arrival.h"
 #include "app/content_loader.h"
@@ -23,6 +26,7 @@
 #include "app/script_driver.h"
 #include "app/window/frame_pacing.h"
 #include "app/window/picture_key.h"
+#include "app/window/window_loop.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "render/renderer.h"
@@ -41,16 +45,22 @@ double peak_megabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
 }
 
-// The course on the default bundle, with the window loop's frame work and no devices.
+// The course on the default bundle, with the window loop's frame work and no devices; its
+// frames drawn at the design size, or at a window's pixels (`width` x `height`).
 struct Course {
-  Course()
+  explicit Course(int width = 0, int height = 0)
       : platform(nullptr, true),
         app(load(), platform),
         renderer(app.library()),
+        view(app.library().stage.width, app.library().stage.height),
+        output(view.output(width > 0 ? width : app.library().stage.width,
+                           height > 0 ? height : app.library().stage.height,
+                           platform::windowed::kMaxOutputPixels)),
         pacing(
-            app, platform.mixer(), nullptr, 1024, app.library().stage.width,
-            app.library().stage.height,
-            [this](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
+            app, platform.mixer(), nullptr, 1024, output.width, output.height,
+            [this](render::Framebuffer& frame) {
+              app::window::draw_output(app.scene(), renderer, output, frame);
+            },
             [this](std::string& key) {
               app::window::write_picture_key(app.scene(), renderer.focus(), key);
             },
@@ -69,19 +79,26 @@ struct Course {
   platform::sdl::SdlPlatform platform;
   app::CourseApp app;
   render::Renderer renderer;
+  platform::windowed::StageView view;
+  platform::windowed::StageView::Output output;
   app::window::FramePacing pacing;
 };
 
+// The main screen drawn whole at a window's pixels (the design size first).
 void BM_DrawMainScreen(benchmark::State& state) {
-  Course course;
+  Course course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   course.pacing.run(kOpeningTicks);
-  render::Framebuffer frame = course.renderer.make_framebuffer();
+  render::Framebuffer frame(course.output.width, course.output.height);
   for (auto _ : state) {
-    course.renderer.draw(course.app.scene(), frame);
+    app::window::draw_output(course.app.scene(), course.renderer, course.output, frame);
     benchmark::DoNotOptimize(frame.data());
   }
 }
-BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMainScreen)
+    ->Args({1280, 720})
+    ->Args({2532, 1170})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond);
 
 // The course left on the screen that the screen script `name` ends on.
 struct Screen {
@@ -111,6 +128,26 @@ void BM_DrawScreen(benchmark::State& state, const std::string& name) {
   }
 }
 BENCHMARK_CAPTURE(BM_DrawScreen, about, std::string("about"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreen, recorder_idle, std::string("recorder_idle"))
+    ->Unit(benchmark::kMillisecond);
+
+// A screen drawn whole at a phone's pixels, 2532x1170.
+void BM_DrawScreenAtPhonePixels(benchmark::State& state, const std::string& name) {
+  Screen screen(name);
+  render::Renderer renderer(screen.app.library());
+  const auto output = platform::windowed::StageView(1280, 720).output(2532, 1170, 0);
+  render::Framebuffer frame(output.width, output.height);
+  for (auto _ : state) {
+    app::window::draw_output(screen.app.scene(), renderer, output, frame);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_DrawScreenAtPhonePixels, start, std::string("start"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreenAtPhonePixels, recorder_idle, std::string("recorder_idle"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreenAtPhonePixels, about, std::string("about"))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawScreen, grammar_slide, std::string("grammar_topic"))
     ->Unit(benchmark::kMillisecond);
 
@@ -138,6 +175,42 @@ void BM_FrameWhileTheConversationRuns(benchmark::State& state) {
   state.counters["ticks"] = static_cast<double>(course.app.scene().ticks());
 }
 BENCHMARK(BM_FrameWhileTheConversationRuns)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// The loop's frames one by one from the start screen's opening on into lesson 1, drawn at a
+// window's pixels (the stage stretched over them): the median, 95th percentile and longest of
+// a frame's work, and the frames over a 40 ms frame's budget, in the opening and after it.
+void BM_FramesAtWindowSize(benchmark::State& state) {
+  Course course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  course.pacing.run(1);
+  std::vector<double> opening, after;
+  for (auto _ : state) {
+    const bool in_opening = course.app.scene().ticks() < kOpeningTicks;
+    const auto from = std::chrono::steady_clock::now();
+    course.pacing.run(1);
+    (in_opening ? opening : after)
+        .push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+                .count());
+  }
+  const auto report = [&state](std::vector<double>& ms, const std::string& when) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters[when + "median_ms"] = ms[ms.size() / 2];
+    state.counters[when + "p95_ms"] = ms[ms.size() * 95 / 100];
+    state.counters[when + "max_ms"] = ms.back();
+    state.counters[when + "over_40ms"] =
+        static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 40; }));
+  };
+  report(opening, "opening_");
+  report(after, "");
+}
+BENCHMARK(BM_FramesAtWindowSize)
+    ->Args({1280, 720})
+    ->Args({2532, 1170})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(750);
 
 // Loading the bundle (every sound checked), building the scene and drawing the first frame.
 void BM_StartUpToFirstFrame(benchmark::State& state) {

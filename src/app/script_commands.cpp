@@ -117,6 +117,25 @@ std::string sine_feed(const Words& w, std::string_view, Args& a) {
   return {};
 }
 
+// The largest side a screenshot may be asked for: past any screen's, below cairo's limit.
+constexpr int kMaxShotSide = 16384;
+
+std::string screenshot_file(const Words& w, std::string_view, Args& a) {
+  a.path = w[0];
+  if (w.size() < 2) return {};
+  const std::string& size = w[1];
+  const auto by = size.find('x');
+  long long width = 0, height = 0;
+  if (by == std::string::npos || !parse_int(size.substr(0, by), width) ||
+      !parse_int(size.substr(by + 1), height) || width < 1 || height < 1 || width > kMaxShotSide ||
+      height > kMaxShotSide)
+    return "screenshot size must be WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxShotSide) +
+           ", not '" + size + "'";
+  a.width = static_cast<int>(width);
+  a.height = static_cast<int>(height);
+  return {};
+}
+
 constexpr int kAny = 1 << 20;
 
 using H = Handlers;
@@ -141,7 +160,7 @@ const std::array kCommands{
     Command{"mic device", "mic device present|absent", 1, 1, mic_presence, &H::mic_device},
     Command{"mic feed", "mic feed N [HZ]", 1, 2, sine_feed, &H::mic_feed},
     Command{"mic feed-file", "mic feed-file FILE", 1, 1, first_word, &H::mic_feed_file},
-    Command{"screenshot", "screenshot FILE", 1, 1, first_word, &H::screenshot},
+    Command{"screenshot", "screenshot FILE [WxH]", 1, 2, screenshot_file, &H::screenshot},
     Command{"audio", "audio FILE | audio stop", 1, 1, first_word, &H::audio},
     Command{"audio stop", "audio FILE | audio stop", 0, 0, no_args, &H::audio_stop},
     Command{"state", "state PATH", 1, 1, first_word, &H::state},

@@ -22,6 +22,7 @@ struct Args {
   long long most = 0;   // `until`: the most ticks to wait
   double x = 0, y = 0;  // `tap`: the stage point
   double value = 0;     // `drag`, `set`: the slider's value; `mic feed`: the frequency
+  int width = 0, height = 0;  // `screenshot`: the picture's size, 0 for the stage's own
 };
 
 // What each command does. The script driver implements them; a handler may throw WriteFailed

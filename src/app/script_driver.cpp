@@ -7,6 +7,7 @@
 
 #include "audio/mono_sound.h"
 #include "base/float_chars.h"
+#include "platform/windowed/stage_view.h"
 #include "recorder/practice_feedback.h"
 #include "recorder/voice_recorder.h"
 #include "render/hit_test.h"
@@ -249,6 +250,18 @@ void ScriptDriver::deliver_fed_file() {
 }
 
 void ScriptDriver::screenshot(const script::Args& a) {
+  if (a.width > 0) {
+    // At a window's size: the stage placed in it as a window places it.
+    platform::windowed::StageView view(m_app.library().stage.width, m_app.library().stage.height);
+    view.set_scale_mode(m_platform.scale_mode());
+    view.set_align(m_platform.align());
+    const auto place = view.place(a.width, a.height);
+    render::Framebuffer frame(a.width, a.height);
+    renderer().draw(m_app.scene(), frame, {place.x, place.y, place.width, place.height});
+    if (auto error = frame.save_png(a.path))
+      throw script::WriteFailed{"cannot write '" + a.path + "': " + *error};
+    return;
+  }
   render::Framebuffer frame = renderer().make_framebuffer();
   renderer().draw(m_app.scene(), frame);
   if (auto error = frame.save_png(a.path))

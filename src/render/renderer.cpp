@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include "render/clip_items.h"
+#include "render/ink_bounds.h"
 #include "render/shape_path.h"
 #include "render/tint_filter.h"
 
@@ -25,16 +26,28 @@ const scene::Clip* Renderer::focus() const {
 }
 
 void Renderer::draw(const scene::Scene& scene, Framebuffer& target) {
+  draw(scene, target,
+       {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())});
+}
+
+void Renderer::draw(const scene::Scene& scene, Framebuffer& target, const StagePlace& place) {
   cairo_t* cr = cairo_create(target.surface());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   set_source_color(cr, m_library.stage.background);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   const scene::StageDef& stage = m_library.stage;
-  if (target.width() != stage.width || target.height() != stage.height)
-    cairo_scale(cr, static_cast<double>(target.width()) / stage.width,
-                static_cast<double>(target.height()) / stage.height);
-  draw_clip(cr, scene.root(), scene::Transform{});
+  const bool whole = place.x == 0 && place.y == 0 && place.width == target.width() &&
+                     place.height == target.height();
+  if (!whole) {
+    // What lies off the stage is not shown in the margins.
+    cairo_rectangle(cr, place.x, place.y, place.width, place.height);
+    cairo_clip(cr);
+    cairo_translate(cr, place.x, place.y);
+  }
+  if (place.width != stage.width || place.height != stage.height)
+    cairo_scale(cr, place.width / stage.width, place.height / stage.height);
+  if (place.width > 0 && place.height > 0) draw_clip(cr, scene.root(), scene::Transform{});
   cairo_destroy(cr);
 }
 
@@ -51,6 +64,15 @@ void Renderer::draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Tran
   if (!tint && alpha >= 1) {
     draw_content(cr, clip);
   } else {
+    // The group is made no larger than what the clip inks.
+    InkBounds ink;
+    const bool bounded = ink_bounds(cr, clip, ink);
+    if (bounded && ink.empty()) {
+      cairo_set_matrix(cr, &parent);
+      return;
+    }
+    cairo_save(cr);
+    if (bounded) ink.clip(cr);
     cairo_push_group(cr);
     draw_content(cr, clip);
     cairo_pattern_t* group = cairo_pop_group(cr);
@@ -62,8 +84,33 @@ void Renderer::draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Tran
     cairo_set_source(cr, group);
     cairo_paint_with_alpha(cr, alpha);
     cairo_pattern_destroy(group);
+    cairo_restore(cr);
   }
   cairo_set_matrix(cr, &parent);
+}
+
+bool Renderer::ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const {
+  const scene::SymbolKind kind = clip.symbol().kind;
+  // Fields and sliders are painted whole by the control painter: their ink is not told here.
+  if (kind != scene::SymbolKind::Clip && kind != scene::SymbolKind::Button) return false;
+  cairo_matrix_t parent, placed;
+  cairo_get_matrix(cr, &parent);
+  bool known = true;
+  for (const PresentItem& item : present_items(clip)) {
+    if (item.child && (!item.child->visible() || !(item.transform.alpha > 0))) continue;
+    if (!placed_matrix(parent, item.transform, placed)) continue;
+    cairo_set_matrix(cr, &placed);
+    if (item.child) {
+      known = ink_bounds(cr, *item.child, ink);
+    } else {
+      const scene::Visual& visual = *item.placement->visual;
+      scene::Box box;
+      if (m_visuals.extent(cr, visual, box)) ink.add_visual(cr, visual, box);
+    }
+    if (!known) break;
+  }
+  cairo_set_matrix(cr, &parent);
+  return known;
 }
 
 void Renderer::draw_content(cairo_t* cr, const scene::Clip& clip) {

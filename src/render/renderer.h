@@ -13,6 +13,13 @@
 
 namespace render {
 
+class InkBounds;
+
+// Where a picture shows the stage, in the picture's pixels.
+struct StagePlace {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
 // Draws the scene as it stands into a framebuffer at the stage's design size: the stage's
 // background, then every clip's drawings and children in paint order, each where its placement
 // (with its keyframes) puts it on its parent's current frame. A hidden clip is left out with
@@ -34,6 +41,10 @@ class Renderer {
 
   // Draws the whole stage. A framebuffer of another size gets the stage stretched to it.
   void draw(const scene::Scene& scene, Framebuffer& target);
+  // Draws the stage at `place` in `target`, the rest of the target in the stage's background
+  // colour. The design is drawn through the stretch: texts are laid out and rasterised at the
+  // target's own pixels, pictures resampled once.
+  void draw(const scene::Scene& scene, Framebuffer& target, const StagePlace& place);
 
   // The input field that shows a caret; nullptr for none. The renderer does not keep the clip
   // alive: once it has left the scene no caret shows.
@@ -54,6 +65,9 @@ class Renderer {
   // Draws `clip` with `transform` applied to the current user space.
   void draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Transform& transform);
   void draw_content(cairo_t* cr, const scene::Clip& clip);
+  // Adds what `clip` inks on its current frame, placed in the current user space; false when
+  // that cannot be told (a field or a slider among it).
+  bool ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const;
 
   const scene::Library& m_library;
   ImageCache m_images;

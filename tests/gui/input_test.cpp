@@ -47,6 +47,29 @@ TEST(StageView, MapsWindowPointsToTheStageByScaleModeAndAlignment) {
   EXPECT_EQ(view.place(0, 0).width, 0);
 }
 
+TEST(StageView, DrawsAtTheOutputsPixelsUpToTheMost) {
+  struct Case {
+    ScaleMode mode;
+    int width, height;
+    long long most;
+    StageView::Output output;
+  };
+  const Case cases[] = {
+      {ScaleMode::ExactFit, 2532, 1170, kMaxOutputPixels, {2532, 1170, {0, 0, 2532, 1170}}},
+      {ScaleMode::ShowAll, 2560, 1600, kMaxOutputPixels, {2560, 1600, {0, 80, 2560, 1440}}},
+      // Past the most, the picture is scaled down alike in each direction.
+      {ScaleMode::ExactFit, 7680, 4320, kMaxOutputPixels, {3840, 2160, {0, 0, 3840, 2160}}},
+      {ScaleMode::ExactFit, 400, 100, 10'000, {200, 50, {0, 0, 200, 50}}},
+      {ScaleMode::ExactFit, 0, -3, kMaxOutputPixels, {1, 1, {0, 0, 1, 1}}},  // never empty
+  };
+  for (const Case& c : cases) {
+    StageView view(1280, 720);
+    view.set_scale_mode(c.mode);
+    view.set_align(Align::Center);
+    EXPECT_EQ(view.output(c.width, c.height, c.most), c.output) << c.width << "x" << c.height;
+  }
+}
+
 TEST(TextEditing, TypesAndErasesWholeCharacters) {
   struct Case {
     std::string text, typed;

@@ -7,6 +7,12 @@ mergeInto(LibraryManager.library, {
   $coursePage: {
     canvas: null,
     context: null,
+    // The page shows the stage a quarter turn while it is upright (style.css, the same query).
+    upright: null,
+    outputWidth: 1,        // the canvas's box in the screen's pixels
+    outputHeight: 1,
+    boxWidth: 0,           // and in CSS pixels, as laid out before the turn
+    boxHeight: 0,
     input: null,           // the hidden field that brings up the on-screen keyboard
     typing: false,
     sent: '',              // what of the hidden field's text the course has been given
@@ -20,8 +26,12 @@ mergeInto(LibraryManager.library, {
     microphone: 0,         // 0 not asked, 1 granted, 2 denied
     noMicrophone: false,
     historyByGesture: false,
-    soundFailed: false,    // the learner's tap could not resume the audio context
+    soundFailed: false,    // the learner's first tap could not resume the audio context
     soundDeadline: null,
+    soundRan: false,       // the audio context has played: held again later, a tap resumes it
+    soundHint: null,
+    homeHint: null,
+    microphoneGranted: false,  // a stream has been granted on this page
     ended: false,
 
     call: function(name, returns, types, args) {
@@ -29,11 +39,84 @@ mergeInto(LibraryManager.library, {
       return ccall(name, returns, types, args);
     },
 
+    turned: function() {
+      return !!(coursePage.upright && coursePage.upright.matches);
+    },
+
     pointer: function(kind, event) {
+      // The box as the screen shows it; the course turns the point back itself.
       var box = coursePage.canvas.getBoundingClientRect();
-      coursePage.call('course_pointer', null, ['number', 'number', 'number', 'number', 'number'],
+      coursePage.call('course_pointer', null,
+                      ['number', 'number', 'number', 'number', 'number', 'number'],
                       [kind, event.clientX - box.left, event.clientY - box.top, box.width,
-                       box.height]);
+                       box.height, coursePage.turned() ? 1 : 0]);
+    },
+
+    // The canvas's size in the screen's pixels, from its CSS size as laid out (before the turn,
+    // which keeps pixels whole) times devicePixelRatio; exact where the browser says it.
+    measure: function(entry) {
+      var ratio = window.devicePixelRatio || 1;
+      var device = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      if (entry) {
+        coursePage.boxWidth = entry.contentRect.width;
+        coursePage.boxHeight = entry.contentRect.height;
+      } else {
+        var style = getComputedStyle(coursePage.canvas);
+        coursePage.boxWidth = parseFloat(style.width) || 0;
+        coursePage.boxHeight = parseFloat(style.height) || 0;
+      }
+      // The browser's own count settles how a fractional size rounds; where it counts other
+      // pixels than the ratio says (Chromium's emulated screens), the ratio holds.
+      var pixels = function(css, counted) {
+        var wanted = css * ratio;
+        return Math.max(1, counted !== undefined && Math.abs(counted - wanted) <= 1 ?
+            counted : Math.round(wanted));
+      };
+      coursePage.outputWidth = pixels(coursePage.boxWidth, device && device.inlineSize);
+      coursePage.outputHeight = pixels(coursePage.boxHeight, device && device.blockSize);
+    },
+
+    followSize: function() {
+      var canvas = coursePage.canvas;
+      coursePage.measure(null);
+      if (window.ResizeObserver) {
+        var observe = function(box) {
+          new ResizeObserver(function(entries) {
+            coursePage.measure(entries[entries.length - 1]);
+          }).observe(canvas, box ? {box: box} : undefined);
+        };
+        try {
+          observe('device-pixel-content-box');
+        } catch (error) {
+          observe(null);
+        }
+      } else {
+        window.addEventListener('resize', function() { coursePage.measure(null); });
+      }
+      // A zoom or another screen changes the ratio, not always the box.
+      var followRatio = function() {
+        var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        var changed = function() {
+          coursePage.measure(null);
+          followRatio();
+        };
+        if (query.addEventListener) {
+          query.addEventListener('change', changed, {once: true});
+        } else if (query.addListener) {
+          query.addListener(changed);
+        }
+      };
+      followRatio();
+      coursePage.upright = matchMedia('(orientation: portrait)');
+      var turnedNow = function() {
+        coursePage.shift = -1;  // the shift above the keyboard runs along the other axis now
+        coursePage.followKeyboard();
+      };
+      if (coursePage.upright.addEventListener) {
+        coursePage.upright.addEventListener('change', turnedNow);
+      } else if (coursePage.upright.addListener) {
+        coursePage.upright.addListener(turnedNow);
+      }
     },
 
     key: function(key, repeat) {
@@ -47,8 +130,11 @@ mergeInto(LibraryManager.library, {
       if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running' &&
           !coursePage.soundFailed) {
         var context = sdl.audioContext;
+        coursePage.watchSound(context);
+        // Only a first tap that cannot start the sound gives it up: sound that played once
+        // and was held since (a call, another app) waits for the next tap.
         var failed = function() {
-          if (context.state !== 'running') coursePage.soundFailed = true;
+          if (context.state !== 'running' && !coursePage.soundRan) coursePage.soundFailed = true;
         };
         var resumed = context.resume();
         if (resumed && resumed.catch) resumed.catch(failed);
@@ -60,7 +146,7 @@ mergeInto(LibraryManager.library, {
         history.pushState({course: true}, '');
       }
       var touch = event && event.pointerType === 'touch';
-      if (coursePage.fullScreenWanted && !document.fullscreenElement &&
+      if (coursePage.fullScreenWanted && !coursePage.fullScreenElement() &&
           (!coursePage.fullScreenAsked || touch)) {
         var root = document.documentElement;
         var request = root.requestFullscreen || root.webkitRequestFullscreen;
@@ -68,11 +154,75 @@ mergeInto(LibraryManager.library, {
           coursePage.fullScreenAsked = true;
           var asked = request.call(root, {navigationUI: 'hide'});
           if (asked && asked.catch) asked.catch(function() {});
+        } else {
+          coursePage.offerHomeScreen();
         }
       }
       if (coursePage.typing && document.activeElement !== coursePage.input) {
         coursePage.input.focus({preventScroll: true});
       }
+    },
+
+    fullScreenElement: function() {
+      return document.fullscreenElement || document.webkitFullscreenElement || null;
+    },
+
+    // The page as an app on the home screen opens without the browser's bars: where a page
+    // cannot have full screen (an iPhone's Safari), the learner is told once how.
+    offerHomeScreen: function() {
+      var standalone = navigator.standalone ||
+          matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches;
+      var key = 'course.homeScreenHintShown';
+      var shown = false;
+      try {
+        shown = localStorage.getItem(key) === '1';
+        localStorage.setItem(key, '1');
+      } catch (error) {
+        shown = !!coursePage.homeHint;
+      }
+      if (standalone || shown || coursePage.homeHint) return;
+      var hint = coursePage.note('home-hint',
+          'For the whole screen, add the course to your home screen: tap Share, then ' +
+          '\u201cAdd to Home Screen\u201d.');
+      var close = document.createElement('button');
+      close.type = 'button';
+      close.textContent = 'OK';
+      close.addEventListener('pointerdown', function(event) { event.stopPropagation(); });
+      close.addEventListener('click', function() { hint.hidden = true; });
+      hint.appendChild(close);
+      hint.hidden = false;
+      coursePage.homeHint = hint;
+    },
+
+    // A note over the course, turned with it; taps go through it unless it has a button.
+    note: function(id, text) {
+      var note = document.createElement('div');
+      note.id = id;
+      note.className = 'course-note';
+      note.hidden = true;
+      var words = document.createElement('span');
+      words.textContent = text;
+      note.appendChild(words);
+      var box = coursePage.canvas.parentNode || document.body;
+      box.appendChild(note);
+      return note;
+    },
+
+    // The context once it plays: held again by the browser, the page says that a tap brings
+    // the sound back.
+    watchSound: function(context) {
+      if (context.__courseWatched) return;
+      context.__courseWatched = true;
+      var look = function() {
+        if (context.state === 'running') coursePage.soundRan = true;
+        var held = coursePage.soundRan && context.state !== 'running' && !coursePage.ended;
+        if (held && !coursePage.soundHint) {
+          coursePage.soundHint = coursePage.note('sound-hint', 'Tap to bring the sound back');
+        }
+        if (coursePage.soundHint) coursePage.soundHint.hidden = !held;
+      };
+      context.addEventListener('statechange', look);
+      look();
     },
 
     takeWakeLock: function() {
@@ -85,12 +235,20 @@ mergeInto(LibraryManager.library, {
       }).catch(function() {});
     },
 
+    // What the browser says of the microphone; where it cannot say, or says 'prompt' after it
+    // granted a stream (Firefox), what the page has seen stands: a granted stream is granted.
     readMicrophonePermission: function() {
       if (!navigator.permissions || !navigator.permissions.query) return;
-      navigator.permissions.query({name: 'microphone'}).then(function(status) {
+      var asked;
+      try {
+        asked = navigator.permissions.query({name: 'microphone'});
+      } catch (error) {
+        return;  // a browser that knows no such name may throw at once
+      }
+      asked.then(function(status) {
         var read = function() {
-          coursePage.microphone =
-              status.state === 'granted' ? 1 : status.state === 'denied' ? 2 : 0;
+          coursePage.microphone = status.state === 'granted' ? 1 :
+              status.state === 'denied' ? 2 : coursePage.microphoneGranted ? 1 : 0;
         };
         read();
         status.onchange = read;
@@ -107,7 +265,9 @@ mergeInto(LibraryManager.library, {
       }
       if (shift === coursePage.shift) return;
       coursePage.shift = shift;
-      coursePage.canvas.style.transform = shift ? 'translateY(' + -shift + 'px)' : '';
+      // Up the screen is along the canvas's own x when the page shows it turned.
+      var along = coursePage.turned() ? 'translateX(' : 'translateY(';
+      coursePage.canvas.style.transform = shift ? along + -shift + 'px)' : '';
     },
 
     // Hands the course what the hidden field's text gained or lost since the last look.
@@ -217,12 +377,15 @@ mergeInto(LibraryManager.library, {
         history.pushState({course: true}, '');
         coursePage.key('GoBack', false);
       });
-      document.addEventListener('fullscreenchange', function() {
+      var fullScreenChanged = function() {
         var orientation = screen.orientation;
-        if (document.fullscreenElement && orientation && orientation.lock) {
-          orientation.lock('landscape').catch(function() {});
+        if (coursePage.fullScreenElement() && orientation && orientation.lock) {
+          var locked = orientation.lock('landscape');
+          if (locked && locked.catch) locked.catch(function() {});
         }
-      });
+      };
+      document.addEventListener('fullscreenchange', fullScreenChanged);
+      document.addEventListener('webkitfullscreenchange', fullScreenChanged);
       if (window.visualViewport) {
         window.visualViewport.addEventListener('resize', coursePage.followKeyboard);
         window.visualViewport.addEventListener('scroll', coursePage.followKeyboard);
@@ -232,7 +395,7 @@ mergeInto(LibraryManager.library, {
 
   // SDL's Web Audio driver calls these from its own JavaScript, which cannot name them itself.
   course_page_start__deps: ['$coursePage', '$autoResumeAudioContext', '$dynCall'],
-  course_page_start: function(width, height) {
+  course_page_start: function(width, height, background) {
     var canvas = Module['canvas'];
     if (!canvas) {
       canvas = document.createElement('canvas');
@@ -240,9 +403,15 @@ mergeInto(LibraryManager.library, {
       Module['canvas'] = canvas;
     }
     coursePage.canvas = canvas;
-    canvas.width = width;
-    canvas.height = height;
     coursePage.context = canvas.getContext('2d');
+    // The stage's design size, for whoever maps a point of it onto the canvas.
+    canvas.dataset.stageWidth = width;
+    canvas.dataset.stageHeight = height;
+    // The margins beside the safe area, and any beside the stage, are the stage's own colour.
+    var colour = '#' + (background & 0xFFFFFF).toString(16).padStart(6, '0');
+    document.documentElement.style.backgroundColor = colour;
+    document.body.style.backgroundColor = colour;
+    coursePage.followSize();
     var style = canvas.style;
     style.touchAction = 'none';
     style.userSelect = style.webkitUserSelect = 'none';
@@ -254,24 +423,36 @@ mergeInto(LibraryManager.library, {
   },
 
   course_page_show__deps: ['$coursePage'],
-  course_page_show: function(rgba, width, height) {
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    coursePage.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  course_page_output_size__deps: ['$coursePage'],
+  course_page_output_size: function(width, height) {
+    HEAP32[width >> 2] = coursePage.outputWidth;
+    HEAP32[height >> 2] = coursePage.outputHeight;
   },
 
-  course_page_set_view__deps: ['$coursePage'],
-  course_page_set_view: function(fit, topLeft) {
-    if (!coursePage.canvas) return;
-    coursePage.canvas.style.objectFit = ['fill', 'contain', 'cover', 'none'][fit] || 'fill';
-    coursePage.canvas.style.objectPosition = topLeft ? '0 0' : '50% 50%';
+  course_page_show__deps: ['$coursePage'],
+  course_page_show: function(rgba, width, height, x, y, rectWidth, rectHeight) {
+    var canvas = coursePage.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      x = y = 0;
+      rectWidth = width;
+      rectHeight = height;
+    }
+    // The rows of the rectangle, of which only its columns are put.
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * width * 4, width * rectHeight * 4);
+    coursePage.context.putImageData(
+        new ImageData(pixels, width, rectHeight), 0, y, x, 0, rectWidth, rectHeight);
   },
 
   course_page_set_full_screen__deps: ['$coursePage'],
   course_page_set_full_screen: function(on) {
     coursePage.fullScreenWanted = !!on;
     coursePage.fullScreenAsked = false;
-    if (!on && document.fullscreenElement && document.exitFullscreen) {
-      document.exitFullscreen().catch(function() {});
+    if (!on && coursePage.fullScreenElement()) {
+      var leave = document.exitFullscreen || document.webkitExitFullscreen;
+      var left = leave && leave.call(document);
+      if (left && left.catch) left.catch(function() {});
     }
   },
 
@@ -328,6 +509,7 @@ mergeInto(LibraryManager.library, {
     media.getUserMedia({audio: true}).then(function(stream) {
       // SDL opens its own capture when the recorder listens.
       stream.getTracks().forEach(function(track) { track.stop(); });
+      coursePage.microphoneGranted = true;
       coursePage.microphone = 1;
     }).catch(function(error) {
       if (error.name === 'NotAllowedError' || error.name === 'SecurityError') {
@@ -343,6 +525,7 @@ mergeInto(LibraryManager.library, {
   course_page_sound_state__deps: ['$coursePage'],
   course_page_sound_state: function() {
     var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext) coursePage.watchSound(sdl.audioContext);
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') return 1;
     return coursePage.soundFailed ? 2 : 0;
   },
@@ -350,6 +533,7 @@ mergeInto(LibraryManager.library, {
   course_page_exit__deps: ['$coursePage'],
   course_page_exit: function(code) {
     coursePage.ended = true;
+    if (coursePage.soundHint) coursePage.soundHint.hidden = true;
     coursePage.awakeWanted = false;
     if (coursePage.wakeLock) coursePage.wakeLock.release().catch(function() {});
     if (coursePage.input) coursePage.input.blur();

@@ -15,7 +15,7 @@ import { parseArgs } from 'node:util';
 import { resolve } from 'node:path';
 import { createRequire } from 'node:module';
 import { cpuSlowdown, launchPhone, tapStage, waitFor, courseState, waitForState } from './support/phone.mjs';
-import { emptyPoint } from './tap_through.mjs';
+import { emptyPoint, restTick } from './tap_through.mjs';
 
 const { values } = parseArgs({ options: { seconds: { type: 'string', default: '60' } } });
 const playSeconds = Number(values.seconds);
@@ -45,7 +45,7 @@ function countingServer(folder) {
 // In the page before anything else: the moments the first picture shows and the course runs
 // (each animation frame looks), every animation-frame callback timed, the WebAssembly memory.
 function measure() {
-  const bench = (window.__courseBench = { frameWork: [], firstPicture: null, running: null, memory: null });
+  const bench = (window.__courseBench = { frameWork: [], frameTicks: [], firstPicture: null, running: null, memory: null });
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     const from = performance.now();
@@ -53,8 +53,10 @@ function measure() {
     try {
       callback(time);
     } finally {
-      if (bench.running !== null && window.courseTest.shownTick() !== tick)
+      if (bench.running !== null && window.courseTest.shownTick() !== tick) {
         bench.frameWork.push(performance.now() - from);
+        bench.frameTicks.push(window.courseTest.shownTick());
+      }
     }
   });
   const look = () => {
@@ -114,10 +116,13 @@ try {
     soundSeconds: window.courseTest.soundSeconds(),
     tick: window.courseTest.shownTick(),
     frameWork: window.__courseBench.frameWork,
+    frameTicks: window.__courseBench.frameTicks,
     // The page's own marks of its loading steps, where it has them.
     marks: performance.getEntriesByType('mark').map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`),
   }));
   const work = [...report.frameWork].sort((a, b) => a - b);
+  // After the start screen's opening, which runs from the first tap.
+  const afterOpening = report.frameWork.filter((ms, i) => report.frameTicks[i] > restTick).sort((a, b) => a - b);
   const rows = [
     ['bytes before the first picture', megabytes(server.bytesBefore(firstPicture.wallClock)), '<= 2 MB'],
     ['bytes before lesson 1 speaks', megabytes(server.bytesBefore(running.wallClock)), '<= 6 MB'],
@@ -126,6 +131,8 @@ try {
     ['frame work, 95th percentile', milliseconds(percentile(work, 95)), ''],
     ['frame work, longest', milliseconds(work.length ? work[work.length - 1] : NaN), ''],
     ['frames over the 40 ms budget', String(work.filter((ms) => ms > 40).length), ''],
+    ['  after the opening: 95th percentile', milliseconds(percentile(afterOpening, 95)), '<= 10 ms'],
+    ['  after the opening: over 40 ms', String(afterOpening.filter((ms) => ms > 40).length), '0'],
     ['peak memory (JS heap + wasm)', megabytes(peakMemory), '<= 200 MB'],
     [`underruns in ${playSeconds} s of lesson 1`, String(report.underruns), '0'],
     ['sound played', `${report.soundSeconds.toFixed(1)} s to tick ${report.tick}`, ''],

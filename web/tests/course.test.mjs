@@ -14,8 +14,8 @@ import { fileURLToPath } from 'node:url';
 import { nativeShots } from './support/native.mjs';
 import { compareImages, decodePng } from './support/png.mjs';
 import {
-  courseState, keepScreenshot, launchPhone, shownFrame, tapStage, waitFor, waitForPicture,
-  waitForState, waitTicks,
+  canvasSize, courseState, keepScreenshot, launchPhone, shownFrame, stageRectOnCanvas, tapStage,
+  waitFor, waitForPicture, waitForState, waitTicks,
 } from './support/phone.mjs';
 import { serveSite } from './support/site.mjs';
 import {
@@ -68,9 +68,9 @@ visitTest('the first picture equals the headless course\'s picture of its tick',
   await waitFor(page, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
   const first = await shownFrame(page);
   await keepScreenshot(page, '01_first_picture');
-  const reference = nativeShots(native, [`tick ${first.tick}`, 'shot first']).first;
+  const size = await canvasSize(page);
+  const reference = nativeShots(native, [`tick ${first.tick}`, 'shot first'], { size }).first;
   const diff = compareImages(decodePng(first.png), reference.image, { tolerance: 2 });
-  assert.ok(diff.sameSize, 'the canvas is the stage\'s size');
   assert.equal(diff.differing, 0, `tick ${first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
 });
 
@@ -81,7 +81,7 @@ visitTest('after the first tap the course runs, and its start screen equals the 
                 (tick) => window.courseTest.shownTick() >= tick, restTick);
   const frame = await shownFrame(page);
   await keepScreenshot(page, '02_start_screen');
-  const reference = nativeShots(native, [`tick ${frame.tick}`, 'shot start']).start;
+  const reference = nativeShots(native, [`tick ${frame.tick}`, 'shot start'], { size: await canvasSize(page) }).start;
   const diff = compareImages(decodePng(frame.png), reference.image, { tolerance: 2 });
   assert.equal(diff.differing, 0, `tick ${frame.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
 });
@@ -106,7 +106,7 @@ async function loudestPitches(samples) {
 }
 
 visitTest('a tap through every section', async (t) => {
-  const pictures = nativeShots(native, headlessScript(), { prints: headlessPrints });
+  const pictures = nativeShots(native, headlessScript(), { prints: headlessPrints, size: await canvasSize(page) });
   for (const [i, step] of steps.entries()) {
     await t.test(step.name, inOrder(step.name, async (st) => {
       const tapTick = await page.evaluate(() => window.courseTest.shownTick());
@@ -164,7 +164,7 @@ visitTest('the back gesture stays in the course', async () => {
     assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
     const after = decodePng((await shownFrame(page)).png);
     for (const rect of unchangedByBack) {
-      const diff = compareImages(after, before, { rect });
+      const diff = compareImages(after, before, { rect: await stageRectOnCanvas(page, rect) });
       assert.equal(diff.differing, 0, `the ${time} back changed the screen in ${JSON.stringify(rect)}`);
     }
   }

@@ -83,18 +83,21 @@ class PageCourse {
 
   // Starts the scene and shows its first picture; the sound device opens (suspended).
   void start() {
-    course_page_start(m_course.library().stage.width, m_course.library().stage.height);
+    const scene::Color background = m_course.library().stage.background;
+    course_page_start(m_course.library().stage.width, m_course.library().stage.height,
+                      background.r << 16 | background.g << 8 | background.b);
     m_course.start();
     if (m_platform.exit_code()) return end();
-    render::Framebuffer first(m_course.library().stage.width, m_course.library().stage.height);
-    m_renderer.draw(m_course.scene(), first);
-    m_host.upload(first);
+    show_first_picture();
     m_state = CourseState::Waiting;
     m_output = open_sound(m_err);
   }
 
   // One animation frame of the page.
   void animation_frame() {
+    // The first picture follows the canvas's size while the course waits for lesson 1.
+    if (m_state == CourseState::Waiting && !(m_host.output() == m_first_output))
+      show_first_picture();
     if (m_state == CourseState::Waiting && m_course.arrival().stage_complete(kLessonOne)) {
       m_loop = std::make_unique<WindowLoop>(m_course, m_platform, m_host, m_renderer,
                                             std::move(m_output), m_options, m_err);
@@ -128,6 +131,13 @@ class PageCourse {
   double sound_seconds() const { return m_loop ? m_loop->sound_seconds() : 0.0; }
 
  private:
+  void show_first_picture() {
+    m_first_output = m_host.output();
+    render::Framebuffer first(m_first_output.width, m_first_output.height);
+    draw_output(m_course.scene(), m_renderer, m_first_output, first);
+    m_host.upload(first);
+  }
+
   void end() {
     const int code = m_loop ? m_loop->finish() : m_platform.exit_code().value_or(0);
     emscripten_cancel_main_loop();
@@ -152,6 +162,7 @@ class PageCourse {
   platform::browser::BrowserWindowHost m_host;
   std::unique_ptr<platform::windowed::SoundDevice> m_output;  // until the loop takes it
   std::unique_ptr<WindowLoop> m_loop;
+  platform::windowed::StageView::Output m_first_output;  // what the first picture was drawn for
   CourseState m_state = CourseState::Loading;
 };
 
@@ -209,14 +220,14 @@ EMSCRIPTEN_KEEPALIVE void course_file_arrived(const char* path) {
   if (page_course && path) page_course->file_arrived(path);
 }
 
-// A pointer event at (x, y) in a canvas box of `width` x `height` CSS pixels: 0 moved,
-// 1 pressed, 2 released, 3 left.
-EMSCRIPTEN_KEEPALIVE void course_pointer(int kind, double x, double y, double width,
-                                         double height) {
+// A pointer event at (x, y) on the canvas's box of `width` x `height` CSS pixels as the screen
+// shows it, `turned` a quarter turn or not: 0 moved, 1 pressed, 2 released, 3 left.
+EMSCRIPTEN_KEEPALIVE void course_pointer(int kind, double x, double y, double width, double height,
+                                         int turned) {
   auto* app = page_course ? page_course->events() : nullptr;
   if (!app) return;
   if (kind == 3) return app->pointer_left();
-  page_course->view().to_stage(width, height, x, y);
+  platform::browser::page_point_to_stage(page_course->view(), turned != 0, width, height, x, y);
   if (kind == 0) app->pointer_moved(x, y);
   if (kind == 1) app->pointer_pressed(x, y);
   if (kind == 2) app->pointer_released(x, y);

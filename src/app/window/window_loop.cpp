@@ -23,6 +23,14 @@ constexpr int kMaxWaitMs = 8;
 
 }  // namespace
 
+void draw_output(const scene::Scene& scene, render::Renderer& renderer,
+                 const platform::windowed::StageView::Output& output, render::Framebuffer& frame) {
+  if (frame.width() != output.width || frame.height() != output.height)
+    frame = render::Framebuffer(output.width, output.height);
+  const auto& stage = output.stage;
+  renderer.draw(scene, frame, {stage.x, stage.y, stage.width, stage.height});
+}
+
 WindowLoop::WindowLoop(app::CourseApp& app, platform::Platform& platform,
                        platform::windowed::WindowHost& host, render::Renderer& renderer,
                        std::unique_ptr<platform::windowed::SoundDevice> output,
@@ -35,14 +43,23 @@ WindowLoop::WindowLoop(app::CourseApp& app, platform::Platform& platform,
       m_err(err),
       m_pacing(
           app, platform.mixer(), m_output.get(),
-          m_output ? m_output->buffer_frames() : kDeviceBufferFrames, app.library().stage.width,
-          app.library().stage.height,
-          [&app, &renderer](render::Framebuffer& frame) { renderer.draw(app.scene(), frame); },
-          [&app, &renderer](std::string& key) {
+          m_output ? m_output->buffer_frames() : kDeviceBufferFrames, host.output().width,
+          host.output().height,
+          [&app, &renderer, &host](render::Framebuffer& frame) {
+            draw_output(app.scene(), renderer, host.output(), frame);
+          },
+          [&app, &renderer, &host](std::string& key) {
             write_picture_key(app.scene(), renderer.focus(), key);
+            // A window of another size needs the picture drawn anew.
+            const auto output = host.output();
+            key += ' ';
+            key += std::to_string(output.width);
+            key += 'x';
+            key += std::to_string(output.height);
           },
           [&host] { return host.exit_code().has_value(); }),
       m_wall_clock(host.counter_rate(), app.clock().fps()),
+      m_renderer(renderer),
       m_input(app.scene(), renderer, [&host](bool on) { host.set_text_input(on); }),
       m_origin(host.counter()),
       m_had_output(m_output != nullptr) {
@@ -113,7 +130,9 @@ void WindowLoop::show_due_frame() {
   if (m_pacing.show_due(sound_now()) && m_pacing.shown_looks_new()) {
     m_host.upload(*m_pacing.shown());
     m_dirty = true;
+    m_refit.reset();
   }
+  refit_if_stale();
   const bool shoot = m_shot_tick && m_pacing.shown() && m_pacing.shown_tick() >= *m_shot_tick;
   if (!m_dirty && !shoot) return;
   m_dirty = false;
@@ -124,6 +143,25 @@ void WindowLoop::show_due_frame() {
   if (auto error = m_host.present(shoot ? &*m_options.screenshot : nullptr))
     m_err << "course: cannot write the screenshot '" << m_options.screenshot->string()
           << "': " << *error << '\n';
+}
+
+void WindowLoop::refit_if_stale() {
+  const render::Framebuffer* shown = m_refit ? &*m_refit : m_pacing.shown();
+  const platform::windowed::StageView::Output output = m_host.output();
+  if (!shown || (shown->width() == output.width && shown->height() == output.height)) {
+    m_stale_since.reset();
+    return;
+  }
+  // Frames drawn for the window's new size follow the sound; when none come (the sound is held
+  // back, the page waits for a tap), the scene as it stands is drawn for it.
+  const std::uint64_t now = m_host.counter();
+  if (!m_stale_since) m_stale_since = now;
+  if (now - *m_stale_since < m_host.counter_rate() / 5) return;
+  m_stale_since.reset();
+  if (!m_refit) m_refit.emplace(output.width, output.height);
+  draw_output(m_app.scene(), m_renderer, output, *m_refit);
+  m_host.upload(*m_refit);
+  m_dirty = true;
 }
 
 void WindowLoop::write_shot_tick() const {

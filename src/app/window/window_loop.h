@@ -31,6 +31,11 @@ struct WindowOptions {
   bool sound_report = false;
 };
 
+// Draws the scene into `frame` as `output` shows it: at the output's own pixels (`frame` is
+// made anew when it is of another size), the stage where the output places it.
+void draw_output(const scene::Scene& scene, render::Renderer& renderer,
+                 const platform::windowed::StageView::Output& output, render::Framebuffer& frame);
+
 // The sound device's buffer the loop asks for, in frames.
 constexpr int kDeviceBufferFrames = 1024;
 
@@ -70,6 +75,9 @@ class WindowLoop : public platform::windowed::WindowApp {
   // Returns how many ran.
   int run_due_ticks();
   void show_due_frame();
+  // Draws the picture anew when the window's size has changed and no frame of its new size
+  // has come for a moment.
+  void refit_if_stale();
   // Writes the scene's tick count of the frame on screen beside the screenshot.
   void write_shot_tick() const;
   void use_wall_clock(const std::string& why);
@@ -85,7 +93,10 @@ class WindowLoop : public platform::windowed::WindowApp {
   std::ostream& m_err;
   FramePacing m_pacing;
   platform::windowed::WallClockPacer m_wall_clock;
+  render::Renderer& m_renderer;
   platform::windowed::InputRouter m_input;
+  std::optional<render::Framebuffer> m_refit;  // the picture drawn by refit_if_stale()
+  std::optional<std::uint64_t> m_stale_since;  // when the picture's size first was wrong
 
   bool m_active = true;
   bool m_dirty = true;                       // the window needs drawing again

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/browser/page.h"
-#include "platform/browser/page_events.h"
 
 namespace platform::browser {
 
@@ -17,19 +16,11 @@ void BrowserPlatform::set_idle_mode(IdleMode mode) {
 }
 
 void BrowserPlatform::set_align(Align align) {
-  m_align = align;
   m_view.set_align(align);
-  show_view();
 }
 
 void BrowserPlatform::set_scale_mode(ScaleMode mode) {
-  m_scale_mode = mode;
   m_view.set_scale_mode(mode);
-  show_view();
-}
-
-void BrowserPlatform::show_view() const {
-  course_page_set_view(object_fit(m_scale_mode), m_align == Align::TopLeft ? 1 : 0);
 }
 
 void BrowserPlatform::open_url(std::string_view address) {

@@ -10,8 +10,8 @@
 namespace platform::browser {
 
 // The course in a web page: the display settings go to the page (full screen at the learner's
-// tap, the canvas stretched by CSS, the Screen Wake Lock), links open in a new tab, exit ends
-// the page's loop.
+// tap, the Screen Wake Lock; the stage placed in the canvas's pixels as the view says), links open
+// in a new tab, exit ends the page's loop.
 class BrowserPlatform : public Platform {
  public:
   BrowserPlatform(int stage_width, int stage_height) : m_view(stage_width, stage_height) {}
@@ -28,15 +28,11 @@ class BrowserPlatform : public Platform {
 
   // The code the app asked to exit with, once it has.
   std::optional<int> exit_code() const { return m_exit_code; }
-  // Where the stage lies in the canvas's box, as the CSS puts it there.
+  // Where the stage lies in the canvas's box.
   const windowed::StageView& view() const { return m_view; }
 
  private:
-  void show_view() const;
-
   windowed::StageView m_view;
-  ScaleMode m_scale_mode = ScaleMode::ExactFit;
-  Align m_align = Align::TopLeft;
   std::optional<int> m_exit_code;
   BrowserMicrophone m_microphone;
   audio::Mixer m_mixer;

@@ -9,14 +9,37 @@
 
 namespace platform::browser {
 
+namespace {
+
+// The most pixels a page's canvas is drawn with; a canvas of more device pixels stretches them
+// the rest of the way. Measured on the emulated phone with its processor slowed four times
+// (844x390 at 3 device pixels each): at its 2.96 million pixels, and at 2 million, the
+// recorder's frames outran the sound (60 to 80 underruns while it records and plays back, the
+// playback mostly silent); at 1.2 million it plays as at the design size. In WebAssembly the
+// graphics library samples pictures a pixel at a time, which is most of a frame's work there.
+constexpr long long kMaxPagePixels = 1'200'000;
+
+}  // namespace
+
 std::uint64_t BrowserWindowHost::counter() const {
   return static_cast<std::uint64_t>(std::llround(emscripten_get_now() * 1000.0));
 }
 
+windowed::StageView::Output BrowserWindowHost::output() const {
+  int width = 0, height = 0;
+  course_page_output_size(&width, &height);
+  return m_platform.view().output(width, height, kMaxPagePixels);
+}
+
 void BrowserWindowHost::upload(const render::Framebuffer& frame) {
   // The canvas shows what it is given at once: that is the picture's presentation too.
-  to_rgba(frame, m_rgba);
-  course_page_show(m_rgba.data(), frame.width(), frame.height());
+  const bool same_size = frame.width() == m_width && frame.height() == m_height;
+  m_width = frame.width();
+  m_height = frame.height();
+  const PixelRect changed = update_rgba(frame, m_rgba, same_size);
+  if (changed.width > 0 && changed.height > 0)
+    course_page_show(m_rgba.data(), frame.width(), frame.height(), changed.x, changed.y,
+                     changed.width, changed.height);
 }
 
 std::optional<std::string> BrowserWindowHost::present(const std::filesystem::path* screenshot) {

@@ -16,6 +16,7 @@ class BrowserWindowHost : public windowed::WindowHost {
 
   std::uint64_t counter() const override;
   std::uint64_t counter_rate() const override { return 1'000'000; }
+  windowed::StageView::Output output() const override;
   void upload(const render::Framebuffer& frame) override;
   std::optional<std::string> present(const std::filesystem::path* screenshot) override;
   void set_hand_cursor(bool on) override;
@@ -25,7 +26,8 @@ class BrowserWindowHost : public windowed::WindowHost {
 
  private:
   BrowserPlatform& m_platform;
-  std::vector<std::uint8_t> m_rgba;  // the frame as the canvas takes it
+  std::vector<std::uint8_t> m_rgba;  // the canvas's pixels as it takes them
+  int m_width = 0, m_height = 0;     // and their size
   bool m_hand = false;
 };
 

@@ -9,14 +9,20 @@
 
 extern "C" {
 
-// Makes the canvas's backing store `width` x `height` (the stage's size) and starts following
-// the page's events: pointer, keys, typing, visibility, the back gesture, the first tap.
-void course_page_start(int width, int height);
-// Puts `width` x `height` RGBA pixels on the canvas.
-void course_page_show(const std::uint8_t* rgba, int width, int height);
-// How the canvas's picture fills its box: `fit` 0 fill, 1 contain, 2 cover, 3 none; `top_left`
-// or centred.
-void course_page_set_view(int fit, int top_left);
+// Starts following the page's events: pointer, keys, typing, visibility, the back gesture, the
+// first tap, and the canvas's size in device pixels. The stage is `width` x `height` (the
+// canvas's data-stage-width and -height say so); the page's margins (beside the safe area)
+// take its `background` colour, 0xRRGGBB.
+void course_page_start(int width, int height, int background);
+// The canvas's box in the screen's own pixels: its CSS size times devicePixelRatio, as it
+// stands now (the page follows rotation, zoom and a move to another screen). The course draws
+// at most so many of them (BrowserWindowHost).
+void course_page_output_size(int* width, int* height);
+// Puts `width` x `height` RGBA pixels on the canvas, its backing store made that size: those
+// in the rectangle at (`x`, `y`) of `rect_width` x `rect_height`, all of them when the canvas
+// was of another size.
+void course_page_show(const std::uint8_t* rgba, int width, int height, int x, int y, int rect_width,
+                      int rect_height);
 // Whether the app wants full screen: a page may enter it only inside the learner's gesture, so
 // the page asks at the next tap (and leaves it at once when not wanted).
 void course_page_set_full_screen(int on);

@@ -21,6 +21,14 @@ std::optional<std::string> ResumedSound::stalled() {
   if (m_wanted && !m_started && m_state() == PageSound::Failed)
     return "the page's sound does not start";
   if (!m_started) return std::nullopt;
+  if (m_state() != PageSound::Running) {
+    // The browser has suspended the context since (a call, another app, WebKit's
+    // 'interrupted'): the device waits, its sound still queued and unwatched, until the
+    // learner's next tap resumes the context and it starts again.
+    m_device->set_playing(false);
+    m_started = false;
+    return std::nullopt;
+  }
   return m_device->stalled();
 }
 

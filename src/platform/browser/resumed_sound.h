@@ -17,7 +17,8 @@ enum class PageSound { Suspended, Running, Failed };
 // watchdog with it, only once `state` says the page's audio context plays, so that the time
 // before the first tap never counts as a device that does not start. It starts with
 // `start_frames` queued: Web Audio asks for two buffers at once as it starts. A context that
-// the tap could not resume is a device that does not start.
+// the tap could not resume is a device that does not start. A context the browser suspends
+// later holds the device the same way, until a tap has it running again.
 class ResumedSound : public windowed::SoundDevice {
  public:
   ResumedSound(std::unique_ptr<windowed::SoundDevice> device, std::function<PageSound()> state,

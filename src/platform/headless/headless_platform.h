@@ -74,6 +74,9 @@ class HeadlessPlatform : public Platform {
   // "mode=... idle=... align=... scale=...", "-" for settings not made yet.
   std::string describe_display() const;
   std::optional<int> exit_code() const { return m_exit_code; }
+  // The stage's placement as the app last set it (a window's defaults before that).
+  Align align() const { return m_align.value_or(Align::TopLeft); }
+  ScaleMode scale_mode() const { return m_scale_mode.value_or(ScaleMode::ExactFit); }
 
   // Mixes one frame's period of sound: `frames` stereo frames. The samples go to the WAV
   // file being written, if any, and to the capture buffer while capturing is on; with

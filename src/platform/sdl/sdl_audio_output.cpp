@@ -39,6 +39,8 @@ int SdlAudioOutput::queued_frames() const {
 
 void SdlAudioOutput::set_playing(bool playing) {
   SDL_PauseAudioDevice(m_device, playing ? 0 : 1);
+  // Paused, the device takes nothing: its watch begins anew when it plays again.
+  if (!playing) m_watch.reset();
   if (playing && !m_watch)
     m_watch.emplace(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
 }

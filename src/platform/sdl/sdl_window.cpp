@@ -37,16 +37,31 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, bool wind
 }
 
 std::optional<std::string> SdlWindow::set_stage_size(int width, int height) {
+  m_view = windowed::StageView(width, height);
+  const windowed::StageView::Output out = output();
+  if (!make_texture(out.width, out.height))
+    return std::string("cannot make the stage's texture: ") + SDL_GetError();
+  m_has_picture = false;
+  return std::nullopt;
+}
+
+bool SdlWindow::make_texture(int width, int height) {
   SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!texture) return std::string("cannot make the stage's texture: ") + SDL_GetError();
-  // The stage is opaque; its alpha must not blend with whatever the window held.
+  if (!texture) return false;
+  // The picture is opaque; its alpha must not blend with whatever the window held.
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   if (m_texture) SDL_DestroyTexture(m_texture);
   m_texture = texture;
-  m_view = windowed::StageView(width, height);
-  m_has_picture = false;
-  return std::nullopt;
+  m_texture_width = width;
+  m_texture_height = height;
+  return true;
+}
+
+windowed::StageView::Output SdlWindow::output() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(m_renderer, &width, &height);
+  return m_view.output(width, height, windowed::kMaxOutputPixels);
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
@@ -69,6 +84,9 @@ void SdlWindow::set_full_screen(bool on) {
 
 void SdlWindow::upload(const render::Framebuffer& frame) {
   if (!m_texture) return;
+  if ((frame.width() != m_texture_width || frame.height() != m_texture_height) &&
+      !make_texture(frame.width(), frame.height()))
+    return;
   // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian 32-bit words; the stage's
   // pixels are opaque, so premultiplied or not makes no difference.
   SDL_UpdateTexture(m_texture, nullptr, frame.data(), frame.stride());
@@ -76,17 +94,11 @@ void SdlWindow::upload(const render::Framebuffer& frame) {
 }
 
 std::optional<std::string> SdlWindow::present(const std::filesystem::path* screenshot) {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(m_renderer, &width, &height);
   SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);
-  if (m_has_picture && m_texture) {
-    const windowed::StageView::Rect r = m_view.place(width, height);
-    const SDL_Rect dest{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                        static_cast<int>(std::lround(r.width)),
-                        static_cast<int>(std::lround(r.height))};
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
-  }
+  // The picture is the window's own size: copied pixel for pixel (stretched only while a
+  // picture drawn before the window changed is still the last).
+  if (m_has_picture && m_texture) SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
   std::optional<std::string> error;
   if (screenshot) error = save_pixels(*screenshot);
   SDL_RenderPresent(m_renderer);

@@ -12,9 +12,9 @@
 
 namespace platform::sdl {
 
-// The app's one window: the stage's frames are uploaded to a streaming texture of the design
-// size and drawn into the window where the StageView puts them. Full screen on the desktop's
-// own mode, or a resizable window for desktop use.
+// The app's one window: the frames are drawn at the window's own pixels (the stage where the
+// StageView puts it), uploaded to a streaming texture of their size and copied into the window.
+// Full screen on the desktop's own mode, or a resizable window for desktop use.
 class SdlWindow {
  public:
   // Creates the window and shows it, black; nullptr with the reason in `error` when SDL
@@ -32,7 +32,9 @@ class SdlWindow {
   void set_full_screen(bool on);
   windowed::StageView& view() { return m_view; }
 
-  // Takes `frame` (of the stage's size) as the picture to show.
+  // The window's pixels, and where the stage lies in them.
+  windowed::StageView::Output output() const;
+  // Takes `frame` as the picture to show: it fills the window.
   void upload(const render::Framebuffer& frame);
   // Draws the picture into the window and shows it. With `screenshot`, the window's pixels
   // are also written there as a PNG first; returns why that failed, or nothing.
@@ -47,10 +49,13 @@ class SdlWindow {
  private:
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
   std::optional<std::string> save_pixels(const std::filesystem::path& file) const;
+  // A texture of `width` x `height`; false (with SDL's error) when none can be made.
+  bool make_texture(int width, int height);
 
   SDL_Window* m_window;
   SDL_Renderer* m_renderer;
   SDL_Texture* m_texture = nullptr;
+  int m_texture_width = 0, m_texture_height = 0;
   windowed::StageView m_view{1, 1};
   SDL_Cursor* m_arrow;
   SDL_Cursor* m_hand;

@@ -15,6 +15,7 @@ class SdlWindowHost : public windowed::WindowHost {
 
   std::uint64_t counter() const override;
   std::uint64_t counter_rate() const override;
+  windowed::StageView::Output output() const override { return m_window.output(); }
   void upload(const render::Framebuffer& frame) override { m_window.upload(frame); }
   std::optional<std::string> present(const std::filesystem::path* screenshot) override {
     return m_window.present(screenshot);

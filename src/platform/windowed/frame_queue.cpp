@@ -73,7 +73,18 @@ bool FrameQueue::advance_to(std::int64_t position) {
 bool FrameQueue::same_pixels(const render::Framebuffer& a, const render::Framebuffer& b) {
   if (a.width() != b.width() || a.height() != b.height() || a.stride() != b.stride()) return false;
   const auto bytes = static_cast<std::size_t>(a.stride()) * static_cast<std::size_t>(a.height());
-  return std::memcmp(a.data(), b.data(), bytes) == 0;
+  // Eight bytes at a time: a frame of a screen's pixels is megabytes, and some C libraries'
+  // memcmp (WebAssembly's) goes a byte at a time.
+  const std::uint8_t* pa = a.data();
+  const std::uint8_t* pb = b.data();
+  std::size_t at = 0;
+  for (; at + 8 <= bytes; at += 8) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, pa + at, 8);
+    std::memcpy(&wb, pb + at, 8);
+    if (wa != wb) return false;
+  }
+  return std::memcmp(pa + at, pb + at, bytes - at) == 0;
 }
 
 bool FrameQueue::next_start(std::int64_t& start) const {

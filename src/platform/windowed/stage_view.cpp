@@ -1,6 +1,8 @@
 #include "platform/windowed/stage_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace platform::windowed {
 
@@ -20,11 +22,31 @@ StageView::Rect StageView::place(double width, double height) const {
   return r;
 }
 
+StageView::Output StageView::output(int width, int height, long long max_pixels) const {
+  Output out{std::max(width, 1), std::max(height, 1), {}};
+  const double pixels = static_cast<double>(out.width) * out.height;
+  if (max_pixels > 0 && pixels > static_cast<double>(max_pixels)) {
+    const double shrink = std::sqrt(static_cast<double>(max_pixels) / pixels);
+    out.width = std::max(1, static_cast<int>(out.width * shrink));
+    out.height = std::max(1, static_cast<int>(out.height * shrink));
+  }
+  out.stage = place(out.width, out.height);
+  return out;
+}
+
 void StageView::to_stage(double width, double height, double& x, double& y) const {
   const Rect r = place(width, height);
   if (!(r.width > 0 && r.height > 0)) return;
   x = (x - r.x) * m_stage_width / r.width;
   y = (y - r.y) * m_stage_height / r.height;
+}
+
+void StageView::unturn(double& width, double& height, double& x, double& y) {
+  // The window's point (u, v) lies at (width - v, u) on the turned box.
+  const double u = y, v = width - x;
+  x = u;
+  y = v;
+  std::swap(width, height);
 }
 
 }  // namespace platform::windowed

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/windowed/audio_queue.h"
+#include "platform/windowed/stage_view.h"
 #include "render/framebuffer.h"
 
 namespace platform::windowed {
@@ -56,7 +57,10 @@ class WindowHost {
   virtual std::uint64_t counter() const = 0;
   virtual std::uint64_t counter_rate() const = 0;
 
-  // Takes `frame` (of the stage's size) as the picture to show.
+  // The picture the window shows at its own pixels: its size and where the stage lies in it.
+  virtual StageView::Output output() const = 0;
+  // Takes `frame` as the picture to show; one of output()'s size fills the window pixel for
+  // pixel (one of another size, drawn before the window changed, is stretched over it).
   virtual void upload(const render::Framebuffer& frame) = 0;
   // Shows the picture; with `screenshot`, the window's pixels are also written there as a PNG
   // first. Returns why that failed, or nothing.

@@ -181,10 +181,40 @@ TEST(ScriptDriver, MalformedCommandsNameTheirLineAndExitTwo) {
                          "line 1: frame must be a whole number >= 1, not '0'\n"},
            MalformedCase{"  type x y\n", "line 1: unknown command 'type'\n"},
            MalformedCase{"type\n", "line 1: type needs a PATH\n"},
+           MalformedCase{"screenshot a.png 0x720\n",
+                         "line 1: screenshot size must be WIDTHxHEIGHT, each from 1 to 16384, "
+                         "not '0x720'\n"},
+           MalformedCase{"screenshot a.png 1280\n",
+                         "line 1: screenshot size must be WIDTHxHEIGHT, each from 1 to 16384, "
+                         "not '1280'\n"},
+           MalformedCase{"screenshot a.png 16385x2\n",
+                         "line 1: screenshot size must be WIDTHxHEIGHT, each from 1 to 16384, "
+                         "not '16385x2'\n"},
+           MalformedCase{"screenshot a.png 2x3 more\n", "line 1: usage: screenshot FILE [WxH]\n"},
        }) {
     const Outcome r = run(c.script);
     EXPECT_EQ(r.code, ScriptDriver::kMalformed) << c.script;
     EXPECT_EQ(r.err, c.error) << c.script;
+  }
+}
+
+// A screenshot at a window's size: the picture of that size, the stage stretched over it as a
+// window of that size shows it.
+TEST(ScriptDriver, ScreenshotTakesTheSizeAsked) {
+  const std::filesystem::path dir = course_testing::private_temp_path("shot_size");
+  std::filesystem::create_directories(dir);
+  const struct {
+    const char* asked;
+    int width, height;
+  } cases[] = {{"", 1280, 720}, {" 2532x1170", 2532, 1170}, {" 1x1", 1, 1}};
+  for (const auto& c : cases) {
+    const std::string file = (dir / "shot.png").string();
+    const Outcome r = run("screenshot " + file + c.asked + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto shot = render::Framebuffer::load_png(file);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->width(), c.width) << c.asked;
+    EXPECT_EQ(shot->height(), c.height) << c.asked;
   }
 }
 

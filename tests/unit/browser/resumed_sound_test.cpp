@@ -95,6 +95,21 @@ TEST(ResumedSound, TheDevicesWatchdogSpeaksOnlyOnceStarted) {
   EXPECT_EQ(r.sound.stalled(), std::nullopt);  // stopped by the loop: nothing to watch
 }
 
+TEST(ResumedSound, AContextSuspendedLaterHoldsTheDeviceUntilItRunsAgain) {
+  Resumed r;
+  r.queue(4);
+  r.page = PageSound::Running;
+  r.sound.set_playing(true);
+  r.page = PageSound::Suspended;                            // a call, another app
+  r.verdict = "the sound device has stopped taking sound";  // nothing taken meanwhile
+  for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(r.sound.stalled(), std::nullopt);
+  EXPECT_EQ(r.told, (std::vector<bool>{true, false}));
+  r.verdict.reset();
+  r.page = PageSound::Running;  // the next tap resumed it
+  EXPECT_EQ(r.sound.stalled(), std::nullopt);
+  EXPECT_EQ(r.told, (std::vector<bool>{true, false, true}));
+}
+
 TEST(ResumedSound, AContextThatCannotResumeIsADeviceThatDoesNotStart) {
   Resumed r;
   r.queue(4);

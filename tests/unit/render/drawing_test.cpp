@@ -100,6 +100,24 @@ TEST(Drawing, FramebufferOfAnotherSizeGetsTheStageStretched) {
   EXPECT_EQ(big.pixel(199, 101), kWhite);
 }
 
+TEST(Drawing, StagePlacedInALargerPictureKeepsItsMarginsBare) {
+  LibraryBuilder b;
+  b.draw(b.root(), colored_rect(100, 100, {255, 0, 0, 255}), {});
+  b.draw(b.root(), colored_rect(100, 50, {0, 0, 255, 255}), at(150, 0));  // half off the stage
+  TestScene ts(b.build());
+  // The 200x200 stage at half its size, 50 in from the left and 20 down.
+  Framebuffer picture(300, 200);
+  ts.renderer().draw(ts.scene(), picture, {50, 20, 100, 100});
+  EXPECT_EQ(picture.pixel(50, 20), (scene::Color{255, 0, 0, 255}));
+  EXPECT_EQ(picture.pixel(99, 69), (scene::Color{255, 0, 0, 255}));
+  EXPECT_EQ(picture.pixel(100, 70), kWhite);
+  EXPECT_EQ(picture.pixel(149, 20), (scene::Color{0, 0, 255, 255}));
+  // What lies off the stage stays off the picture: the margins are the stage's background.
+  EXPECT_EQ(count_ink(picture, {150, 0, 300, 200}, kWhite, 0), 0);
+  EXPECT_EQ(count_ink(picture, {0, 0, 50, 200}, kWhite, 0), 0);
+  EXPECT_EQ(count_ink(picture, {0, 0, 300, 20}, kWhite, 0), 0);
+}
+
 TEST(Framebuffer, PngRoundTripAndErrors) {
   Framebuffer frame(3, 2);
   frame.data()[0] = 0;  // touch the pixels through data(), as a window upload would

@@ -114,13 +114,35 @@ export async function waitTicks(page, ticks, what) {
                 ({ until }) => window.courseTest.shownTick() >= until, { until: from + ticks });
 }
 
-// A stage point in client coordinates: the canvas's box stretches the stage.
+// A stage point in client coordinates: the canvas's box stretches the stage (its design size
+// on the canvas's data-stage-width and -height).
 export async function stageToClient(page, x, y) {
   return page.evaluate(([sx, sy]) => {
-    const box = document.querySelector('canvas').getBoundingClientRect();
-    const stage = window.courseTest.stage();
+    const canvas = document.querySelector('canvas');
+    const box = canvas.getBoundingClientRect();
+    const stage = { width: Number(canvas.dataset.stageWidth), height: Number(canvas.dataset.stageHeight) };
     return { x: box.left + (sx * box.width) / stage.width, y: box.top + (sy * box.height) / stage.height };
   }, [x, y]);
+}
+
+// The canvas's pixels as a screenshot size ('WxH'): the headless pictures it is held against
+// are drawn at it.
+export function canvasSize(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    return `${canvas.width}x${canvas.height}`;
+  });
+}
+
+// A rectangle of the stage in the pixels of a picture of the canvas's size.
+export async function stageRectOnCanvas(page, rect) {
+  if (!rect) return rect;
+  const scale = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    return { x: canvas.width / Number(canvas.dataset.stageWidth), y: canvas.height / Number(canvas.dataset.stageHeight) };
+  });
+  const x = Math.floor(rect.x * scale.x), y = Math.floor(rect.y * scale.y);
+  return { x, y, width: Math.ceil((rect.x + rect.width) * scale.x) - x, height: Math.ceil((rect.y + rect.height) * scale.y) - y };
 }
 
 export async function tapStage(page, x, y) {
@@ -152,7 +174,8 @@ export async function keepScreenshot(page, name) {
 // Waits until the frame on screen equals `reference` (a headless screenshot) inside `rect`:
 // every channel within `tolerance`, at most `allowance` of the pixels beyond it. On failure the
 // last frame and the reference are kept beside the screenshots, named after `what`.
-export async function waitForPicture(page, what, reference, { rect, tolerance = 2, allowance = 0, timeout = patience } = {}) {
+export async function waitForPicture(page, what, reference, { rect: stageRect, tolerance = 2, allowance = 0, timeout = patience } = {}) {
+  const rect = await stageRectOnCanvas(page, stageRect);
   const until = Date.now() + timeout;
   let last;
   for (;;) {
