@@ -225,14 +225,14 @@ test(
         ['broken off', brokenStream, 'network',
          '\'audio/x.ogg\' cannot be read: its download broke off'],
       ];
-      for (const [name, answer, cause, message] of passing) {
+      for (const [name, answer, cause, message, came = 0] of passing) {
         let counted = 0;
         await assert.rejects(
             fetchPlanFile(answer, BASE, {path: 'audio/x.ogg', bytes: 8}, (n) => { counted += n; }),
             (error) => error instanceof PassingTrouble && error.cause === cause &&
                 error.message === message,
             name);
-        assert.equal(counted, 0, `${name}: what came of it is taken back from the progress`);
+        assert.equal(counted, came, `${name}: what came of it is counted`);
       }
       const plan = await fetchPlanFile(
           () => new Response('{"stages": []}'), BASE, {path: 'load-plan.json'}, () => {});
@@ -327,11 +327,10 @@ function flakyFetch(failures, body) {
     const failure = failures[asked.length - 1];
     if (failure === 'unreachable') throw new TypeError('Failed to fetch');
     if (failure === 'cut') {
+      // Three bytes read, then the connection goes.
       return new Response(new ReadableStream({
-        start(controller) {
-          controller.enqueue(body.slice(0, 3));
-          controller.error(new Error('connection reset'));
-        },
+        start(controller) { controller.enqueue(body.slice(0, 3)); },
+        pull(controller) { controller.error(new Error('connection reset')); },
       }));
     }
     if (typeof failure === 'number') return new Response('', {status: failure});
@@ -352,9 +351,12 @@ test('a failure that may pass is tried again, ever later, and the progress stays
     onRecovered: () => told.push('recovered'),
   };
   const file = {path: 'audio/x.ogg', bytes: 8};
+  const reached = {bytes: 0};
   const got = await withRetries(
-      () => fetchPlanFile(server.fetchFile, BASE, file, (n) => { counted += n; }), retry,
-      () => false);
+      () => fetchPlanFile(server.fetchFile, BASE, file, (n) => {
+        assert.ok(n > 0, 'the progress never goes back');
+        counted += n;
+      }, reached), retry, () => false);
   assert.deepEqual(got, body);
   assert.equal(server.asked.length, 6);
   assert.deepEqual(told, ['network', 'server', 'network', 'server', 'network', 'recovered']);

@@ -89,17 +89,21 @@ async function readBody(response, onBytes, stalledMs, abort) {
 }
 
 // Fetches one file of the plan once and checks it against the plan's size (when the file has
-// one); `onBytes(n)` hears of every piece as it comes, and of the pieces taken back (a negative
-// n) when the download fails. `fetchFile(url, {signal})` is the page's fetch. Resolves to the
-// file's bytes; rejects with a PassingTrouble or a FileProblem.
-async function fetchPlanFile(fetchFile, baseUrl, file, onBytes, stalledMs = STALLED_MS) {
+// one). `onBytes(n)` hears of every piece as it comes; a try after a failed one tells only what
+// goes beyond the furthest an earlier try of the file reached (`reached.bytes`), so that the
+// progress neither counts twice nor goes back. `fetchFile(url, {signal})` is the page's fetch.
+// Resolves to the file's bytes; rejects with a PassingTrouble or a FileProblem.
+async function fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached = {bytes: 0},
+                             stalledMs = STALLED_MS) {
   const url = baseUrl + file.path.split('/').map(encodeURIComponent).join('/');
   const controller = typeof AbortController === 'function' ? new AbortController() : null;
   const abort = controller && (() => controller.abort());
   let counted = 0;
   const count = (n) => {
     counted += n;
-    if (onBytes) onBytes(n);
+    if (counted <= reached.bytes) return;
+    if (onBytes) onBytes(counted - reached.bytes);
+    reached.bytes = counted;
   };
   let response;
   const stall = abort && setTimeout(abort, stalledMs);
@@ -125,11 +129,9 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes, stalledMs = STAL
   try {
     bytes = await readBody(response, count, stalledMs, abort);
   } catch (error) {
-    if (counted && onBytes) onBytes(-counted);
     throw new PassingTrouble(`'${file.path}' cannot be read: its download broke off`, 'network');
   }
   if (file.bytes !== undefined && bytes.length !== file.bytes) {
-    if (onBytes) onBytes(-counted);
     throw new FileProblem(
         `'${file.path}' cannot be read: the server sent ${bytes.length} bytes, ` +
         `the load plan gives ${file.bytes}`);
@@ -169,9 +171,10 @@ async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, s
   const worker = async () => {
     while (failed === null && !stopped() && next < files.length) {
       const file = files[next++];
+      const reached = {bytes: 0};
       try {
         const bytes = await withRetries(
-            () => fetchPlanFile(fetchFile, baseUrl, file, onBytes), retry, stopped);
+            () => fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached), retry, stopped);
         if (failed === null && !stopped()) onFile(file, bytes);
       } catch (error) {
         if (failed === null && !stopped()) failed = error;
@@ -523,9 +526,9 @@ async function courseLoaded(serviceWorker) {
 // The module: its script and its program fetched (counted, and tried again while a failure
 // may pass) while the plan and the first picture's files come, then created.
 async function loadModule({canvas, fetchOptions, notices}) {
-  const fetchModuleFile = (name) => withRetries(
+  const fetchModuleFile = (name, reached = {bytes: 0}) => withRetries(
       () => fetchPlanFile(fetchOptions.fetchFile, fetchOptions.baseUrl,
-                          {path: name, bytes: MODULE_FILES[name]}, fetchOptions.onBytes),
+                          {path: name, bytes: MODULE_FILES[name]}, fetchOptions.onBytes, reached),
       fetchOptions.retry, fetchOptions.stopped).catch((error) => {
     // The module is not the bundle: its problem is not told as the content's.
     if (error instanceof FileProblem) error.moduleFile = true;
