@@ -612,6 +612,7 @@ async function loadCourse(page) {
   const course = await page.moduleReady;
   const exports = courseExports(course);
   page.exports = exports;
+  page.course = course;
   course.FS.mkdir(BUNDLE_FOLDER);
   writeBundleFile(course.FS, 'load-plan.json', planBytes);
   for (const [path, bytes] of firstFiles) writeBundleFile(course.FS, path, bytes);
@@ -689,6 +690,8 @@ function startPage() {
     progress: () => ({arrived: strip.progress.arrived, total: strip.progress.total}),
     stage: () => ({width: canvas.width, height: canvas.height}),
     offlineReady: () => page.serviceWorker.status.offlineReady,
+    // The module's memory, in bytes: it grows and is never given back to the browser.
+    memory: () => (page.course ? page.course.HEAPU8.length : 0),
   };
 
   page.moduleReady = loadModule({

@@ -13,6 +13,7 @@ import {
 } from './support/phone.mjs';
 import { firstFileOf, serveWithFaults, sitePlan } from './support/faults_server.mjs';
 import { emptyPoint } from './tap_through.mjs';
+import { ticksPerSecond, useAtRandom } from './random_use.mjs';
 
 const top = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const site = resolve(process.env.COURSE_SITE || join(top, 'build-web/site'));
@@ -225,4 +226,18 @@ test('an update the server cannot give whole is refused and leaves no cache behi
   const keys = await page.evaluate(() => caches.keys());
   assert.equal(keys.length, 1, `one cache: ${keys}`);
   assert.ok(server.asked('course.wasm') > asked, 'the new version tried to fetch what changed');
+});
+
+test('a minute and a half of random use: no page error, the ticks go on, the memory bounded', async (t) => {
+  await freshPhone();
+  const run = await useAtRandom(phone, server.url, { seconds: 90, seed: 7, everySeconds: 10 });
+  const first = run.samples[0];
+  const last = run.samples[run.samples.length - 1];
+  t.diagnostic(`events ${JSON.stringify(run.events)}; memory ${first.memory} -> ${last.memory} bytes; ` +
+               `ticks a second ${ticksPerSecond(run.samples).map((r) => r.toFixed(1)).join(' ')}`);
+  assert.deepEqual(run.problems.filter((problem) => problem.startsWith('page error')), []);
+  for (let i = 1; i < run.samples.length; ++i) {
+    if (!run.samples[i].restarted) assert.ok(run.samples[i].tick > run.samples[i - 1].tick, `ticks stood still at sample ${i}`);
+  }
+  assert.ok(last.memory <= 256 * 1048576, `the module's memory grew to ${last.memory} bytes`);
 });
