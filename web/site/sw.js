@@ -142,8 +142,7 @@ self.addEventListener('fetch', (event) => {
 });
 
 // The page says when it has every file; the answer says whether the course now works
-// offline. What did fit stays kept (the site's files come in the order the page needs them, so
-// the course may still start offline).
+// offline. What did fit stays kept (the site's files come in the order the page needs them).
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'course-loaded' || !SITE.version) return;
   const client = event.source;

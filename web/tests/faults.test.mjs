@@ -182,7 +182,7 @@ test('the progress counts every byte it waits for as it comes, the module too', 
   }, { from, smallest });
 });
 
-test('a course too large for the storage says so once, and what fits stays', async () => {
+test('a course too large for the storage says so once', async () => {
   const page = await freshPhone();
   await phone.cdp.send('Storage.overrideQuotaForOrigin', {
     origin: new URL(server.url).origin, quotaSize: 10 * 1024 * 1024,
