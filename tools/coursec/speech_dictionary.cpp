@@ -1,5 +1,6 @@
 #include "speech_dictionary.h"
 
+#include <algorithm>
 #include <set>
 
 #include "speech/line_hearing.h"
@@ -44,8 +45,18 @@ std::vector<std::string> said_as_parts(const std::string& word, const Pronunciat
 
 }  // namespace
 
+std::set<std::string> course_words(const std::vector<const DialogueLine*>& lines) {
+  std::set<std::string> words;
+  for (const DialogueLine* line : lines)
+    for (const auto& shown : speech::line_words(line->say))
+      words.insert(speech::dictionary_word(shown));
+  return words;
+}
+
 std::string course_dictionary(const std::vector<const DialogueLine*>& lines,
-                              const Pronunciations& source, std::vector<std::string>& problems) {
+                              const Pronunciations& source,
+                              const std::map<std::string, std::string>& british,
+                              std::vector<std::string>& problems) {
   Pronunciations course;
   std::set<std::string> missing;
   for (const DialogueLine* line : lines) {
@@ -65,6 +76,10 @@ std::string course_dictionary(const std::vector<const DialogueLine*>& lines,
                            "it (say it in other words, or spell it as the dictionary does)");
         continue;
       }
+      if (const auto gb = british.find(word); gb != british.end() && !gb->second.empty() &&
+                                              std::find(phones.begin(), phones.end(), gb->second) ==
+                                                  phones.end())
+        phones.push_back(gb->second);
       course[word] = std::move(phones);
     }
   }

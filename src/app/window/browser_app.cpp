@@ -95,6 +95,7 @@ class PageCourse {
 
   // One animation frame of the page.
   void animation_frame() {
+    m_hearing.new_frame();
     if (m_state == CourseState::Waiting && m_course.arrival().stage_complete(kLessonOne)) {
       m_loop = std::make_unique<WindowLoop>(m_course, m_platform, m_host, m_renderer,
                                             std::move(m_output), m_options, m_err);
