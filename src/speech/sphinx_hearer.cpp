@@ -37,6 +37,9 @@ constexpr std::array<const char*, 39> kPhones = {
     "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M", "N",  "NG", "OW", "OY",
     "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V", "W",  "Y",  "Z",  "ZH"};
 constexpr char kGarbageMark = '=';
+// The recogniser keeps its acoustic scores in its log base shifted right by 10 bits.
+constexpr double kScoreScale = 1 << 10;
+constexpr int kLeastEvidenceFrames = 20;
 
 std::string garbage_word(const char* phone) {
   return std::string(1, kGarbageMark) + phone;
@@ -329,16 +332,34 @@ class SphinxPass final : public HearingPass {
     if (m_path.empty() || too_much_garbage() || m_loop.empty()) return true;
     logmath_t* lmath = ps_get_logmath(m_ps);
     for (const PathWord& w : m_path) {
-      const int frames = std::max(1, w.last - w.first + 1);
+      // A short word's few frames say little: its ratio is spread as if over a longer word,
+      // so that a moment's poor fit does not outweigh the rest of the line.
+      const int frames = std::max(kLeastEvidenceFrames, w.last - w.first + 1);
       const double ratio = double(w.score) - loop_score(w.first, w.last);
-      const auto evidence = static_cast<float>(logmath_log_to_ln(lmath, 1) * ratio / frames);
+      const auto evidence =
+          static_cast<float>(logmath_log_to_ln(lmath, 1) * kScoreScale * ratio / frames);
       // A word said twice counts at its better saying.
       float& kept = m_result.evidence[w.index];
       kept = std::max(kept, evidence);
     }
+    against_the_line(m_result.evidence);
     for (std::size_t i = 0; i < m_result.words.size(); ++i)
       m_result.heard[i] = m_result.evidence[i] >= m_tuning.min_evidence;
     return true;
+  }
+
+  // How well the phones fit at all depends on the voice, the microphone and the room as much
+  // as on the words: each word is weighed against the middle word of its line, which a
+  // learner saying the line mostly said right.
+  static void against_the_line(std::vector<float>& evidence) {
+    std::vector<float> said;
+    for (float e : evidence)
+      if (e > kNotSaid) said.push_back(e);
+    if (said.empty()) return;
+    std::nth_element(said.begin(), said.begin() + static_cast<long>(said.size() / 2), said.end());
+    const float middle = said[said.size() / 2];
+    for (float& e : evidence)
+      if (e > kNotSaid) e -= middle;
   }
 
   std::unique_lock<std::mutex> m_lock;

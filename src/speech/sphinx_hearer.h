@@ -27,15 +27,16 @@ struct HearingModel {
 struct HearingTuning {
   double skip = 0.1;            // leaving out a word of the line
   double repeat = 0.3;          // saying the line a second time
-  double garbage_phone = 3e-2;  // each phone of something else said
+  double garbage_phone = 1e-2;  // each phone of something else said
   // Above this share of the speech on the best path taken by the garbage phones, the recording
   // says something else, and none of the line's words is heard.
   double max_garbage_share = 0.6;
   // Below this loudness (dBFS, of 10 ms frames) a recording holds no speech.
   double quiet_dbfs = -50;
   double speech_seconds = 0.15;  // loud frames needed before anything can be heard
-  // The least evidence (HeardLine::evidence) for a word to be heard.
-  double min_evidence = -1e6;
+  // The least evidence (HeardLine::evidence) for a word to be heard: chosen by the hearing
+  // report (coursec --hearing-report) on its tuning half, with the garbage phone's weight.
+  double min_evidence = -2.25;
 };
 
 class SphinxHearer final : public LineHearer {

@@ -66,8 +66,8 @@ double best_threshold(const std::vector<WordHeard>& words,
                       const std::vector<WordFilter>& groups) {
   const auto tuning = [](const WordHeard& w) { return w.half == Half::tuning; };
   double best = 0, best_score = -1;
-  for (int step = 0; step <= 160; ++step) {
-    const double threshold = -6.0 + step * 0.05;
+  for (int step = 0; step <= 200; ++step) {
+    const double threshold = -10.0 + step * 0.05;
     double score = figures(words, threshold, tuning).worst_against_goals();
     for (const WordFilter& group : groups) {
       HearingFigures f =
@@ -78,6 +78,22 @@ double best_threshold(const std::vector<WordHeard>& words,
     if (score > best_score) best_score = score, best = threshold;
   }
   return best;
+}
+
+void print_sweep(const std::vector<WordHeard>& words, double from, double to, double step) {
+  std::printf(" the tuning half at each threshold:\n");
+  for (double t = from; t <= to + 1e-9; t += step) {
+    const auto all = figures(words, t, [](const WordHeard& w) { return w.half == Half::tuning; });
+    const auto others = figures(words, t, [](const WordHeard& w) {
+      return w.half == Half::tuning && w.take >= 0;
+    });
+    std::printf(
+        "  %6.2f: other voices %5.1f %% heard, changed %5.1f %% not heard (beside %5.1f %% "
+        "heard), own voice %5.1f %%, not said %4.1f %%\n",
+        t, percent(others.said_heard, others.said), percent(others.changed_missed, others.changed),
+        percent(others.beside_heard, others.beside), percent(all.own_heard, all.own),
+        percent(all.not_said_heard, all.not_said));
+  }
 }
 
 void print_figures(const std::string& name, const HearingFigures& f) {

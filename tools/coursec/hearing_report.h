@@ -54,6 +54,9 @@ HearingFigures figures(const std::vector<WordHeard>& words, double threshold,
 double best_threshold(const std::vector<WordHeard>& words,
                       const std::vector<WordFilter>& groups);
 
+// The tuning half's figures at thresholds across `from`..`to`, a row each.
+void print_sweep(const std::vector<WordHeard>& words, double from, double to, double step);
+
 // A row of the report: a group's name and its figures (those without words are left out).
 void print_figures(const std::string& name, const HearingFigures& f);
 

@@ -43,6 +43,21 @@ std::vector<std::string> said_as_parts(const std::string& word, const Pronunciat
   return {phones};
 }
 
+// "PH PH, PH PH": one reading or several, parted by commas.
+std::vector<std::string> readings_of(const std::string& text) {
+  std::vector<std::string> readings;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(',', at), text.size());
+    std::string reading = text.substr(at, end - at);
+    reading.erase(0, reading.find_first_not_of(' '));
+    reading.erase(reading.find_last_not_of(' ') + 1);
+    if (!reading.empty()) readings.push_back(reading);
+    at = end + 1;
+  }
+  return readings;
+}
+
 }  // namespace
 
 std::set<std::string> course_words(const std::vector<const DialogueLine*>& lines) {
@@ -76,10 +91,10 @@ std::string course_dictionary(const std::vector<const DialogueLine*>& lines,
                            "it (say it in other words, or spell it as the dictionary does)");
         continue;
       }
-      if (const auto gb = british.find(word); gb != british.end() && !gb->second.empty() &&
-                                              std::find(phones.begin(), phones.end(), gb->second) ==
-                                                  phones.end())
-        phones.push_back(gb->second);
+      if (const auto gb = british.find(word); gb != british.end())
+        for (const auto& reading : readings_of(gb->second))
+          if (std::find(phones.begin(), phones.end(), reading) == phones.end())
+            phones.push_back(reading);
       course[word] = std::move(phones);
     }
   }

@@ -23,8 +23,9 @@ Pronunciations read_pronunciations(std::string_view text);
 std::set<std::string> course_words(const std::vector<const DialogueLine*>& lines);
 
 // The dictionary text holding every word of `lines`, each with all its pronunciations; a
-// hyphenated word missing from `source` is said as its parts. A word's reading in `british`
-// follows as one more pronunciation when it differs from all of them. A word that cannot be
+// hyphenated word missing from `source` is said as its parts. A word's readings in `british`
+// (one, or several parted by commas) follow as more pronunciations where they differ from
+// all of them. A word that cannot be
 // found adds "file:line: why" to `problems`.
 std::string course_dictionary(const std::vector<const DialogueLine*>& lines,
                               const Pronunciations& source,

@@ -443,6 +443,7 @@ bool hearing_stage(Build& build) {
       return w.take >= 0 && std::string(hearing_takes()[static_cast<std::size_t>(w.take)].family) == family;
     });
   const double best = best_threshold(words, families);
+  print_sweep(words, -5, 0, 0.25);
   for (const double threshold : {own_threshold, best}) {
     std::printf(threshold == own_threshold ? "the hearer's own threshold:\n"
                                            : "the tuning half's best threshold:\n");

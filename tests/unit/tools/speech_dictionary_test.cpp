@@ -61,13 +61,16 @@ TEST(SpeechDictionary, ABritishReadingIsOneMorePronunciationOnlyWhereItDiffers) 
   std::vector<std::string> problems;
   const std::string text =
       course_dictionary({&line}, read_pronunciations(kSource),
-                        {{"the", "DH IY"}, {"good", "G UH D"}, {"morning", "M AO N IH NG"}},
+                        {{"the", "DH IY"},
+                         {"good", "G UH D"},
+                         {"morning", "M AO N IH NG, M AO R N IH NG, M AO N IN"}},
                         problems);
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(text,
             "good G UH D\n"
             "morning M AO R N IH NG\n"
             "morning(2) M AO N IH NG\n"
+            "morning(3) M AO N IN\n"
             "the DH AH\n"
             "the(2) DH IY\n");
 }
