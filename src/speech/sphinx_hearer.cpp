@@ -381,7 +381,7 @@ class SphinxPass final : public HearingPass {
   int m_loud_frames = 0;
   std::vector<mfcc_t> m_mean;
   long m_mean_frames = 0;
-  mfcc_t** m_cepstra = nullptr;     // the decoder's
+  mfcc_t** m_cepstra = nullptr;  // the decoder's
   std::vector<PathWord> m_path;  // the line's words on the best path
   std::vector<PathWord> m_loop;  // the pieces of the garbage phones' path
   int m_garbage_frames = 0, m_word_frames = 0;

@@ -19,20 +19,20 @@ namespace {
 // long open vowel of "bath" and "can't" is AA. Longer symbols come first, so that a diphthong
 // is read before its first vowel.
 constexpr std::pair<std::string_view, std::string_view> kIpaPhones[] = {
-    {"aɪə", "AY AH"}, {"aʊə", "AW AH"}, {"eɪ", "EY"},   {"aɪ", "AY"},   {"aʊ", "AW"},
-    {"ɔɪ", "OY"},     {"əʊ", "OW"},     {"oʊ", "OW"},   {"eə", "EH"},   {"ɛə", "EH"},
+    {"aɪə", "AY AH"}, {"aʊə", "AW AH"}, {"eɪ", "EY"},    {"aɪ", "AY"},  {"aʊ", "AW"},
+    {"ɔɪ", "OY"},     {"əʊ", "OW"},     {"oʊ", "OW"},    {"eə", "EH"},  {"ɛə", "EH"},
     {"ɪə", "IH AH"},  {"iə", "IH AH"},  {"ʊə", "UH AH"}, {"tʃ", "CH"},  {"dʒ", "JH"},
-    {"ɑː", "AA"},     {"ɔː", "AO"},     {"ɜː", "ER"},   {"iː", "IY"},   {"uː", "UW"},
-    {"ɛː", "EH"},     {"n̩", "AH N"},    {"l̩", "AH L"},   {"m̩", "AH M"},  {"ɑ", "AA"},
-    {"ɒ", "AO"},      {"ɔ", "AO"},      {"æ", "AE"},    {"a", "AE"},    {"ʌ", "AH"},
-    {"ə", "AH"},      {"ɐ", "AH"},      {"ɜ", "ER"},    {"ɚ", "ER"},    {"e", "EH"},
-    {"ɛ", "EH"},      {"i", "IY"},      {"ɪ", "IH"},    {"ᵻ", "IH"},    {"u", "UW"},
-    {"ʊ", "UH"},      {"o", "OW"},      {"p", "P"},     {"b", "B"},     {"t", "T"},
-    {"d", "D"},       {"k", "K"},       {"ɡ", "G"},     {"g", "G"},     {"f", "F"},
-    {"v", "V"},       {"θ", "TH"},      {"ð", "DH"},    {"s", "S"},     {"z", "Z"},
-    {"ʃ", "SH"},      {"ʒ", "ZH"},      {"h", "HH"},    {"m", "M"},     {"n", "N"},
-    {"ŋ", "NG"},      {"l", "L"},       {"ɹ", "R"},     {"r", "R"},     {"w", "W"},
-    {"j", "Y"},       {"x", "K"},       {"ʔ", "T"},     {"ɾ", "T"},
+    {"ɑː", "AA"},     {"ɔː", "AO"},     {"ɜː", "ER"},    {"iː", "IY"},  {"uː", "UW"},
+    {"ɛː", "EH"},     {"n̩", "AH N"},    {"l̩", "AH L"},   {"m̩", "AH M"}, {"ɑ", "AA"},
+    {"ɒ", "AO"},      {"ɔ", "AO"},      {"æ", "AE"},     {"a", "AE"},   {"ʌ", "AH"},
+    {"ə", "AH"},      {"ɐ", "AH"},      {"ɜ", "ER"},     {"ɚ", "ER"},   {"e", "EH"},
+    {"ɛ", "EH"},      {"i", "IY"},      {"ɪ", "IH"},     {"ᵻ", "IH"},   {"u", "UW"},
+    {"ʊ", "UH"},      {"o", "OW"},      {"p", "P"},      {"b", "B"},    {"t", "T"},
+    {"d", "D"},       {"k", "K"},       {"ɡ", "G"},      {"g", "G"},    {"f", "F"},
+    {"v", "V"},       {"θ", "TH"},      {"ð", "DH"},     {"s", "S"},    {"z", "Z"},
+    {"ʃ", "SH"},      {"ʒ", "ZH"},      {"h", "HH"},     {"m", "M"},    {"n", "N"},
+    {"ŋ", "NG"},      {"l", "L"},       {"ɹ", "R"},      {"r", "R"},    {"w", "W"},
+    {"j", "Y"},       {"x", "K"},       {"ʔ", "T"},      {"ɾ", "T"},
 };
 // The marks that carry no phone of their own: stress, length, a joiner.
 constexpr std::array<std::string_view, 6> kSilentMarks = {"ˈ", "ˌ", "ː", " ", "\u200d", "-"};
@@ -96,8 +96,8 @@ std::optional<std::map<std::string, std::string>> british_readings(
     std::ofstream in(input);
     for (const auto& w : words) in << w << ".\n";
   }
-  const bool ok = run_program({"espeak-ng", "-q", "--ipa", "-v", "en-gb-x-rp", "-f",
-                               input.string(), "--phonout=" + output.string()},
+  const bool ok = run_program({"espeak-ng", "-q", "--ipa", "-v", "en-gb-x-rp", "-f", input.string(),
+                               "--phonout=" + output.string()},
                               error);
   const auto said = ok ? read_lines(output) : std::vector<std::string>{};
   std::filesystem::remove(input);

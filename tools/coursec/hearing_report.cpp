@@ -62,8 +62,7 @@ HearingFigures figures(const std::vector<WordHeard>& words, double threshold,
   return f;
 }
 
-double best_threshold(const std::vector<WordHeard>& words,
-                      const std::vector<WordFilter>& groups) {
+double best_threshold(const std::vector<WordHeard>& words, const std::vector<WordFilter>& groups) {
   const auto tuning = [](const WordHeard& w) { return w.half == Half::tuning; };
   double best = 0, best_score = -1;
   for (int step = 0; step <= 200; ++step) {
@@ -84,9 +83,8 @@ void print_sweep(const std::vector<WordHeard>& words, double from, double to, do
   std::printf(" the tuning half at each threshold:\n");
   for (double t = from; t <= to + 1e-9; t += step) {
     const auto all = figures(words, t, [](const WordHeard& w) { return w.half == Half::tuning; });
-    const auto others = figures(words, t, [](const WordHeard& w) {
-      return w.half == Half::tuning && w.take >= 0;
-    });
+    const auto others =
+        figures(words, t, [](const WordHeard& w) { return w.half == Half::tuning && w.take >= 0; });
     std::printf(
         "  %6.2f: other voices %5.1f %% heard, changed %5.1f %% not heard (beside %5.1f %% "
         "heard), own voice %5.1f %%, not said %4.1f %%\n",
@@ -102,8 +100,8 @@ void print_figures(const std::string& name, const HearingFigures& f) {
   if (f.own) std::printf(" own voice %5.1f %% of %-5ld", percent(f.own_heard, f.own), f.own);
   if (f.changed)
     std::printf(" changed: %5.1f %% of %ld not heard, %5.1f %% of %ld beside heard",
-                percent(f.changed_missed, f.changed), f.changed,
-                percent(f.beside_heard, f.beside), f.beside);
+                percent(f.changed_missed, f.changed), f.changed, percent(f.beside_heard, f.beside),
+                f.beside);
   if (f.not_said)
     std::printf(" not said: %4.1f %% of %ld heard", percent(f.not_said_heard, f.not_said),
                 f.not_said);

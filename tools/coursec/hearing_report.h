@@ -51,8 +51,7 @@ HearingFigures figures(const std::vector<WordHeard>& words, double threshold,
 
 // The threshold of the tuning half that best meets the goals, in each group that `groups`
 // names as well as in all (the goals hold per voice family, too); searched over a fixed range.
-double best_threshold(const std::vector<WordHeard>& words,
-                      const std::vector<WordFilter>& groups);
+double best_threshold(const std::vector<WordHeard>& words, const std::vector<WordFilter>& groups);
 
 // The tuning half's figures at thresholds across `from`..`to`, a row each.
 void print_sweep(const std::vector<WordHeard>& words, double from, double to, double step);

@@ -133,8 +133,8 @@ std::vector<float> take_recording(const Build& build, const Take& take, const st
   std::string error;
   const auto file = build.maker->synthesize_once(text, take.voice, error);
   if (!file) return {};
-  auto samples = without_silence(read_speech(*file, error).value_or(std::vector<float>{}),
-                                 kHeardMargin);
+  auto samples =
+      without_silence(read_speech(*file, error).value_or(std::vector<float>{}), kHeardMargin);
   if (samples.empty()) return {};
   if (take.echo) samples = with_echo(samples, build.options.cache, seed);
   if (take.snr_db > 0) add_noise(samples, take.snr_db, seed);
@@ -294,7 +294,7 @@ std::vector<WordHeard> hear_all(Hearers& hearers, std::size_t count, int jobs,
     if (r.samples.empty()) return;
     const auto heard = hearer->hear(r.samples, r.rate, r.line);
     for (std::size_t k = 0; k < heard.words.size(); ++k) {
-      const WordRole role = r.changed < 0                        ? r.role
+      const WordRole role = r.changed < 0                      ? r.role
                             : static_cast<int>(k) == r.changed ? WordRole::changed
                                                                : WordRole::beside_changed;
       each[i].push_back({r.half, role, r.take, heard.evidence[k]});
@@ -351,8 +351,8 @@ std::vector<WordHeard> hear_own_voice(const Build& build, Hearers& hearers,
           const auto file =
               build.maker->synthesize_once(changed->first, build.cast->voice_of(line), error);
           if (file)
-            r.samples = without_silence(
-                read_speech(*file, error).value_or(std::vector<float>{}), kHeardMargin);
+            r.samples = without_silence(read_speech(*file, error).value_or(std::vector<float>{}),
+                                        kHeardMargin);
           r.changed = static_cast<int>(changed->second);
         }
         break;
@@ -381,11 +381,13 @@ void print_half(const std::vector<WordHeard>& words, Half half, double threshold
   const auto of_takes = [&](auto key) {
     std::map<std::string, HearingFigures> groups;
     for (const WordHeard& w : words)
-      if (in_half(w) && w.take >= 0) groups[key(hearing_takes()[static_cast<std::size_t>(w.take)])].add(w, threshold);
+      if (in_half(w) && w.take >= 0)
+        groups[key(hearing_takes()[static_cast<std::size_t>(w.take)])].add(w, threshold);
     for (const auto& [name, f] : groups) print_figures(name, f);
   };
-  print_figures("voices not the course's, all",
-                figures(words, threshold, [&](const WordHeard& w) { return in_half(w) && w.take >= 0; }));
+  print_figures("voices not the course's, all", figures(words, threshold, [&](const WordHeard& w) {
+                  return in_half(w) && w.take >= 0;
+                }));
   of_takes([](const Take& t) { return std::string(t.family); });
   of_takes([](const Take& t) { return speed_name(t.voice.tempo); });
   of_takes([](const Take& t) { return noise_name(t); });
@@ -394,7 +396,8 @@ void print_half(const std::vector<WordHeard>& words, Half half, double threshold
                 figures(words, threshold, [&](const WordHeard& w) {
                   return in_half(w) && w.take < 0 && w.role != WordRole::not_said;
                 }));
-  print_figures("silence, noise alone, another line", figures(words, threshold, [&](const WordHeard& w) {
+  print_figures("silence, noise alone, another line",
+                figures(words, threshold, [&](const WordHeard& w) {
                   return in_half(w) && w.role == WordRole::not_said;
                 }));
 }
@@ -440,7 +443,8 @@ bool hearing_stage(Build& build) {
   std::vector<WordFilter> families;
   for (const char* family : {"eSpeak NG", "Flite", "festival"})
     families.push_back([family](const WordHeard& w) {
-      return w.take >= 0 && std::string(hearing_takes()[static_cast<std::size_t>(w.take)].family) == family;
+      return w.take >= 0 &&
+             std::string(hearing_takes()[static_cast<std::size_t>(w.take)].family) == family;
     });
   const double best = best_threshold(words, families);
   print_sweep(words, -5, 0, 0.25);

@@ -37,7 +37,8 @@ void read_own_words(const Build& build, Pronunciations& known,
     } else if (entry.second.IsScalar()) {
       known[word] = {entry.second.as<std::string>()};
     } else {
-      problems.push_back(std::string(kOwnWords) + ":" + std::to_string(entry.first.Mark().line + 1) +
+      problems.push_back(std::string(kOwnWords) + ":" +
+                         std::to_string(entry.first.Mark().line + 1) +
                          ": expected the phones of '" + word + "'");
     }
   }

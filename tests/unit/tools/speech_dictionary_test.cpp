@@ -84,8 +84,8 @@ TEST(BritishReadings, IpaSymbolsMapOntoTheModelsPhones) {
       {"fˈaɪə", "F AY AH"},             // a triphthong before its diphthong
       {"ʃˈeə", "SH EH"},                // a centring diphthong before its first vowel
       {"hˈiə", "HH IH AH"},
-      {"tʃˈeɪndʒ", "CH EY N JH"},       // affricates before their stops
-      {"wˌɒzn̩t", "W AO Z AH N T"},      // a syllabic consonant
+      {"tʃˈeɪndʒ", "CH EY N JH"},   // affricates before their stops
+      {"wˌɒzn̩t", "W AO Z AH N T"},  // a syllabic consonant
       {"ɡɹˈeɪt", "G R EY T"},
       {"twˈɛntɪ fˈaɪv", "T W EH N T IH F AY V"},
       {"bˈɑːθ", "B AA TH"},
@@ -106,15 +106,22 @@ TEST(BritishReadings, IpaSymbolsMapOntoTheModelsPhones) {
 // The words whose British sounds the course teaches, read by eSpeak NG and mapped.
 TEST(BritishReadings, ReadByEspeakInReceivedPronunciation) {
   const std::pair<const char*, const char*> expected[] = {
-      {"after", "AA F T AH"}, {"aunt", "AA N T"},        {"bath", "B AA TH"},
-      {"can't", "K AA N T"},  {"dance", "D AA N S"},     {"half", "HH AA F"},
-      {"hot", "HH AO T"},     {"not", "N AO T"},         {"tomato", "T AH M AA T OW"},
-      {"water", "W AO T AH"}, {"twenty-five", "T W EH N T IH F AY V"},
+      {"after", "AA F T AH"},
+      {"aunt", "AA N T"},
+      {"bath", "B AA TH"},
+      {"can't", "K AA N T"},
+      {"dance", "D AA N S"},
+      {"half", "HH AA F"},
+      {"hot", "HH AO T"},
+      {"not", "N AO T"},
+      {"tomato", "T AH M AA T OW"},
+      {"water", "W AO T AH"},
+      {"twenty-five", "T W EH N T IH F AY V"},
   };
   std::set<std::string> words;
   for (const auto& [w, _] : expected) words.insert(w);
-  const auto work = std::filesystem::temp_directory_path() /
-                    ("british-test-" + std::to_string(::getpid()));
+  const auto work =
+      std::filesystem::temp_directory_path() / ("british-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(work);
   std::string error;
   std::vector<std::string> problems;
