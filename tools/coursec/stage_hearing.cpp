@@ -448,10 +448,12 @@ bool hearing_stage(Build& build) {
     });
   const double best = best_threshold(words, families);
   print_sweep(words, -5, 0, 0.25);
-  for (const double threshold : {own_threshold, best}) {
-    std::printf(threshold == own_threshold ? "the hearer's own threshold:\n"
-                                           : "the tuning half's best threshold:\n");
-    for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, threshold);
+  std::printf("the hearer's own threshold%s:\n",
+              best == own_threshold ? ", the tuning half's best too" : "");
+  for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, own_threshold);
+  if (best != own_threshold) {
+    std::printf("the tuning half's best threshold:\n");
+    for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, best);
   }
   return true;
 }
