@@ -23,10 +23,11 @@ enum class HearingPolicy {
   in_slices,      // no threads (the browser): a bounded time of hearing per frame
 };
 
-// In slices, a poll hears pieces of this many samples at the model's rate (20 ms of speech, a
-// fraction of a millisecond of searching on a desktop) while its frame has hearing time left:
-// a slow phone hears less of the recording per frame and keeps its frames on time, a fast
-// one hears more.
+// In slices, a poll hears pieces of this many samples at the model's rate (20 ms of speech,
+// mostly a fraction of a millisecond of searching on a desktop; the piece where the speech
+// starts, up to about 8 ms, as the recogniser takes the frames it held back before it) while
+// its frame has hearing time left: a slow phone hears less of the recording per frame and
+// keeps its frames on time, a fast one hears more.
 inline constexpr std::size_t kSliceSamples = 320;
 inline constexpr std::chrono::microseconds kSliceTime{6000};
 
