@@ -9,8 +9,8 @@ namespace {
 class PendingJob final : public recorder::PendingHearing {
  public:
   PendingJob(speech::LineHearer& hearer, std::vector<float> samples, int rate, std::string line,
-             speech::HearingPolicy policy)
-      : m_job(hearer, std::move(samples), rate, std::move(line), policy) {}
+             speech::HearingPolicy policy, speech::SliceBudget& budget)
+      : m_job(hearer, std::move(samples), rate, std::move(line), policy, &budget) {}
   std::optional<speech::HeardLine> poll() override { return m_job.poll(); }
 
  private:
@@ -39,7 +39,7 @@ std::unique_ptr<recorder::PendingHearing> BundleHearing::start(std::vector<float
                                                                std::string line_text) {
   if (!m_hearer) return nullptr;
   return std::make_unique<PendingJob>(*m_hearer, std::move(samples), rate, std::move(line_text),
-                                      m_policy);
+                                      m_policy, m_budget);
 }
 
 }  // namespace app

@@ -3,7 +3,7 @@
 // The recorder's hearing on the bundle's recogniser: the model is read when the recorder first
 // asks (not at the course's start), and each recording is heard by a speech::HearingJob of the
 // loop owner's policy (a thread in the window, at the first poll headless, so that a run is
-// repeatable).
+// repeatable, in slices in a page, where the loop owner starts each frame with new_frame()).
 
 #include <memory>
 #include <optional>
@@ -26,10 +26,13 @@ class BundleHearing final : public recorder::PracticeHearing {
                                                   std::string line_text) override;
   // Why the model could not be read, after open() said no.
   const std::string& error() const { return m_error; }
+  // In slices: a new frame, whose polls share the hearing time of one (speech::SliceBudget).
+  void new_frame() { m_budget.new_frame(); }
 
  private:
   std::optional<scene::SpeechModelDef> m_model;
   speech::HearingPolicy m_policy;
+  speech::SliceBudget m_budget;
   std::unique_ptr<speech::LineHearer> m_hearer;
   std::string m_error;
 };

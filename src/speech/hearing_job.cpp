@@ -10,12 +10,13 @@ constexpr std::size_t kThreadPiece = 8000;
 }  // namespace
 
 HearingJob::HearingJob(LineHearer& hearer, std::vector<float> samples, int rate,
-                       std::string line_text, HearingPolicy policy)
+                       std::string line_text, HearingPolicy policy, SliceBudget* budget)
     : m_hearer(hearer),
       m_samples(std::move(samples)),
       m_rate(rate),
       m_line(std::move(line_text)),
-      m_policy(policy) {
+      m_policy(policy),
+      m_budget(budget) {
   if (m_policy == HearingPolicy::on_thread) m_thread = std::thread([this] { run_to_end(); });
 }
 
@@ -35,6 +36,29 @@ void HearingJob::run_to_end() {
   }
 }
 
+bool SliceBudget::time_left() {
+  const auto now = m_now();
+  if (!m_started) {
+    m_started = true;
+    m_until = now + m_per_frame;
+    return true;
+  }
+  return now < m_until;
+}
+
+bool HearingJob::hear_for_a_poll() {
+  if (m_policy == HearingPolicy::at_first_poll) {
+    while (!m_pass->step(static_cast<std::size_t>(-1))) {
+    }
+    return true;
+  }
+  SliceBudget own;
+  SliceBudget& budget = m_budget ? *m_budget : own;
+  while (budget.time_left())
+    if (m_pass->step(kSliceSamples)) return true;
+  return false;
+}
+
 std::optional<HeardLine> HearingJob::poll() {
   switch (m_policy) {
     case HearingPolicy::on_thread:
@@ -50,11 +74,7 @@ std::optional<HeardLine> HearingJob::poll() {
         // The pass holds its own copy.
         m_samples = {};
       }
-      const std::size_t piece =
-          m_policy == HearingPolicy::in_slices ? kSliceSamples : static_cast<std::size_t>(-1);
-      bool done = m_pass->step(piece);
-      while (!done && m_policy == HearingPolicy::at_first_poll) done = m_pass->step(piece);
-      if (!done) return std::nullopt;
+      if (!hear_for_a_poll()) return std::nullopt;
       m_result = m_pass->result();
       m_pass.reset();
       return m_result;

@@ -5,6 +5,8 @@
 // cancels the hearing: a recorder closed or re-opened mid-job just drops its job.
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,20 +20,46 @@ namespace speech {
 enum class HearingPolicy {
   on_thread,      // the desktop: a thread of its own does the work
   at_first_poll,  // the headless driver: all of it at the first poll, so a run is repeatable
-  in_slices,      // no threads (the browser): a bounded piece of the recording per poll
+  in_slices,      // no threads (the browser): a bounded time of hearing per frame
 };
 
-// Recorded samples heard per poll in slices: a tenth of a second of speech costs a few
-// milliseconds to search.
-inline constexpr std::size_t kSliceSamples = 1600;
+// In slices, a poll hears pieces of this many samples at the model's rate (20 ms of speech,
+// mostly a fraction of a millisecond of searching on a desktop; the piece where the speech
+// starts, up to about 8 ms, as the recogniser takes the frames it held back before it) while
+// its frame has hearing time left: a slow phone hears less of the recording per frame and
+// keeps its frames on time, a fast one hears more.
+inline constexpr std::size_t kSliceSamples = 320;
+inline constexpr std::chrono::microseconds kSliceTime{6000};
+
+// The time that hearing in slices may take in one frame, shared by every poll of the frame:
+// a frame may run several ticks, each polling, and its sound and picture need the rest of it.
+class SliceBudget {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  explicit SliceBudget(std::chrono::microseconds per_frame = kSliceTime,
+                       Clock now = std::chrono::steady_clock::now)
+      : m_per_frame(per_frame), m_now(std::move(now)) {}
+  // A new frame: its hearing time is whole again.
+  void new_frame() { m_started = false; }
+  // Whether the frame has hearing time left; the first ask in a frame starts its time, so
+  // that each frame hears a piece at least.
+  bool time_left();
+
+ private:
+  std::chrono::microseconds m_per_frame;
+  Clock m_now;
+  bool m_started = false;
+  std::chrono::steady_clock::time_point m_until{};
+};
 
 class HearingJob {
  public:
   // `hearer` must outlive the job. A hearer hears one recording at a time: a job started
   // while another job of the same hearer is alive waits for it (on a thread), or begins at
-  // a poll after it has gone.
+  // a poll after it has gone. In slices, `budget` (which must outlive the job) is the frame's
+  // hearing time; without one, each poll has kSliceTime.
   HearingJob(LineHearer& hearer, std::vector<float> samples, int rate, std::string line_text,
-             HearingPolicy policy);
+             HearingPolicy policy, SliceBudget* budget = nullptr);
   ~HearingJob();
   HearingJob(const HearingJob&) = delete;
   HearingJob& operator=(const HearingJob&) = delete;
@@ -42,12 +70,15 @@ class HearingJob {
 
  private:
   void run_to_end();
+  // Goes on with the pass as far as one poll may: whether it has ended.
+  bool hear_for_a_poll();
 
   LineHearer& m_hearer;
   std::vector<float> m_samples;
   int m_rate;
   std::string m_line;
   HearingPolicy m_policy;
+  SliceBudget* m_budget;
   std::unique_ptr<HearingPass> m_pass;
   std::optional<HeardLine> m_result;
   std::atomic<bool> m_cancelled{false};

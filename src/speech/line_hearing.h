@@ -30,11 +30,18 @@ std::vector<std::string> line_words(std::string_view line_text);
 // holds one entry for each of these.
 std::string dictionary_word(std::string_view shown_word);
 
+inline constexpr float kNotSaid = -1e9f;
+
 // Which words of a line a recording said.
 struct HeardLine {
   std::vector<std::string> words;  // line_words() of the line
   std::vector<bool> heard;         // one per word
   bool nothing_heard = false;      // no speech was found at all (silence, or too quiet)
+  // One per word: how well the word's sounds fit the recording against anything else said
+  // over the same stretch (natural log units a 10 ms frame), less the same for the middle
+  // word of the line: below 0, worse than the line's other words. kNotSaid for a word the best
+  // path left out. A word is heard when its evidence reaches the hearer's threshold.
+  std::vector<float> evidence = {};
 
   int heard_count() const {
     int n = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -26,6 +27,8 @@ namespace {
 constexpr int kModelRate = 16000;
 constexpr std::size_t kFrame = kModelRate / 100;  // 10 ms, the recogniser's frame step
 constexpr const char* kSearch = "line";
+// The second pass: the garbage phones alone, the best that anything said could fit.
+constexpr const char* kLoopSearch = "loop";
 
 // The model's phones, each a one-phone word of the garbage loop. Their names start with a
 // character no course word has.
@@ -34,6 +37,9 @@ constexpr std::array<const char*, 39> kPhones = {
     "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M", "N",  "NG", "OW", "OY",
     "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V", "W",  "Y",  "Z",  "ZH"};
 constexpr char kGarbageMark = '=';
+// The recogniser keeps its acoustic scores in its log base shifted right by 10 bits.
+constexpr double kScoreScale = 1 << 10;
+constexpr int kLeastEvidenceFrames = 20;
 
 std::string garbage_word(const char* phone) {
   return std::string(1, kGarbageMark) + phone;
@@ -86,9 +92,11 @@ namespace {
 
 class SphinxPass final : public HearingPass {
  public:
-  SphinxPass(SphinxHearer::Decoder& decoder, std::mutex& in_use, const HearingTuning& tuning,
-             std::span<const float> samples, int rate, std::string_view line_text)
+  SphinxPass(SphinxHearer::Decoder& decoder, std::mutex& in_use, std::atomic<bool>& live,
+             const HearingTuning& tuning, std::span<const float> samples, int rate,
+             std::string_view line_text)
       : m_lock(in_use),
+        m_live(live),
         m_decoder(decoder),
         m_ps(decoder.ps),
         m_tuning(tuning),
@@ -97,45 +105,46 @@ class SphinxPass final : public HearingPass {
         m_resampler(m_samples, rate > 0 ? rate : kModelRate, kModelRate) {
     m_result.words = line_words(line_text);
     m_result.heard.assign(m_result.words.size(), false);
+    m_result.evidence.assign(m_result.words.size(), kNotSaid);
     for (const auto& w : m_result.words) m_keys.push_back(dictionary_word(w));
     m_pcm.reserve(m_resampler.output_size());
-    m_searchable = set_line_search() && ps_set_search(m_ps, kSearch) == 0;
+    m_searchable = set_line_search();
     m_mean.assign(decoder.initial_mean.size(), 0);
     m_cepstra = decoder.cepstra(kCepstraFrames);
     fe_start_utt(ps_get_fe(m_ps));
+    m_live = true;
   }
 
   ~SphinxPass() override {
     if (m_searching) ps_end_utt(m_ps);
+    m_live = false;
   }
 
-  // First the recording is resampled and its cepstral mean measured, then searched.
+  // First the recording is resampled and its cepstral mean measured, then searched along the
+  // line, then by the garbage phones alone.
   bool step(std::size_t samples) override {
-    if (m_done) return true;
+    if (m_phase == Phase::done) return true;
     const std::size_t total = m_resampler.output_size();
     const std::size_t n = std::min(samples, total - m_at);
-    if (!m_searching) {
-      std::vector<float> piece(n);
-      m_resampler.fill(m_at, piece);
-      for (float s : piece)
-        m_pcm.push_back(static_cast<int16>(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-      measure_loudness(piece);
-      measure_mean(m_pcm.data() + m_at, n);
-      m_at += n;
+    if (m_phase == Phase::measuring) {
+      measure(n);
       if (m_at < total) return false;
       end_mean();
       if (quiet() || !m_searchable) return finish();
-      m_decoder.start_utterance(m_mean);
-      m_searching = true;
-      m_at = 0;
-      return false;
+      return start_search(kSearch, Phase::line);
     }
     ps_process_raw(m_ps, m_pcm.data() + m_at, n, FALSE, FALSE);
     m_at += n;
     if (m_at < total) return false;
     ps_end_utt(m_ps);
     m_searching = false;
-    read_line_path();
+    if (m_phase == Phase::line) {
+      read_line_path();
+      // Nothing of the line on the path: there is nothing to weigh.
+      if (m_path.empty() || too_much_garbage()) return finish();
+      return start_search(kLoopSearch, Phase::loop);
+    }
+    read_loop_path();
     return finish();
   }
 
@@ -143,6 +152,34 @@ class SphinxPass final : public HearingPass {
 
  private:
   static constexpr int kCepstraFrames = 64;
+
+  enum class Phase { measuring, line, loop, done };
+
+  // A word of the line on the best path: which, its frames and its acoustic score.
+  struct PathWord {
+    std::size_t index;
+    int first, last;
+    int32 score;
+  };
+
+  void measure(std::size_t n) {
+    std::vector<float> piece(n);
+    m_resampler.fill(m_at, piece);
+    for (float s : piece)
+      m_pcm.push_back(static_cast<int16>(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    measure_loudness(piece);
+    measure_mean(m_pcm.data() + m_at, n);
+    m_at += n;
+  }
+
+  bool start_search(const char* search, Phase phase) {
+    if (ps_set_search(m_ps, search) != 0) return finish();
+    m_decoder.start_utterance(m_mean);
+    m_searching = true;
+    m_phase = phase;
+    m_at = 0;
+    return false;
+  }
 
   // The line's search: the line said once or twice (a learner may well repeat the model's two
   // readings), states 0..n for the first time and n..2n for the second, word i from a state
@@ -250,26 +287,83 @@ class SphinxPass final : public HearingPass {
         found = std::find(m_keys.begin(), m_keys.end(), word);
       if (found == m_keys.end()) continue;
       next = static_cast<std::size_t>(found - m_keys.begin());
-      m_path.push_back(next++);
+      int32 acoustic = 0, language = 0, backoff = 0;
+      ps_seg_prob(seg, &acoustic, &language, &backoff);
+      m_path.push_back({next++, first, last, acoustic});
       m_word_frames += frames;
     }
   }
 
+  // The garbage phones' best path: its pieces' frames and acoustic scores.
+  void read_loop_path() {
+    for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
+      int first = 0, last = 0;
+      ps_seg_frames(seg, &first, &last);
+      int32 acoustic = 0, language = 0, backoff = 0;
+      ps_seg_prob(seg, &acoustic, &language, &backoff);
+      if (last >= first) m_loop.push_back({0, first, last, acoustic});
+    }
+  }
+
+  // What the garbage phones scored over frames first..last, each piece of their path counted
+  // for the share of its frames that falls there.
+  double loop_score(int first, int last) const {
+    double score = 0;
+    for (const PathWord& piece : m_loop) {
+      const int overlap = std::min(last, piece.last) - std::max(first, piece.first) + 1;
+      if (overlap > 0) score += double(piece.score) * overlap / (piece.last - piece.first + 1);
+    }
+    return score;
+  }
+
+  // When most of what was said is not the line's, the words found in it were found by
+  // chance: a short word fits somewhere in any sentence.
+  bool too_much_garbage() const {
+    const int spoken = m_garbage_frames + m_word_frames;
+    return spoken == 0 || m_garbage_frames > m_tuning.max_garbage_share * spoken;
+  }
+
   bool finish() {
-    m_done = true;
+    m_phase = Phase::done;
     if (quiet()) {
       m_result.nothing_heard = true;
       return true;
     }
-    // When most of what was said is not the line's, the words found in it were found by
-    // chance: a short word fits somewhere in any sentence.
-    const int spoken = m_garbage_frames + m_word_frames;
-    if (spoken == 0 || m_garbage_frames > m_tuning.max_garbage_share * spoken) return true;
-    for (std::size_t i : m_path) m_result.heard[i] = true;
+    if (m_path.empty() || too_much_garbage() || m_loop.empty()) return true;
+    logmath_t* lmath = ps_get_logmath(m_ps);
+    for (const PathWord& w : m_path) {
+      // A short word's few frames say little: its ratio is spread as if over a longer word,
+      // so that a moment's poor fit does not outweigh the rest of the line.
+      const int frames = std::max(kLeastEvidenceFrames, w.last - w.first + 1);
+      const double ratio = double(w.score) - loop_score(w.first, w.last);
+      const auto evidence =
+          static_cast<float>(logmath_log_to_ln(lmath, 1) * kScoreScale * ratio / frames);
+      // A word said twice counts at its better saying.
+      float& kept = m_result.evidence[w.index];
+      kept = std::max(kept, evidence);
+    }
+    against_the_line(m_result.evidence);
+    for (std::size_t i = 0; i < m_result.words.size(); ++i)
+      m_result.heard[i] = m_result.evidence[i] >= m_tuning.min_evidence;
     return true;
   }
 
+  // How well the phones fit at all depends on the voice, the microphone and the room as much
+  // as on the words: each word is weighed against the middle word of its line, which a
+  // learner saying the line mostly said right.
+  static void against_the_line(std::vector<float>& evidence) {
+    std::vector<float> said;
+    for (float e : evidence)
+      if (e > kNotSaid) said.push_back(e);
+    if (said.empty()) return;
+    std::nth_element(said.begin(), said.begin() + static_cast<long>(said.size() / 2), said.end());
+    const float middle = said[said.size() / 2];
+    for (float& e : evidence)
+      if (e > kNotSaid) e -= middle;
+  }
+
   std::unique_lock<std::mutex> m_lock;
+  std::atomic<bool>& m_live;
   SphinxHearer::Decoder& m_decoder;
   ps_decoder_t* m_ps;
   HearingTuning m_tuning;
@@ -280,17 +374,36 @@ class SphinxPass final : public HearingPass {
   HeardLine m_result;
   bool m_searchable = false;
   bool m_searching = false;  // an utterance is open
-  bool m_done = false;
-  std::size_t m_at = 0;  // samples of m_pcm measured, then searched
+  Phase m_phase = Phase::measuring;
+  std::size_t m_at = 0;  // samples of m_pcm measured, then searched in each pass
   double m_frame_energy = 0;
   std::size_t m_frame_fill = 0;
   int m_loud_frames = 0;
   std::vector<mfcc_t> m_mean;
   long m_mean_frames = 0;
-  mfcc_t** m_cepstra = nullptr;     // the decoder's
-  std::vector<std::size_t> m_path;  // the line's words on the best path
+  mfcc_t** m_cepstra = nullptr;  // the decoder's
+  std::vector<PathWord> m_path;  // the line's words on the best path
+  std::vector<PathWord> m_loop;  // the pieces of the garbage phones' path
   int m_garbage_frames = 0, m_word_frames = 0;
 };
+
+// The second pass's search: any phones, one after another, each at the line search's price of
+// a garbage phone.
+bool set_loop_search(ps_decoder_t* ps, const HearingTuning& tuning) {
+  logmath_t* lmath = ps_get_logmath(ps);
+  const float lw = cmd_ln_float32_r(ps_get_config(ps), "-lw");
+  fsg_model_t* fsg = fsg_model_init(kLoopSearch, lmath, lw, 2);
+  fsg->start_state = 0;
+  fsg->final_state = 1;
+  const auto logp = static_cast<int32>(logmath_log(lmath, tuning.garbage_phone) * lw);
+  for (const char* phone : kPhones)
+    fsg_model_trans_add(fsg, 0, 0, logp, fsg_model_word_add(fsg, garbage_word(phone).c_str()));
+  fsg_model_null_trans_add(fsg, 0, 1, 0);
+  glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+  const bool set = ps_set_fsg(ps, kLoopSearch, fsg) == 0;
+  fsg_model_free(fsg);
+  return set;
+}
 
 }  // namespace
 
@@ -328,6 +441,10 @@ std::unique_ptr<SphinxHearer> SphinxHearer::open(const HearingModel& model, std:
       return nullptr;
     }
   }
+  if (!set_loop_search(decoder->ps, tuning)) {
+    error = model.acoustic_model.string() + ": the speech model's phone loop cannot be built";
+    return nullptr;
+  }
   feat_t* features = ps_get_feat(decoder->ps);
   decoder->initial_mean.resize(static_cast<std::size_t>(feat_cepsize(features)));
   cmn_live_get(features->cmn_struct, decoder->initial_mean.data());
@@ -348,11 +465,12 @@ HeardLine SphinxHearer::hear(std::span<const float> samples, int rate, std::stri
 
 std::unique_ptr<HearingPass> SphinxHearer::start(std::span<const float> samples, int rate,
                                                  std::string_view line_text) {
-  return std::make_unique<SphinxPass>(*m_decoder, m_in_use, m_tuning, samples, rate, line_text);
+  return std::make_unique<SphinxPass>(*m_decoder, m_in_use, m_live, m_tuning, samples, rate,
+                                      line_text);
 }
 
 bool SphinxHearer::busy() const {
-  if (!m_in_use.try_lock()) return true;
+  if (m_live || !m_in_use.try_lock()) return true;
   m_in_use.unlock();
   return false;
 }

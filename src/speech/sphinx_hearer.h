@@ -2,9 +2,12 @@
 
 // The line hearer on pocketsphinx. The search is built from the line itself: its words in
 // order, each of which may be skipped, and between them a loop of single phones that stands
-// for anything else said. A word is heard when the best path goes through it; a wrong or
-// missing word is taken by the phone loop or skipped, rather than forced onto the line.
+// for anything else said. A wrong or missing word is mostly taken by the phone loop or
+// skipped, rather than forced onto the line; but a short word fits many sounds. So a second
+// pass hears the recording as phones alone, and a word on the best path is heard only when
+// its sounds fit its frames nearly as well as the best phones do (HeardLine::evidence).
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -24,13 +27,16 @@ struct HearingModel {
 struct HearingTuning {
   double skip = 0.1;            // leaving out a word of the line
   double repeat = 0.3;          // saying the line a second time
-  double garbage_phone = 3e-2;  // each phone of something else said
+  double garbage_phone = 1e-2;  // each phone of something else said
   // Above this share of the speech on the best path taken by the garbage phones, the recording
   // says something else, and none of the line's words is heard.
   double max_garbage_share = 0.6;
   // Below this loudness (dBFS, of 10 ms frames) a recording holds no speech.
   double quiet_dbfs = -50;
   double speech_seconds = 0.15;  // loud frames needed before anything can be heard
+  // The least evidence (HeardLine::evidence) for a word to be heard: chosen by the hearing
+  // report (coursec --hearing-report) on its tuning half, with the garbage phone's weight.
+  double min_evidence = -2.25;
 };
 
 class SphinxHearer final : public LineHearer {
@@ -53,6 +59,8 @@ class SphinxHearer final : public LineHearer {
   std::unique_ptr<Decoder> m_decoder;
   HearingTuning m_tuning;
   mutable std::mutex m_in_use;  // held by the live pass
+  // Set by the live pass: without threads (a WebAssembly build) the mutex holds nothing.
+  std::atomic<bool> m_live{false};
 };
 
 }  // namespace speech

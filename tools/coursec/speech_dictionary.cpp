@@ -1,5 +1,6 @@
 #include "speech_dictionary.h"
 
+#include <algorithm>
 #include <set>
 
 #include "speech/line_hearing.h"
@@ -42,10 +43,35 @@ std::vector<std::string> said_as_parts(const std::string& word, const Pronunciat
   return {phones};
 }
 
+// "PH PH, PH PH": one reading or several, parted by commas.
+std::vector<std::string> readings_of(const std::string& text) {
+  std::vector<std::string> readings;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(',', at), text.size());
+    std::string reading = text.substr(at, end - at);
+    reading.erase(0, reading.find_first_not_of(' '));
+    reading.erase(reading.find_last_not_of(' ') + 1);
+    if (!reading.empty()) readings.push_back(reading);
+    at = end + 1;
+  }
+  return readings;
+}
+
 }  // namespace
 
+std::set<std::string> course_words(const std::vector<const DialogueLine*>& lines) {
+  std::set<std::string> words;
+  for (const DialogueLine* line : lines)
+    for (const auto& shown : speech::line_words(line->say))
+      words.insert(speech::dictionary_word(shown));
+  return words;
+}
+
 std::string course_dictionary(const std::vector<const DialogueLine*>& lines,
-                              const Pronunciations& source, std::vector<std::string>& problems) {
+                              const Pronunciations& source,
+                              const std::map<std::string, std::string>& british,
+                              std::vector<std::string>& problems) {
   Pronunciations course;
   std::set<std::string> missing;
   for (const DialogueLine* line : lines) {
@@ -65,6 +91,10 @@ std::string course_dictionary(const std::vector<const DialogueLine*>& lines,
                            "it (say it in other words, or spell it as the dictionary does)");
         continue;
       }
+      if (const auto gb = british.find(word); gb != british.end())
+        for (const auto& reading : readings_of(gb->second))
+          if (std::find(phones.begin(), phones.end(), reading) == phones.end())
+            phones.push_back(reading);
       course[word] = std::move(phones);
     }
   }

@@ -5,6 +5,7 @@
 // hundred words instead of a hundred thousand.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,17 @@ namespace coursec {
 using Pronunciations = std::map<std::string, std::vector<std::string>>;
 Pronunciations read_pronunciations(std::string_view text);
 
+// The dictionary's spellings of the words of `lines`.
+std::set<std::string> course_words(const std::vector<const DialogueLine*>& lines);
+
 // The dictionary text holding every word of `lines`, each with all its pronunciations; a
-// hyphenated word missing from `source` is said as its parts. A word that cannot be found adds
-// "file:line: why" to `problems`.
+// hyphenated word missing from `source` is said as its parts. A word's readings in `british`
+// (one, or several parted by commas) follow as more pronunciations where they differ from
+// all of them. A word that cannot be
+// found adds "file:line: why" to `problems`.
 std::string course_dictionary(const std::vector<const DialogueLine*>& lines,
-                              const Pronunciations& source, std::vector<std::string>& problems);
+                              const Pronunciations& source,
+                              const std::map<std::string, std::string>& british,
+                              std::vector<std::string>& problems);
 
 }  // namespace coursec

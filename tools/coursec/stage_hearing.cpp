@@ -1,10 +1,15 @@
 // The hearing report: the recorder's hearer given the course's lines as a learner might say
-// them, and what it heard. The lines are the course's own voice (each line's first reading
-// cut from the bundle's tracks), voices the course does not use with noise added, a line with
-// one word changed or left out, and recordings that should hear nothing of the line.
+// them, and what it heard. The lines are said by the course's own voice (each line's first
+// reading cut from the bundle's tracks) and by takes of voices the course does not use
+// (hearing_takes below: every engine here, at other speeds and pitches, with noise, a room's
+// echo, at 8, 16 and 44.1 kHz), each also with one word changed; and there are recordings that
+// should hear nothing of the line. The recordings are split into a tuning half and a held-back
+// half before anything is tuned (see Half), and the figures are given for both, at the
+// hearer's own word threshold and at the tuning half's best.
 
 #include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,50 +18,21 @@
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <numeric>
 #include <random>
 #include <set>
 
 #include "bundle/file_source.h"
+#include "hearing_report.h"
 #include "parallel.h"
+#include "process.h"
 #include "speech/hearing_job.h"
+#include "speech/resample.h"
 #include "speech/sphinx_hearer.h"
 #include "stages.h"
 
 namespace coursec {
 
 namespace {
-
-// What one group of recordings was heard as.
-struct Tally {
-  long words = 0, heard = 0;
-  long nothing = 0, recordings = 0;
-  // The changed or left-out word, and the others of its line.
-  long target = 0, target_missed = 0;
-  long others = 0, others_heard = 0;
-
-  void add(const Tally& t) {
-    words += t.words, heard += t.heard, nothing += t.nothing, recordings += t.recordings;
-    target += t.target, target_missed += t.target_missed;
-    others += t.others, others_heard += t.others_heard;
-  }
-  double heard_percent() const { return words ? 100.0 * heard / words : 0; }
-};
-
-Tally tally(const speech::HeardLine& heard, int target) {
-  Tally t;
-  t.recordings = 1;
-  t.nothing = heard.nothing_heard ? 1 : 0;
-  t.words = static_cast<long>(heard.words.size());
-  t.heard = heard.heard_count();
-  if (target >= 0) {
-    t.target = 1;
-    t.target_missed = heard.heard[static_cast<std::size_t>(target)] ? 0 : 1;
-    t.others = t.words - 1;
-    t.others_heard = t.heard - (1 - t.target_missed);
-  }
-  return t;
-}
 
 // Noise at `snr_db` below the speech's power, over the whole recording.
 void add_noise(std::vector<float>& samples, double snr_db, unsigned seed) {
@@ -71,20 +47,98 @@ void add_noise(std::vector<float>& samples, double snr_db, unsigned seed) {
   for (float& s : samples) s = static_cast<float>(std::clamp(s + noise(random), -1.0, 1.0));
 }
 
-// The voices the course does not speak with, as speaker types.
-struct OtherVoice {
-  const char* type;
+// How a take's recording is made: a voice (its engine, pitch shift and speed), noise at an
+// SNR (0: none), a room's echo, and the rate it is recorded at.
+struct Take {
+  const char* family;
   Voice voice;
+  double snr_db;
+  bool echo;
+  int rate;
 };
-const std::vector<OtherVoice>& other_voices() {
-  static const std::vector<OtherVoice> voices = {
-      {"eSpeak NG en-gb, male", {Engine::Espeak, "en-gb", 0, 1.0}},
-      {"eSpeak NG en-gb+f4, higher (+300 cents)", {Engine::Espeak, "en-gb+f4", 300, 1.0}},
-      {"eSpeak NG en-us+m3, faster (1.2), lower (-200 cents)",
-       {Engine::Espeak, "en-us+m3", -200, 1.2}},
-      {"Flite kal (8 kHz), slower (0.9)", {Engine::Flite, "kal", 0, 0.9}},
+
+// The takes, fixed. The even ones are the tuning half's, the odd ones the held-back half's;
+// and of the lines heard (every `--hearing-every`th of the course), the even ones are said in
+// the tuning half and the odd ones in the held-back half. So the held-back figures come from
+// voices, speeds and noises that no threshold was chosen on, saying other lines. Each family
+// has takes in both halves.
+const std::vector<Take>& hearing_takes() {
+  static const std::vector<Take> takes = {
+      {"eSpeak NG", {Engine::Espeak, "en-gb", 0, 1.0}, 0, false, 16000},
+      {"eSpeak NG", {Engine::Espeak, "en-gb-x-rp+f3", 200, 1.1}, 30, false, 44100},
+      {"eSpeak NG", {Engine::Espeak, "en-us+m3", -200, 1.2}, 20, false, 44100},
+      {"eSpeak NG", {Engine::Espeak, "en-gb-scotland", 0, 0.9}, 0, true, 16000},
+      {"eSpeak NG", {Engine::Espeak, "en-gb-x-gbclan+f4", 300, 0.8}, 20, false, 8000},
+      {"eSpeak NG", {Engine::Espeak, "en-gb+m2", -100, 1.3}, 10, false, 44100},
+      {"eSpeak NG", {Engine::Espeak, "en-gb-x-gbcwmd", 100, 1.0}, 20, true, 16000},
+      {"eSpeak NG", {Engine::Espeak, "en-us+f2", 250, 1.15}, 0, false, 8000},
+      {"Flite", {Engine::Flite, "kal", 0, 0.9}, 20, false, 8000},
+      {"Flite", {Engine::Flite, "kal16", 0, 1.1}, 30, false, 16000},
+      {"Flite", {Engine::Flite, "awb", -100, 1.0}, 0, true, 44100},
+      {"Flite", {Engine::Flite, "rms", 0, 0.85}, 10, false, 16000},
+      {"Flite", {Engine::Flite, "slt", 200, 1.2}, 0, false, 44100},
+      {"Flite", {Engine::Flite, "awb", 100, 1.3}, 20, false, 8000},
+      {"festival", {Engine::Festival, "cmu_us_slt_arctic_hts", -300, 0.8}, 20, false, 16000},
+      {"festival", {Engine::Festival, "cmu_us_slt_arctic_hts", 0, 1.0}, 0, true, 44100},
+      {"festival", {Engine::Festival, "cmu_us_slt_arctic_hts", 300, 1.25}, 30, false, 8000},
+      {"festival", {Engine::Festival, "cmu_us_slt_arctic_hts", -150, 1.1}, 10, false, 44100},
   };
-  return voices;
+  return takes;
+}
+
+Half half_of(std::size_t index) {
+  return index % 2 ? Half::held_back : Half::tuning;
+}
+
+const char* half_name(Half half) {
+  return half == Half::tuning ? "tuning half" : "held-back half";
+}
+
+std::string speed_name(double tempo) {
+  return tempo < 0.95 ? "slower (0.8-0.9)" : tempo <= 1.05 ? "own speed (1.0)" : "faster (1.1-1.3)";
+}
+
+std::string noise_name(const Take& t) {
+  if (t.echo) return t.snr_db > 0 ? "room echo, 20 dB SNR" : "room echo";
+  return t.snr_db > 0 ? std::to_string(static_cast<int>(t.snr_db)) + " dB SNR" : "no noise";
+}
+
+// A room's echo (sox's reverberation), through files in `work`.
+std::vector<float> with_echo(const std::vector<float>& samples, const std::filesystem::path& work,
+                             unsigned id) {
+  const std::string stem = "echo." + std::to_string(::getpid()) + "." + std::to_string(id);
+  const auto dry = work / (stem + ".dry.flac"), wet = work / (stem + ".wet.flac");
+  std::string error;
+  std::vector<float> out;
+  if (write_speech(dry, samples, error) &&
+      run_program({"sox", dry.string(), wet.string(), "reverb", "50", "50", "80"}, error))
+    out = read_speech(wet, error).value_or(std::vector<float>{});
+  std::filesystem::remove(dry);
+  std::filesystem::remove(wet);
+  return out;
+}
+
+std::vector<float> at_rate(const std::vector<float>& samples, int rate) {
+  if (rate == kSpeechRate) return samples;
+  speech::Resampler resampler(samples, kSpeechRate, rate);
+  std::vector<float> out(resampler.output_size());
+  resampler.fill(0, out);
+  return out;
+}
+
+// `text` said by a take, as the learner's microphone would give it; empty when the engine
+// cannot say it.
+std::vector<float> take_recording(const Build& build, const Take& take, const std::string& text,
+                                  unsigned seed) {
+  std::string error;
+  const auto file = build.maker->synthesize_once(text, take.voice, error);
+  if (!file) return {};
+  auto samples =
+      without_silence(read_speech(*file, error).value_or(std::vector<float>{}), kHeardMargin);
+  if (samples.empty()) return {};
+  if (take.echo) samples = with_echo(samples, build.options.cache, seed);
+  if (take.snr_db > 0) add_noise(samples, take.snr_db, seed);
+  return at_rate(samples, take.rate);
 }
 
 // The recorder's hearer, one per worker.
@@ -156,10 +210,196 @@ std::string with_word(const std::string& say, std::size_t at, const std::string&
   return text;
 }
 
-void print_row(const std::string& name, const Tally& t) {
-  std::printf("  %-58s %5.1f %% of %ld words heard", name.c_str(), t.heard_percent(), t.words);
-  if (t.nothing) std::printf("; nothing heard in %ld of %ld", t.nothing, t.recordings);
-  std::printf("\n");
+// A word of line `line` changed into another course word of its length that the line does
+// not have: the text said and which word changed; nothing for a short line or no such word.
+std::optional<std::pair<std::string, std::size_t>> changed_line(
+    const DialogueLine& line, const std::map<std::size_t, std::vector<std::string>>& by_length) {
+  const auto words = speech::line_words(line.say);
+  if (words.size() < 3) return std::nullopt;
+  const std::size_t at = (static_cast<std::size_t>(line.number) * 7) % words.size();
+  const auto same = by_length.find(speech::dictionary_word(words[at]).size());
+  if (same == by_length.end()) return std::nullopt;
+  const auto& candidates = same->second;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const std::string& c =
+        candidates[(static_cast<std::size_t>(line.number) * 13 + k) % candidates.size()];
+    bool in_line = false;
+    for (const auto& w : words) in_line = in_line || speech::dictionary_word(w) == c;
+    if (!in_line) return std::pair{with_word(line.say, at, c), at};
+  }
+  return std::nullopt;
+}
+
+// One recording for the hearer and what its words are.
+struct Recording {
+  std::vector<float> samples;
+  int rate = kSpeechRate;
+  std::string line;  // the line the hearer is given
+  Half half = Half::tuning;
+  WordRole role = WordRole::said;
+  int take = -1;
+  int changed = -1;  // the word said otherwise, or -1
+};
+
+// The memory the loaded model adds, and the time to hear a 5 s recording, alone.
+bool measure_cost(const scene::SpeechModelDef& model, const std::vector<LineInBundle>& lines,
+                  const std::vector<std::vector<float>>& own) {
+  // Resident memory alone misleads here: the allocator hands the model pages that the
+  // tracks' decoding freed. The heap in use tells what the model holds.
+  const long before = resident_kib();
+  const std::size_t heap_before = mallinfo2().uordblks;
+  std::string error;
+  auto hearer = speech::SphinxHearer::open({model.model_folder, model.dictionary}, error);
+  if (!hearer) {
+    std::cerr << "coursec: " << error << '\n';
+    return false;
+  }
+  hearer->hear(own[0], kSpeechRate, lines[0].line->say);
+  const long after = resident_kib();
+  const std::size_t heap_after = mallinfo2().uordblks;
+  std::vector<double> seconds;
+  double worst_piece = 0;
+  for (std::size_t i = 0; i < lines.size() && seconds.size() < 20; ++i) {
+    std::vector<float> five(own[i]);
+    five.resize(5 * kSpeechRate, 0.0f);
+    const double t0 = thread_seconds();
+    hearer->hear(five, kSpeechRate, lines[i].line->say);
+    seconds.push_back(thread_seconds() - t0);
+    auto pass = hearer->start(five, kSpeechRate, lines[i].line->say);
+    for (bool done = false; !done;) {
+      const double s0 = thread_seconds();
+      done = pass->step(speech::kSliceSamples);
+      worst_piece = std::max(worst_piece, thread_seconds() - s0);
+    }
+  }
+  std::sort(seconds.begin(), seconds.end());
+  std::printf(
+      "  model loaded and one line heard: %.1f MB more heap in use (%.1f MB more resident)\n",
+      (double(heap_after) - double(heap_before)) / (1 << 20), (after - before) / 1024.0);
+  std::printf(
+      "  a 5 s recording: %.3f s of one core (median of %zu lines, slowest %.3f s); "
+      "the slowest piece of 20 ms: %.2f ms\n",
+      seconds[seconds.size() / 2], seconds.size(), seconds.back(), worst_piece * 1e3);
+  return true;
+}
+
+// Every word of every recording, as heard.
+std::vector<WordHeard> hear_all(Hearers& hearers, std::size_t count, int jobs,
+                                const std::function<Recording(std::size_t)>& recording_of) {
+  std::vector<std::vector<WordHeard>> each(count);
+  for_each_in_parallel(count, jobs, [&](std::size_t i, int worker) {
+    speech::SphinxHearer* hearer = hearers.of(worker);
+    if (!hearer) return;
+    const Recording r = recording_of(i);
+    if (r.samples.empty()) return;
+    const auto heard = hearer->hear(r.samples, r.rate, r.line);
+    for (std::size_t k = 0; k < heard.words.size(); ++k) {
+      const WordRole role = r.changed < 0                      ? r.role
+                            : static_cast<int>(k) == r.changed ? WordRole::changed
+                                                               : WordRole::beside_changed;
+      each[i].push_back({r.half, role, r.take, heard.evidence[k]});
+    }
+  });
+  std::vector<WordHeard> all;
+  for (auto& e : each) all.insert(all.end(), e.begin(), e.end());
+  return all;
+}
+
+// The takes' recordings: line j of the lines heard by each take of its half, said as it is
+// and with a word changed.
+std::vector<WordHeard> hear_takes(const Build& build, Hearers& hearers,
+                                  const std::vector<LineInBundle>& lines) {
+  const auto by_length = words_by_length(build.text);
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;  // take, line
+  for (std::size_t t = 0; t < hearing_takes().size(); ++t)
+    for (std::size_t j = 0; j < lines.size(); ++j)
+      if (half_of(t) == half_of(j)) pairs.push_back({t, j});
+  return hear_all(hearers, 2 * pairs.size(), build.options.jobs, [&](std::size_t i) {
+    const auto [t, j] = pairs[i / 2];
+    const Take& take = hearing_takes()[t];
+    const DialogueLine& line = *lines[j].line;
+    Recording r{{}, take.rate, line.say, half_of(j), WordRole::said, static_cast<int>(t), -1};
+    const unsigned seed = static_cast<unsigned>(i * 31 + t);
+    if (i % 2 == 0) {
+      r.samples = take_recording(build, take, line.say, seed);
+    } else if (const auto changed = changed_line(line, by_length)) {
+      r.samples = take_recording(build, take, changed->first, seed);
+      r.changed = static_cast<int>(changed->second);
+    }
+    return r;
+  });
+}
+
+// The course's own voice: each line as it is, with a word changed, and the recordings that do
+// not say the line: silence, noise alone, another line.
+std::vector<WordHeard> hear_own_voice(const Build& build, Hearers& hearers,
+                                      const std::vector<LineInBundle>& lines,
+                                      const std::vector<std::vector<float>>& own) {
+  const auto by_length = words_by_length(build.text);
+  constexpr std::size_t kKinds = 5;
+  return hear_all(hearers, kKinds * lines.size(), build.options.jobs, [&](std::size_t i) {
+    const std::size_t j = i / kKinds;
+    const DialogueLine& line = *lines[j].line;
+    Recording r{{}, kSpeechRate, line.say, half_of(j), WordRole::not_said, -1, -1};
+    switch (i % kKinds) {
+      case 0:
+        r.samples = own[j], r.role = WordRole::own;
+        break;
+      case 1:
+        if (const auto changed = changed_line(line, by_length)) {
+          std::string error;
+          const auto file =
+              build.maker->synthesize_once(changed->first, build.cast->voice_of(line), error);
+          if (file)
+            r.samples = without_silence(read_speech(*file, error).value_or(std::vector<float>{}),
+                                        kHeardMargin);
+          r.changed = static_cast<int>(changed->second);
+        }
+        break;
+      case 2:
+        r.samples.assign(3 * kSpeechRate, 0.0f);
+        break;
+      case 3: {
+        r.samples.assign(3 * kSpeechRate, 0.0f);
+        std::mt19937 random(static_cast<unsigned>(j));
+        std::normal_distribution<float> n(0, 0.0316f);  // -30 dBFS
+        for (float& s : r.samples) s = n(random);
+        break;
+      }
+      default:
+        r.samples = own[(j + lines.size() / 2) % lines.size()];
+    }
+    return r;
+  });
+}
+
+// The figures of one half at `threshold`: in all, per family, per speed, per noise, per rate,
+// the course's own voice and what does not say the line.
+void print_half(const std::vector<WordHeard>& words, Half half, double threshold) {
+  std::printf(" %s, words heard at evidence >= %.2f:\n", half_name(half), threshold);
+  const auto in_half = [half](const WordHeard& w) { return w.half == half; };
+  const auto of_takes = [&](auto key) {
+    std::map<std::string, HearingFigures> groups;
+    for (const WordHeard& w : words)
+      if (in_half(w) && w.take >= 0)
+        groups[key(hearing_takes()[static_cast<std::size_t>(w.take)])].add(w, threshold);
+    for (const auto& [name, f] : groups) print_figures(name, f);
+  };
+  print_figures("voices not the course's, all", figures(words, threshold, [&](const WordHeard& w) {
+                  return in_half(w) && w.take >= 0;
+                }));
+  of_takes([](const Take& t) { return std::string(t.family); });
+  of_takes([](const Take& t) { return speed_name(t.voice.tempo); });
+  of_takes([](const Take& t) { return noise_name(t); });
+  of_takes([](const Take& t) { return std::to_string(t.rate) + " Hz"; });
+  print_figures("the course's own voice (and a word changed)",
+                figures(words, threshold, [&](const WordHeard& w) {
+                  return in_half(w) && w.take < 0 && w.role != WordRole::not_said;
+                }));
+  print_figures("silence, noise alone, another line",
+                figures(words, threshold, [&](const WordHeard& w) {
+                  return in_half(w) && w.role == WordRole::not_said;
+                }));
 }
 
 }  // namespace
@@ -170,17 +410,13 @@ bool hearing_stage(Build& build) {
     std::cerr << "coursec: the bundle names no speech model\n";
     return false;
   }
-  const int jobs = build.options.jobs;
   const scene::SpeechModelDef& model = *build.library->speech;
-
-  // The memory the loaded model adds, and the time to hear a 5 s recording, alone.
   auto in_bundle = lines_in_bundle(build);
   std::vector<LineInBundle> lines;
   for (std::size_t i = 0; i < in_bundle.size(); i += build.options.hearing_every)
     lines.push_back(in_bundle[i]);
-  const int rate = kSpeechRate;
   std::vector<std::vector<float>> own(lines.size());
-  for_each_in_parallel(lines.size(), jobs, [&](std::size_t i, int) {
+  for_each_in_parallel(lines.size(), build.options.jobs, [&](std::size_t i, int) {
     const LineInBundle& l = lines[i];
     const bundle::DiskSource folder(l.track_audio.parent_path());
     audio::Decoder decoder;
@@ -189,141 +425,36 @@ bool hearing_stage(Build& build) {
     const long long end = l.slow_begin >= 0 ? l.slow_begin : l.segment_end;
     own[i] = without_silence(cut_track(decoder, l.segment_begin, end), kHeardMargin);
   });
-
-  std::printf("coursec: the recorder's hearing, %zu lines\n", lines.size());
+  std::printf("coursec: the recorder's hearing, %zu lines, %zu takes of other voices\n",
+              lines.size(), hearing_takes().size());
   if (lines.empty()) return true;
-  {
-    // Resident memory alone misleads here: the allocator hands the model pages that the
-    // tracks' decoding freed. The heap in use tells what the model holds.
-    const long before = resident_kib();
-    const std::size_t heap_before = mallinfo2().uordblks;
-    std::string error;
-    auto hearer = speech::SphinxHearer::open({model.model_folder, model.dictionary}, error);
-    if (!hearer) {
-      std::cerr << "coursec: " << error << '\n';
-      return false;
-    }
-    hearer->hear(own[0], rate, lines[0].line->say);
-    const long after = resident_kib();
-    const std::size_t heap_after = mallinfo2().uordblks;
-    std::vector<double> seconds;
-    double worst_slice = 0;
-    for (std::size_t i = 0; i < lines.size() && seconds.size() < 20; ++i) {
-      std::vector<float> five(own[i]);
-      five.resize(5 * rate, 0.0f);
-      const double t0 = thread_seconds();
-      hearer->hear(five, rate, lines[i].line->say);
-      seconds.push_back(thread_seconds() - t0);
-      auto pass = hearer->start(five, rate, lines[i].line->say);
-      for (bool done = false; !done;) {
-        const double s0 = thread_seconds();
-        done = pass->step(speech::kSliceSamples);
-        worst_slice = std::max(worst_slice, thread_seconds() - s0);
-      }
-    }
-    std::sort(seconds.begin(), seconds.end());
-    std::printf(
-        "  model loaded and one line heard: %.1f MB more heap in use (%.1f MB more resident)\n",
-        (double(heap_after) - double(heap_before)) / (1 << 20), (after - before) / 1024.0);
-    std::printf(
-        "  a 5 s recording: %.3f s of one core (median of %zu lines, slowest %.3f s); "
-        "the slowest slice of 0.1 s: %.1f ms\n",
-        seconds[seconds.size() / 2], seconds.size(), seconds.back(), worst_slice * 1e3);
-  }
+  if (!measure_cost(model, lines, own)) return false;
 
-  Hearers hearers(model, jobs);
-  const auto hear_all = [&](std::size_t count, auto recording_of) {
-    std::vector<Tally> tallies(count);
-    for_each_in_parallel(count, jobs, [&](std::size_t i, int worker) {
-      speech::SphinxHearer* hearer = hearers.of(worker);
-      if (!hearer) return;
-      const auto [samples, text, target] = recording_of(i);
-      if (samples.empty()) return;
-      const auto h = hearer->hear(samples, rate, text);
-      tallies[i] = tally(h, target);
-    });
-    Tally total;
-    for (const auto& t : tallies) total.add(t);
-    return total;
-  };
-  using Recording = std::tuple<std::vector<float>, std::string, int>;
-
-  print_row("the course's own voice", hear_all(lines.size(), [&](std::size_t i) {
-              return Recording{own[i], lines[i].line->say, -1};
-            }));
+  Hearers hearers(model, build.options.jobs);
+  std::vector<WordHeard> words = hear_own_voice(build, hearers, lines, own);
   if (!hearers.error().empty()) {
     std::cerr << "coursec: " << hearers.error() << '\n';
     return false;
   }
+  const auto takes = hear_takes(build, hearers, lines);
+  words.insert(words.end(), takes.begin(), takes.end());
 
-  // Other voices, with noise.
-  Tally others;
-  for (std::size_t v = 0; v < other_voices().size(); ++v) {
-    const Tally t = hear_all(lines.size(), [&](std::size_t i) {
-      std::string error;
-      const auto file =
-          build.maker->synthesize_once(lines[i].line->say, other_voices()[v].voice, error);
-      if (!file) return Recording{{}, "", -1};
-      auto samples = read_speech(*file, error).value_or(std::vector<float>{});
-      samples = without_silence(samples, kHeardMargin);
-      add_noise(samples, 20, static_cast<unsigned>(i * 31 + v));
-      return Recording{samples, lines[i].line->say, -1};
+  const double own_threshold = speech::HearingTuning{}.min_evidence;
+  std::vector<WordFilter> families;
+  for (const char* family : {"eSpeak NG", "Flite", "festival"})
+    families.push_back([family](const WordHeard& w) {
+      return w.take >= 0 &&
+             std::string(hearing_takes()[static_cast<std::size_t>(w.take)].family) == family;
     });
-    print_row(std::string(other_voices()[v].type) + ", 20 dB SNR", t);
-    others.add(t);
+  const double best = best_threshold(words, families);
+  print_sweep(words, -5, 0, 0.25);
+  std::printf("the hearer's own threshold%s:\n",
+              best == own_threshold ? ", the tuning half's best too" : "");
+  for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, own_threshold);
+  if (best != own_threshold) {
+    std::printf("the tuning half's best threshold:\n");
+    for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, best);
   }
-  print_row("all other voices", others);
-
-  // One word changed or left out, in the line's own voice.
-  const auto by_length = words_by_length(build.text);
-  for (const bool left_out : {false, true}) {
-    const Tally t = hear_all(lines.size(), [&](std::size_t i) {
-      const DialogueLine& line = *lines[i].line;
-      const auto words = speech::line_words(line.say);
-      if (words.size() < 3) return Recording{{}, "", -1};
-      const std::size_t at = (static_cast<std::size_t>(line.number) * 7) % words.size();
-      const std::string old = speech::dictionary_word(words[at]);
-      std::string other;
-      if (!left_out) {
-        const auto same = by_length.find(old.size());
-        if (same == by_length.end()) return Recording{{}, "", -1};
-        const auto& candidates = same->second;
-        for (std::size_t k = 0; k < candidates.size() && other.empty(); ++k) {
-          const std::string& c =
-              candidates[(static_cast<std::size_t>(line.number) * 13 + k) % candidates.size()];
-          bool in_line = false;
-          for (const auto& w : words) in_line = in_line || speech::dictionary_word(w) == c;
-          if (!in_line) other = c;
-        }
-        if (other.empty()) return Recording{{}, "", -1};
-      }
-      std::string error;
-      const auto file = build.maker->synthesize_once(with_word(line.say, at, other),
-                                                     build.cast->voice_of(line), error);
-      if (!file) return Recording{{}, "", -1};
-      auto samples = read_speech(*file, error).value_or(std::vector<float>{});
-      return Recording{without_silence(samples, kHeardMargin), line.say, static_cast<int>(at)};
-    });
-    std::printf("  %-58s %5.1f %% of %ld marked not heard; %5.1f %% of the other %ld words heard\n",
-                left_out ? "one word left out" : "one word changed (same length)",
-                t.target ? 100.0 * t.target_missed / t.target : 0, t.target,
-                t.others ? 100.0 * t.others_heard / t.others : 0, t.others);
-  }
-
-  // Recordings that do not say the line.
-  print_row("silence (3 s)", hear_all(lines.size(), [&](std::size_t i) {
-              return Recording{std::vector<float>(3 * rate, 0.0f), lines[i].line->say, -1};
-            }));
-  print_row("noise alone (3 s, -30 dBFS)", hear_all(lines.size(), [&](std::size_t i) {
-              std::vector<float> noise(3 * rate, 0.0f);
-              std::mt19937 random(static_cast<unsigned>(i));
-              std::normal_distribution<float> n(0, 0.0316f);
-              for (float& s : noise) s = n(random);
-              return Recording{noise, lines[i].line->say, -1};
-            }));
-  print_row("another line (the course's voice)", hear_all(lines.size(), [&](std::size_t i) {
-              return Recording{own[(i + lines.size() / 2) % lines.size()], lines[i].line->say, -1};
-            }));
   return true;
 }
 

@@ -95,6 +95,7 @@ class PageCourse {
 
   // One animation frame of the page.
   void animation_frame() {
+    m_hearing.new_frame();
     // The first picture follows the canvas's size while the course waits for lesson 1.
     if (m_state == CourseState::Waiting && !(m_host.output() == m_first_output))
       show_first_picture();

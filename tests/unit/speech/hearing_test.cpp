@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -182,12 +183,23 @@ std::optional<HeardLine> poll_until_done(HearingJob& job, int* polls = nullptr) 
   }
 }
 
+// The ways of hearing this build has: a WebAssembly build has no threads.
+const std::vector<HearingPolicy>& every_way() {
+  static const std::vector<HearingPolicy> ways = {
+      HearingPolicy::at_first_poll,
+      HearingPolicy::in_slices,
+#ifndef __EMSCRIPTEN__
+      HearingPolicy::on_thread,
+#endif
+  };
+  return ways;
+}
+
 TEST(HearingJob, EachWayGivesTheSameResultAndKeepsIt) {
   auto hearer = open_hearer();
   ASSERT_TRUE(hearer);
   const HeardLine expected = hearer->hear(course().line_two, kRate, kLine);
-  for (const HearingPolicy policy :
-       {HearingPolicy::at_first_poll, HearingPolicy::in_slices, HearingPolicy::on_thread}) {
+  for (const HearingPolicy policy : every_way()) {
     HearingJob job(*hearer, course().line_two, kRate, kLine, policy);
     int polls = 0;
     const auto heard = poll_until_done(job, &polls);
@@ -195,10 +207,9 @@ TEST(HearingJob, EachWayGivesTheSameResultAndKeepsIt) {
     if (policy == HearingPolicy::at_first_poll) {
       EXPECT_EQ(polls, 1);
     }
-    // A bounded piece per poll: the recording and its search, a tenth of a second at a time.
+    // A bounded time per poll: a line's search takes far longer than one.
     if (policy == HearingPolicy::in_slices) {
-      const auto at_model_rate = course().line_two.size() * 16000 / kRate;
-      EXPECT_GE(polls, static_cast<int>(at_model_rate / kSliceSamples));
+      EXPECT_GE(polls, 2);
     }
     EXPECT_EQ(job.poll()->heard, expected.heard);
   }
@@ -223,11 +234,67 @@ TEST(HearingJob, CancelledMidwayLeavesTheHearerReady) {
     EXPECT_FALSE(second.poll());
   }
   EXPECT_FALSE(hearer->busy());
+#ifndef __EMSCRIPTEN__
   { HearingJob threaded(*hearer, course().line_two, kRate, kLine, HearingPolicy::on_thread); }
+#endif
   { HearingJob never_polled(*hearer, course().line_two, kRate, kLine, HearingPolicy::in_slices); }
   EXPECT_FALSE(hearer->busy());
   HearingJob after(*hearer, course().line_two, kRate, kLine, HearingPolicy::at_first_poll);
   EXPECT_EQ(after.poll()->heard, expected.heard);
+}
+
+// A hearer whose passes take `steps` pieces, each a millisecond on the clock the test keeps.
+class SteppingHearer final : public LineHearer {
+ public:
+  explicit SteppingHearer(std::chrono::steady_clock::time_point& clock) : m_clock(clock) {}
+  HeardLine hear(std::span<const float>, int, std::string_view) override { return {}; }
+  std::unique_ptr<HearingPass> start(std::span<const float>, int, std::string_view) override {
+    struct Pass final : HearingPass {
+      SteppingHearer& of;
+      explicit Pass(SteppingHearer& h) : of(h) {}
+      bool step(std::size_t) override {
+        of.m_clock += std::chrono::milliseconds(1);
+        return ++of.steps_taken == of.steps;
+      }
+      HeardLine result() override { return {}; }
+    };
+    return std::make_unique<Pass>(*this);
+  }
+  int steps = 0, steps_taken = 0;
+
+ private:
+  std::chrono::steady_clock::time_point& m_clock;
+};
+
+// In slices, the polls of one frame share its hearing time, however many ticks poll: a frame
+// that ran four ticks hears no more than one that ran one.
+TEST(HearingJob, InSlicesAFramesPollsShareItsHearingTime) {
+  auto clock = std::chrono::steady_clock::time_point{};
+  SliceBudget budget(std::chrono::milliseconds(6), [&clock] { return clock; });
+  SteppingHearer hearer(clock);
+  hearer.steps = 20;
+  HearingJob job(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices, &budget);
+  budget.new_frame();
+  for (int tick = 0; tick < 4; ++tick) EXPECT_FALSE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 6);
+  // The next frame hears on; each frame hears a piece at least.
+  budget.new_frame();
+  EXPECT_FALSE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 12);
+  SliceBudget instant(std::chrono::microseconds(0), [&clock] { return clock; });
+  HearingJob slow(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices, &instant);
+  hearer.steps_taken = 0;
+  hearer.steps = 2;
+  instant.new_frame();
+  EXPECT_FALSE(slow.poll());
+  EXPECT_EQ(hearer.steps_taken, 1);
+  instant.new_frame();
+  EXPECT_TRUE(slow.poll());
+  // Without a budget of its own, each poll has the default time: the job ends all the same.
+  hearer.steps_taken = 0;
+  hearer.steps = 3;
+  HearingJob alone(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices);
+  EXPECT_TRUE(poll_until_done(alone));
 }
 
 }  // namespace
