@@ -47,10 +47,14 @@ export async function launchPhone({ microphoneWav, viewport = phone.viewport } =
   return { browser, context, page, cdp, problems };
 }
 
+async function devTools(page) {
+  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
+  return sessions.get(page);
+}
+
 // Runs fn(arg) in the page's main world with no user gesture.
 export async function evaluateWithoutGesture(page, fn, arg) {
-  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
-  const { result, exceptionDetails } = await sessions.get(page).send('Runtime.evaluate', {
+  const { result, exceptionDetails } = await (await devTools(page)).send('Runtime.evaluate', {
     expression: jsonCall(fn, arg),
     awaitPromise: true,
     returnByValue: true,
@@ -72,7 +76,11 @@ export function playwrightDriver(page) {
     evaluate: (fn, arg) => evaluateWithoutGesture(page, fn, arg),
     tap: (x, y) => page.touchscreen.tap(x, y),
     type: (text) => page.keyboard.type(text),
-    screenshot: () => page.screenshot(),
+    // Not playwright's screenshot, whose own scripts in the page count as a gesture.
+    async screenshot() {
+      const { data } = await (await devTools(page)).send('Page.captureScreenshot', { format: 'png' });
+      return Buffer.from(data, 'base64');
+    },
   };
 }
 

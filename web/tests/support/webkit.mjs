@@ -10,8 +10,6 @@ import { fromJson, listenToOutput } from './engine.mjs';
 const miniBrowser = process.env.COURSE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // The mock microphone's steady hum (its beeps at 500 and 1500 Hz come now and then).
 const toneHz = 150;
-// The MiniBrowser's toolbar, inside the window's requested size.
-const toolbar = 38;
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -93,12 +91,23 @@ export async function openWebKit({ viewport = { width: 844, height: 390 } } = {}
     });
     const session = (method, path, body) => call(method, `/session/${sessionId}${path}`, body);
     await session('POST', '/timeouts', { script: 600000 });
-    await session('POST', '/window/rect', { width: viewport.width, height: viewport.height + toolbar });
-    return webKitPage(session, stopDriver);
+    const page = webKitPage(session, stopDriver);
+    await fitViewport(session, page, viewport);
+    return page;
   } catch (error) {
     stopDriver();
     throw error;
   }
+}
+
+// The window's size with whatever bars it has around the page, so that the page gets `viewport`.
+async function fitViewport(session, page, viewport) {
+  await session('POST', '/window/rect', viewport);
+  const inner = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  if (inner.width === viewport.width && inner.height === viewport.height) return;
+  await session('POST', '/window/rect', {
+    width: 2 * viewport.width - inner.width, height: 2 * viewport.height - inner.height,
+  });
 }
 
 function webKitPage(session, stopDriver) {
