@@ -75,8 +75,9 @@ function visit(engine, tour) {
     assert.equal(diff.differing, 0, `tick ${first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
   });
 
-  visitTest('before any tap the sound waits and the page asks for a tap', async (t) => {
-    if (!phone.traits.holdsSound) return t.skip(`${engine} starts the sound without a tap`);
+  // Each engine holds the sound until the learner's first tap, as phones do (Firefox as on
+  // Android, by its prefs).
+  visitTest('before any tap the sound waits and the page asks for a tap', async () => {
     await waitFor(phone, '"Tap to start"', () => document.getElementById('welcome-text').textContent === 'Tap to start');
     const held = await phone.evaluate(() => ({
       tick: window.courseTest.shownTick(),
@@ -89,7 +90,11 @@ function visit(engine, tour) {
   });
 
   visitTest('after the first tap the sound runs, and the start screen equals the headless one', async () => {
+    await phone.evaluate(() => addEventListener('pointerdown', (event) => { window.__firstPointer = event.pointerType; },
+                                                { capture: true, once: true }));
     await tapStage(phone, ...emptyPoint);
+    assert.equal(await phone.evaluate(() => window.__firstPointer), phone.traits.touch ? 'touch' : 'mouse',
+                 'the tap came as the engine\'s driver sends it');
     await waitFor(phone, 'the sound running after the first tap',
                   () => window.__courseAnalyser && window.__courseAnalyser.context.state === 'running');
     await waitFor(phone, `tick ${restTick}, the start screen at rest`,

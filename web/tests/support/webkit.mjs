@@ -134,7 +134,7 @@ function webKitPage(session, stopDriver) {
   });
   return {
     name: 'webkit',
-    traits: { holdsSound: true, microphoneHz: toneHz, cpuSlowdown: 1 },
+    traits: { touch: false, microphoneHz: toneHz, cpuSlowdown: 1 },
     async goto(url) {
       await session('POST', '/url', { url });
       await tapThePage();
