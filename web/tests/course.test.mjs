@@ -97,6 +97,10 @@ function visit(engine, tour) {
                  'the tap came as the engine\'s driver sends it');
     await waitFor(phone, 'the sound running after the first tap',
                   () => window.__courseAnalyser && window.__courseAnalyser.context.state === 'running');
+    // The course asks for full screen on the first tap; an engine that refuses it headless
+    // leaves the course in the page.
+    if (phone.traits.fullScreen)
+      await waitFor(phone, 'full screen after the first tap', () => document.fullscreenElement !== null);
     await waitFor(phone, `tick ${restTick}, the start screen at rest`,
                   (tick) => window.courseTest.shownTick() >= tick, restTick);
     const frame = await shownFrame(phone);

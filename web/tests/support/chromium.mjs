@@ -68,7 +68,7 @@ export async function evaluateWithoutGesture(page, fn, arg) {
 export function playwrightDriver(page) {
   return {
     name: 'chromium',
-    traits: { touch: true, microphoneHz: toneHz, cpuSlowdown },
+    traits: { fullScreen: true, touch: true, microphoneHz: toneHz, cpuSlowdown },
     page,
     goto: (url) => page.goto(url),
     reload: () => page.reload(),

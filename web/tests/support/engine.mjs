@@ -9,7 +9,8 @@
 //   screenshot()          the page's visible screen, as PNG bytes
 //   problems()            the page's errors and console errors so far
 //   close()
-// Traits: touch (taps come as touches; otherwise as a mouse's clicks), microphoneHz (the fake microphone's pitch),
+// Traits: fullScreen (a tap may enter full screen), touch (taps come as touches; otherwise as a
+// mouse's clicks), microphoneHz (the fake microphone's pitch),
 // cpuSlowdown (how much slower than the machine the page runs).
 // What an engine cannot be made to do headless is written down in web/tests/engines.md.
 import { openChromium } from './chromium.mjs';

@@ -40,7 +40,7 @@ export async function openFirefox({ viewport = { width: 844, height: 390 } } = {
     const context = () => page.mainFrame().browsingContext;
     return {
       name: 'firefox',
-      traits: { touch: true, microphoneHz: toneHz, cpuSlowdown: 1 },
+      traits: { fullScreen: false, touch: true, microphoneHz: toneHz, cpuSlowdown: 1 },
       page,
       goto: (url) => page.goto(url),
       reload: () => page.reload(),

@@ -134,7 +134,7 @@ function webKitPage(session, stopDriver) {
   });
   return {
     name: 'webkit',
-    traits: { touch: false, microphoneHz: toneHz, cpuSlowdown: 1 },
+    traits: { fullScreen: true, touch: false, microphoneHz: toneHz, cpuSlowdown: 1 },
     async goto(url) {
       await session('POST', '/url', { url });
       await tapThePage();
