@@ -36,7 +36,8 @@ done
 mkdir -p "$COURSE_BROWSER_OUT"
 cd "$here"
 case $command in
-  test) exec node --test --test-reporter=spec "$@" support.test.mjs course.test.mjs ;;
+  # Every test file here: a new one runs without being named.
+  test) exec node --test --test-reporter=spec "$@" ./*.test.mjs ;;
   bench) exec node bench.mjs "$@" ;;
   *)
     echo "usage: web/tests/run.sh test|bench [ARGS...]" >&2

@@ -33,9 +33,13 @@ export function openEngine(name, options = {}) {
 }
 
 // The source of a page-side call whose result comes back as JSON text, for the drivers whose
-// protocol passes strings more simply than values.
+// protocol passes strings more simply than values. `fn` may also be an expression's source.
+export function pageCall(fn, arg) {
+  return typeof fn === 'string' ? `(${fn})` : `(${fn})(${JSON.stringify(arg)})`;
+}
+
 export function jsonCall(fn, arg) {
-  return `(async () => JSON.stringify(await (${fn})(${JSON.stringify(arg)})))()`;
+  return `(async () => JSON.stringify(await ${pageCall(fn, arg)}))()`;
 }
 
 export function fromJson(text) {

@@ -5,7 +5,7 @@
 // sound), and read back from the page. Its scripts give no user gesture.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
-import { fromJson, listenToOutput } from './engine.mjs';
+import { fromJson, listenToOutput, pageCall } from './engine.mjs';
 
 const miniBrowser = process.env.COURSE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // The mock microphone's steady hum (its beeps at 500 and 1500 Hz come now and then).
@@ -113,14 +113,14 @@ async function fitViewport(session, page, viewport) {
 function webKitPage(session, stopDriver) {
   const evaluate = async (fn, arg) => {
     const script = `const done = arguments[arguments.length - 1];
-      Promise.resolve().then(() => (${fn})(${JSON.stringify(arg)}))
+      Promise.resolve().then(() => ${pageCall(fn, arg)})
         .then((value) => done({ json: JSON.stringify(value) }), (error) => done({ error: String(error) }));`;
     const answer = await session('POST', '/execute/async', { script, args: [] });
     if (answer.error) throw new Error(answer.error);
     return fromJson(answer.json);
   };
   // After each navigation, before the course has come far.
-  const tapThePage = () => evaluate(`() => { (${keepProblems})(); (${listenToOutput})(); }`);
+  const tapThePage = () => evaluate(`(${keepProblems})(), (${listenToOutput})()`);
   const pointer = (x, y) => ({
     type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
     actions: [
