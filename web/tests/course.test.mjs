@@ -16,7 +16,8 @@ import { enginesToTest, openEngine } from './support/engine.mjs';
 import { nativeShots } from './support/native.mjs';
 import { compareImages, decodePng } from './support/png.mjs';
 import {
-  courseState, keepScreenshot, shownFrame, tapStage, waitFor, waitForPicture, waitTicks,
+  courseState, keepScreenshot, shotSize, shownFrame, stageRectOnCanvas, tapStage, waitFor,
+  waitForPicture, waitTicks,
 } from './support/phone.mjs';
 import { serveSite } from './support/site.mjs';
 import {
@@ -69,9 +70,9 @@ function visit(engine, tour) {
     await waitFor(phone, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
     first = await shownFrame(phone);
     await keep('01_first_picture');
-    const reference = nativeShots(native, [`tick ${first.tick}`, 'shot first']).first;
+    const reference = nativeShots(native, [`tick ${first.tick}`, 'shot first'], { size: await shotSize(phone) }).first;
     const diff = compareImages(decodePng(first.png), reference.image, { tolerance: 2 });
-    assert.ok(diff.sameSize, 'the canvas is the stage\'s size');
+    assert.ok(diff.sameSize, 'the headless picture is drawn at the canvas\'s size');
     assert.equal(diff.differing, 0, `tick ${first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
   });
 
@@ -105,13 +106,13 @@ function visit(engine, tour) {
                   (tick) => window.courseTest.shownTick() >= tick, restTick);
     const frame = await shownFrame(phone);
     await keep('02_start_screen');
-    const reference = nativeShots(native, [`tick ${frame.tick}`, 'shot start']).start;
+    const reference = nativeShots(native, [`tick ${frame.tick}`, 'shot start'], { size: await shotSize(phone) }).start;
     const diff = compareImages(decodePng(frame.png), reference.image, { tolerance: 2 });
     assert.equal(diff.differing, 0, `tick ${frame.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
   });
 
   visitTest('a tap through every section', async (t) => {
-    const pictures = nativeShots(native, headlessScript(tour), { prints: headlessPrints });
+    const pictures = nativeShots(native, headlessScript(tour), { prints: headlessPrints, size: await shotSize(phone) });
     for (const [i, step] of tour.entries()) {
       await t.test(step.name, inOrder(step.name, async (st) => {
         await tourStep(phone, step, pictures[`step${i}`], pictures[`step${i}.tap`], st);
@@ -132,7 +133,7 @@ function visit(engine, tour) {
       assert.equal(await state(), courseState.running);
       const after = decodePng((await shownFrame(phone)).png);
       for (const rect of unchangedByBack) {
-        const diff = compareImages(after, before, { rect });
+        const diff = compareImages(after, before, { rect: await stageRectOnCanvas(phone, rect) });
         assert.equal(diff.differing, 0, `the ${time} back changed the screen in ${JSON.stringify(rect)}`);
       }
     }

@@ -10,8 +10,8 @@ import { decodePng } from './png.mjs';
 // the tick count, and returns them by name: a shot as its PNG file's bytes, its pixels and its
 // tick, a mark as its tick. The script must print `prints` (the course's own traces) and
 // nothing else: anything more means that it did not get where it meant to (an absent clip, an
-// `until` that never came).
-export function nativeShots(course, lines, { prints = [] } = {}) {
+// `until` that never came). With `size` ('WxH', a canvas's pixels) the shots are drawn at it.
+export function nativeShots(course, lines, { prints = [], size } = {}) {
   const work = mkdtempSync(join(tmpdir(), 'course-native-'));
   try {
     const noted = [];
@@ -19,7 +19,8 @@ export function nativeShots(course, lines, { prints = [] } = {}) {
       const [, kind, name] = /^(shot|mark) (\S+)$/.exec(line) || [];
       if (!kind) return [line];
       noted.push({ kind, name });
-      return kind === 'mark' ? ['ticks'] : ['ticks', `screenshot ${join(work, `${name}.png`)}`];
+      const shot = `screenshot ${join(work, `${name}.png`)}${size ? ` ${size}` : ''}`;
+      return kind === 'mark' ? ['ticks'] : ['ticks', shot];
     }).join('\n') + '\n';
     const run = spawnSync(course, ['--headless', '--script', '-'],
                           { input: script, encoding: 'utf8', maxBuffer: 1 << 24 });

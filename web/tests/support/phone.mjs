@@ -73,13 +73,44 @@ export async function waitTicks(page, ticks, what) {
                 ({ until }) => window.courseTest.shownTick() >= until, { until: from + ticks });
 }
 
+// Where the stage lies, run in the page: the canvas's box on the page, its pixels, and the
+// stage's design size, which a canvas drawn at the screen's own pixels names on its
+// data-stage-width and -height (one drawn at the design size is that size).
+function canvasGeometry() {
+  const canvas = document.querySelector('canvas');
+  const box = canvas.getBoundingClientRect();
+  const pixels = { width: canvas.width, height: canvas.height };
+  const stage = canvas.dataset.stageWidth ?
+    { width: Number(canvas.dataset.stageWidth), height: Number(canvas.dataset.stageHeight) } : pixels;
+  return { box: { left: box.left, top: box.top, width: box.width, height: box.height }, pixels, stage };
+}
+
 // A stage point in client coordinates: the canvas's box stretches the stage.
 export async function stageToClient(page, x, y) {
-  return driverOf(page).evaluate(([sx, sy]) => {
-    const box = document.querySelector('canvas').getBoundingClientRect();
-    const stage = window.courseTest.stage();
-    return { x: box.left + (sx * box.width) / stage.width, y: box.top + (sy * box.height) / stage.height };
-  }, [x, y]);
+  const { box, stage } = await driverOf(page).evaluate(canvasGeometry);
+  return { x: box.left + (x * box.width) / stage.width, y: box.top + (y * box.height) / stage.height };
+}
+
+// The canvas's pixels as a screenshot size ('WxH').
+export async function canvasSize(page) {
+  const { pixels } = await driverOf(page).evaluate(canvasGeometry);
+  return `${pixels.width}x${pixels.height}`;
+}
+
+// The size at which the headless course draws the pictures the canvas is held against: none
+// (its design size) for a canvas of the design size.
+export async function shotSize(page) {
+  const { pixels, stage } = await driverOf(page).evaluate(canvasGeometry);
+  return pixels.width === stage.width && pixels.height === stage.height ? undefined : `${pixels.width}x${pixels.height}`;
+}
+
+// A rectangle of the stage in the pixels of a picture of the canvas's size.
+export async function stageRectOnCanvas(page, rect) {
+  if (!rect) return rect;
+  const { pixels, stage } = await driverOf(page).evaluate(canvasGeometry);
+  const scale = { x: pixels.width / stage.width, y: pixels.height / stage.height };
+  const x = Math.floor(rect.x * scale.x), y = Math.floor(rect.y * scale.y);
+  return { x, y, width: Math.ceil((rect.x + rect.width) * scale.x) - x, height: Math.ceil((rect.y + rect.height) * scale.y) - y };
 }
 
 export async function tapStage(page, x, y) {
@@ -110,10 +141,12 @@ export async function keepScreenshot(page, name) {
   writeFileSync(path, await driverOf(page).screenshot());
 }
 
-// Waits until the frame on screen equals `reference` (a headless screenshot) inside `rect`:
+// Waits until the frame on screen equals `reference` (a headless screenshot) inside `rect` (of
+// the stage, at the canvas's pixels):
 // every channel within `tolerance`, at most `allowance` of the pixels beyond it. On failure the
 // last frame and the reference are kept beside the screenshots, named after `what`.
-export async function waitForPicture(page, what, reference, { rect, tolerance = 2, allowance = 0, timeout = patience } = {}) {
+export async function waitForPicture(page, what, reference, { rect: stageRect, tolerance = 2, allowance = 0, timeout = patience } = {}) {
+  const rect = await stageRectOnCanvas(page, stageRect);
   const until = Date.now() + timeout;
   let last;
   for (;;) {
