@@ -104,13 +104,18 @@ export async function shotSize(page) {
   return pixels.width === stage.width && pixels.height === stage.height ? undefined : `${pixels.width}x${pixels.height}`;
 }
 
-// A rectangle of the stage in the pixels of a picture of the canvas's size.
-export async function stageRectOnCanvas(page, rect) {
-  if (!rect) return rect;
-  const { pixels, stage } = await driverOf(page).evaluate(canvasGeometry);
+// A rectangle of the stage in the pixels of a picture of the canvas's size: every pixel that
+// the stage's rectangle touches.
+export function stageRectAt(rect, pixels, stage) {
   const scale = { x: pixels.width / stage.width, y: pixels.height / stage.height };
   const x = Math.floor(rect.x * scale.x), y = Math.floor(rect.y * scale.y);
   return { x, y, width: Math.ceil((rect.x + rect.width) * scale.x) - x, height: Math.ceil((rect.y + rect.height) * scale.y) - y };
+}
+
+export async function stageRectOnCanvas(page, rect) {
+  if (!rect) return rect;
+  const { pixels, stage } = await driverOf(page).evaluate(canvasGeometry);
+  return stageRectAt(rect, pixels, stage);
 }
 
 export async function tapStage(page, x, y) {
