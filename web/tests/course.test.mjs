@@ -34,12 +34,14 @@ const tourIn = (engine) => (engine === 'chromium' ? steps : shortTour);
 
 for (const engine of enginesToTest()) describe(engine, () => visit(engine, tourIn(engine)));
 
+// The visit's tests in one engine, in order, sharing the engine's page (`v.phone`) and the
+// site's server.
 function visit(engine, tour) {
-  let server, phone;
+  const v = { engine, tour, server: null, phone: null, first: null };
   // The tests are one learner's visit in order: after a failure the later steps would only
   // time out on what it left behind, so they are skipped.
   let brokenAt = null;
-  const inOrder = (name, body) => async (t) => {
+  v.inOrder = (name, body) => async (t) => {
     if (brokenAt) return t.skip(`"${brokenAt}" failed before it`);
     try {
       await body(t);
@@ -48,122 +50,134 @@ function visit(engine, tour) {
       throw error;
     }
   };
-  const visitTest = (name, body) => test(name, inOrder(name, body));
-  const keep = (name) => keepScreenshot(phone, `${engine}/${name}`);
-  const state = () => phone.evaluate(() => window.courseTest.state());
+  v.test = (name, body) => test(name, v.inOrder(name, body));
+  v.keep = (name) => keepScreenshot(v.phone, `${engine}/${name}`);
+  v.state = () => v.phone.evaluate(() => window.courseTest.state());
 
   before(async () => {
-    server = await serveSite(site);
-    phone = await openEngine(engine);
+    v.server = await serveSite(site);
+    v.phone = await openEngine(engine);
   });
 
   after(async () => {
-    const problems = phone ? await phone.problems().catch((error) => [error.message]) : [];
-    if (phone) await phone.close();
-    if (server) await server.close();
+    const problems = v.phone ? await v.phone.problems().catch((error) => [error.message]) : [];
+    if (v.phone) await v.phone.close();
+    if (v.server) await v.server.close();
     if (problems.length) console.log(`${engine}: the page reported:\n${problems.join('\n')}`);
   });
 
-  let first;
-  visitTest('the first picture equals the headless course\'s picture of its tick', async () => {
-    await phone.goto(server.url);
-    await waitFor(phone, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
-    first = await shownFrame(phone);
-    await keep('01_first_picture');
-    const reference = nativeShots(native, [`tick ${first.tick}`, 'shot first'], { size: await shotSize(phone) }).first;
-    const diff = compareImages(decodePng(first.png), reference.image, { tolerance: 2 });
+  startTests(v);
+  tourTests(v);
+  leavingTests(v);
+}
+
+// The first picture, the sound held until the first tap, and the start screen after it.
+function startTests(v) {
+  v.test('the first picture equals the headless course\'s picture of its tick', async () => {
+    await v.phone.goto(v.server.url);
+    await waitFor(v.phone, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
+    v.first = await shownFrame(v.phone);
+    await v.keep('01_first_picture');
+    const reference = nativeShots(native, [`tick ${v.first.tick}`, 'shot first'], { size: await shotSize(v.phone) }).first;
+    const diff = compareImages(decodePng(v.first.png), reference.image, { tolerance: 2 });
     assert.ok(diff.sameSize, 'the headless picture is drawn at the canvas\'s size');
-    assert.equal(diff.differing, 0, `tick ${first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
+    assert.equal(diff.differing, 0, `tick ${v.first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
   });
 
   // Each engine holds the sound until the learner's first tap, as phones do (Firefox as on
   // Android, by its prefs).
-  visitTest('before any tap the sound waits and the page asks for a tap', async () => {
-    await waitFor(phone, '"Tap to start"', () => document.getElementById('welcome-text').textContent === 'Tap to start');
-    const held = await phone.evaluate(() => ({
+  v.test('before any tap the sound waits and the page asks for a tap', async () => {
+    await waitFor(v.phone, '"Tap to start"', () => document.getElementById('welcome-text').textContent === 'Tap to start');
+    const held = await v.phone.evaluate(() => ({
       tick: window.courseTest.shownTick(),
       sound: window.__courseAnalyser ? window.__courseAnalyser.context.state : 'no sound yet',
       activated: navigator.userActivation ? navigator.userActivation.hasBeenActive : 'unknown',
     }));
     assert.notEqual(held.activated, true, 'watching the page gave it a user gesture');
-    assert.equal(held.tick, first.tick, 'the course moved on before the learner tapped');
+    assert.equal(held.tick, v.first.tick, 'the course moved on before the learner tapped');
     assert.notEqual(held.sound, 'running', 'the sound runs before the learner tapped');
   });
 
-  visitTest('after the first tap the sound runs, and the start screen equals the headless one', async () => {
-    await phone.evaluate(() => addEventListener('pointerdown', (event) => { window.__firstPointer = event.pointerType; },
+  v.test('after the first tap the sound runs, and the start screen equals the headless one', async () => {
+    await v.phone.evaluate(() => addEventListener('pointerdown', (event) => { window.__firstPointer = event.pointerType; },
                                                 { capture: true, once: true }));
-    await tapStage(phone, ...emptyPoint);
-    assert.equal(await phone.evaluate(() => window.__firstPointer), phone.traits.touch ? 'touch' : 'mouse',
+    await tapStage(v.phone, ...emptyPoint);
+    assert.equal(await v.phone.evaluate(() => window.__firstPointer), v.phone.traits.touch ? 'touch' : 'mouse',
                  'the tap came as the engine\'s driver sends it');
-    await waitFor(phone, 'the sound running after the first tap',
+    await waitFor(v.phone, 'the sound running after the first tap',
                   () => window.__courseAnalyser && window.__courseAnalyser.context.state === 'running');
     // The course asks for full screen on the first tap; an engine that refuses it headless
     // leaves the course in the page.
-    if (phone.traits.fullScreen)
-      await waitFor(phone, 'full screen after the first tap', () => document.fullscreenElement !== null);
-    await waitFor(phone, `tick ${restTick}, the start screen at rest`,
+    if (v.phone.traits.fullScreen)
+      await waitFor(v.phone, 'full screen after the first tap', () => document.fullscreenElement !== null);
+    await waitFor(v.phone, `tick ${restTick}, the start screen at rest`,
                   (tick) => window.courseTest.shownTick() >= tick, restTick);
-    const frame = await shownFrame(phone);
-    await keep('02_start_screen');
-    const reference = nativeShots(native, [`tick ${frame.tick}`, 'shot start'], { size: await shotSize(phone) }).start;
+    const frame = await shownFrame(v.phone);
+    await v.keep('02_start_screen');
+    const reference = nativeShots(native, [`tick ${frame.tick}`, 'shot start'], { size: await shotSize(v.phone) }).start;
     const diff = compareImages(decodePng(frame.png), reference.image, { tolerance: 2 });
     assert.equal(diff.differing, 0, `tick ${frame.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
   });
+}
 
-  visitTest('a tap through every section', async (t) => {
-    const pictures = nativeShots(native, headlessScript(tour), { prints: headlessPrints, size: await shotSize(phone) });
-    for (const [i, step] of tour.entries()) {
-      await t.test(step.name, inOrder(step.name, async (st) => {
-        await tourStep(phone, step, pictures[`step${i}`], pictures[`step${i}.tap`], st);
-        await keep(`03_${String(i).padStart(2, '0')}_${step.name.replace(/ /g, '_')}`);
-        assert.equal(await state(), courseState.running);
+// Every section in turn, each against the headless course's picture after the same taps.
+function tourTests(v) {
+  v.test('a tap through every section', async (t) => {
+    const pictures = nativeShots(native, headlessScript(v.tour), { prints: headlessPrints, size: await shotSize(v.phone) });
+    for (const [i, step] of v.tour.entries()) {
+      await t.test(step.name, v.inOrder(step.name, async (st) => {
+        await tourStep(v.phone, step, pictures[`step${i}`], pictures[`step${i}.tap`], st);
+        await v.keep(`03_${String(i).padStart(2, '0')}_${step.name.replace(/ /g, '_')}`);
+        assert.equal(await v.state(), courseState.running);
       }));
     }
   });
+}
 
-  visitTest('the back gesture stays in the course', async () => {
-    const address = () => phone.evaluate(() => location.origin + location.pathname + location.search);
+// Back, the page hidden and shown, and a reload with the server gone.
+function leavingTests(v) {
+  v.test('the back gesture stays in the course', async () => {
+    const address = () => v.phone.evaluate(() => location.origin + location.pathname + location.search);
     const was = await address();
-    const before = decodePng((await shownFrame(phone)).png);
+    const before = decodePng((await shownFrame(v.phone)).png);
     for (const time of ['first', 'second']) {
-      await phone.back();
-      await waitTicks(phone, 25, `the course going on after the ${time} back`);
+      await v.phone.back();
+      await waitTicks(v.phone, 25, `the course going on after the ${time} back`);
       assert.equal(await address(), was, `the ${time} back left the course's page`);
-      assert.equal(await state(), courseState.running);
-      const after = decodePng((await shownFrame(phone)).png);
+      assert.equal(await v.state(), courseState.running);
+      const after = decodePng((await shownFrame(v.phone)).png);
       for (const rect of unchangedByBack) {
-        const diff = compareImages(after, before, { rect: await stageRectOnCanvas(phone, rect) });
+        const diff = compareImages(after, before, { rect: await stageRectOnCanvas(v.phone, rect) });
         assert.equal(diff.differing, 0, `the ${time} back changed the screen in ${JSON.stringify(rect)}`);
       }
     }
-    await keep('04_after_back');
+    await v.keep('04_after_back');
   });
 
-  visitTest('the page hidden and shown again goes on running', async () => {
-    await setVisibility(phone, 'hidden');
-    await waitTicks(phone, 10, 'ten frames while hidden');
-    await setVisibility(phone, 'visible');
-    await waitTicks(phone, 25, 'the course going on after it was shown again');
-    assert.equal(await state(), courseState.running);
-    await keep('05_shown_again');
+  v.test('the page hidden and shown again goes on running', async () => {
+    await setVisibility(v.phone, 'hidden');
+    await waitTicks(v.phone, 10, 'ten frames while hidden');
+    await setVisibility(v.phone, 'visible');
+    await waitTicks(v.phone, 25, 'the course going on after it was shown again');
+    assert.equal(await v.state(), courseState.running);
+    await v.keep('05_shown_again');
   });
 
-  visitTest('with the server gone, a reload starts the course from the service worker', async () => {
-    await waitFor(phone, 'every file of the course arrived', () => {
+  v.test('with the server gone, a reload starts the course from the service worker', async () => {
+    await waitFor(v.phone, 'every file of the course arrived', () => {
       const p = window.courseTest.progress();
       return p.total > 0 && p.arrived === p.total;
     });
-    await waitFor(phone, 'the service worker keeping the course', () => window.courseTest.offlineReady());
-    await server.stop();
+    await waitFor(v.phone, 'the service worker keeping the course', () => window.courseTest.offlineReady());
+    await v.server.stop();
     try {
-      await phone.reload();
-      await waitFor(phone, 'the first picture, offline', () => window.courseTest && window.courseTest.shownTick() >= 0);
-      await tapStage(phone, ...emptyPoint);
-      await waitTicks(phone, 50, 'the course going on offline');
-      await keep('06_offline');
+      await v.phone.reload();
+      await waitFor(v.phone, 'the first picture, offline', () => window.courseTest && window.courseTest.shownTick() >= 0);
+      await tapStage(v.phone, ...emptyPoint);
+      await waitTicks(v.phone, 50, 'the course going on offline');
+      await v.keep('06_offline');
     } finally {
-      await server.start();
+      await v.server.start();
     }
   });
 }
