@@ -90,12 +90,12 @@ function startTests(v) {
     await waitFor(v.phone, '"Tap to start"', () => document.getElementById('welcome-text').textContent === 'Tap to start');
     const held = await v.phone.evaluate(() => ({
       tick: window.courseTest.shownTick(),
-      sound: window.__courseAnalyser ? window.__courseAnalyser.context.state : 'no sound yet',
+      sound: window.__courseAnalyser ? window.__courseAnalyser.context.state : 'nothing connected to the speakers',
       activated: navigator.userActivation ? navigator.userActivation.hasBeenActive : 'unknown',
     }));
     assert.notEqual(held.activated, true, 'watching the page gave it a user gesture');
     assert.equal(held.tick, v.first.tick, 'the course moved on before the learner tapped');
-    assert.notEqual(held.sound, 'running', 'the sound runs before the learner tapped');
+    assert.equal(held.sound, 'suspended', 'the sound waits for the learner\'s tap');
   });
 
   v.test('after the first tap the sound runs, and the start screen equals the headless one', async () => {
