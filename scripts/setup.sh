@@ -18,6 +18,9 @@ packages=(
   libsdl2-dev xvfb xauth xdotool
   pulseaudio pulseaudio-utils python3
   nginx-light libnginx-mod-http-brotli-static openssl
+  # The browsers the web build is tested in besides Chromium (web/tests/): Firefox, and
+  # WebKitGTK's WebDriver with the MiniBrowser of its library, under xvfb-run.
+  firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
   "$@"
 )
 

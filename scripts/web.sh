@@ -3,8 +3,8 @@
 #   scripts/web.sh [build]  sets up, builds the libraries from Debian's sources (once, into the
 #                           user's cache folder: scripts/web/deps.sh) and the course
 #   scripts/web.sh test     builds, then runs the unit tests and the end-to-end cases under Node
-#                           and the site's own tests (tests/web/), then the course in headless
-#                           Chromium as a phone (web/tests/)
+#                           and the site's own tests (tests/web/), then the course as a phone
+#                           in headless Chromium, Firefox and WebKitGTK (web/tests/)
 #   scripts/web.sh bench [--seconds N]  builds, then measures the site on the emulated phone
 #   scripts/web.sh serve    serves the site folder build-web/site/ at http://127.0.0.1:8080/
 # The course's content is compiled by the native build in build/ (as scripts/app.sh makes it),

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Runs the web build's tests in headless Chromium, or its bench, on a built site.
+# Runs the web build's tests in headless Chromium, Firefox and WebKitGTK, or its bench (in
+# Chromium), on a built site.
 #   web/tests/run.sh test|bench [ARGS...]
 # COURSE_SITE (default build-web/site), COURSE_NATIVE (default build/course) and
-# COURSE_BROWSER_OUT (default build-web/browser-tests) say where things are.
+# COURSE_BROWSER_OUT (default build-web/browser-tests) say where things are; COURSE_ENGINES
+# (default chromium,firefox,webkit) which engines the tests open.
 # The Node modules come from the lock file alone, with no install scripts (so no browser
-# download: the tests drive Debian's chromium), from npm's cache when it has them.
+# download: the tests drive Debian's chromium, firefox-esr and WebKitWebDriver), from npm's
+# cache when it has them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -33,7 +36,8 @@ done
 mkdir -p "$COURSE_BROWSER_OUT"
 cd "$here"
 case $command in
-  test) exec node --test --test-reporter=spec "$@" support.test.mjs course.test.mjs screen.test.mjs faults.test.mjs deployed.test.mjs ;;
+  # Every test file here: a new one runs without being named.
+  test) exec node --test --test-reporter=spec "$@" ./*.test.mjs ;;
   bench) exec node bench.mjs "$@" ;;
   *)
     echo "usage: web/tests/run.sh test|bench [ARGS...]" >&2

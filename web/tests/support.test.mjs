@@ -1,5 +1,6 @@
 // The test support's own checks that need no browser: the picture comparison that every
-// screenshot test rests on, and the headless script runner's refusal of a script gone astray.
+// screenshot test rests on, a stage's region found on a canvas of more pixels, and the
+// headless script runner's refusal of a script gone astray.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
@@ -7,6 +8,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { deflateSync } from 'node:zlib';
 import { nativeShots } from './support/native.mjs';
+import { stageRectAt } from './support/phone.mjs';
 import { compareImages, decodePng } from './support/png.mjs';
 
 const top = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -67,4 +69,18 @@ test('headless pictures and marks come with their ticks; a script printing more 
   assert.deepEqual([shots.two.tick, shots.five.tick, shots.five.image.width], [2, 5, 1280]);
   assert.throws(() => nativeShots(native, ['state nothing/here', 'shot one']), /did not run its script/);
   assert.throws(() => nativeShots(native, ['tick 1'], { prints: ['SOUND_COMPLETE'] }), /instead of/);
+});
+
+test('a stage region covers every canvas pixel it touches, the whole stage the whole canvas', () => {
+  const stage = { width: 1280, height: 720 };
+  const cases = [
+    { pixels: stage, rect: { x: 690, y: 520, width: 544, height: 124 }, want: { x: 690, y: 520, width: 544, height: 124 } },
+    { pixels: { width: 2532, height: 1170 }, rect: { x: 0, y: 0, width: 1280, height: 720 },
+      want: { x: 0, y: 0, width: 2532, height: 1170 } },
+    // 1364.9 to 2441.006 across, 845 to 1046.5 down: the partly covered pixels counted in.
+    { pixels: { width: 2532, height: 1170 }, rect: { x: 690, y: 520, width: 544, height: 124 },
+      want: { x: 1364, y: 845, width: 1078, height: 202 } },
+  ];
+  for (const { pixels, rect, want } of cases)
+    assert.deepEqual(stageRectAt(rect, pixels, stage), want, `${JSON.stringify(rect)} at ${pixels.width}x${pixels.height}`);
 });

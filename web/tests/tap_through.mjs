@@ -31,9 +31,11 @@ export const steps = [
   { name: 'grammar menu', tap: [752, 582], region: panel.grammarList,
     wait: ['until grammar/grammer/movieClip_1 label=g1', 'tick 5'] },
   { name: 'grammar topic 1 chosen', tap: [300, 245], region: panel.grammarSlide, wait: ['tick 20'] },
-  // Slide 2 comes on the narration's cue, some two minutes in: no tap turns it.
+  // Slide 2 comes on the narration's cue, some two minutes in: no tap turns it. The one long
+  // step, which the short tour leaves out.
   { name: 'grammar slide turned by the narration', tap: [626, 498], region: panel.grammarSlide,
-    wait: ['until grammar/grammer/stageg/stageg1/gramar1 frame=3 100000', 'tick 10'], timeout: 400000 },
+    wait: ['until grammar/grammer/stageg/stageg1/gramar1 frame=3 100000', 'tick 10'], timeout: 400000,
+    long: true },
   { name: 'grammar closed', tap: [1116, 126], ...closed },
   { name: 'quiz', tap: [892, 582], region: panel.quizQuestion, wait: ['until quizehome frame=15', 'tick 5'] },
   { name: 'quiz field focused', tap: [525, 430], focusesInput: true, wait: ['tick 2'] },
@@ -51,14 +53,16 @@ export const steps = [
   { name: 'vocabulary closed', tap: [1100, 84], ...closed },
   { name: 'lesson 3 chosen', tap: [350, 604], region: panel.lessonTitle, wait: ['tick 25'] },
 ];
+// Every section, without the step that waits minutes for the narration.
+export const shortTour = steps.filter((step) => !step.long);
 
-// The headless script of the whole tap-through, a picture after each step that has a region.
+// The headless script of a tap-through (the whole one by default), a picture after each step that has a region.
 // The recording is fed by the script itself, a second of tone, and is not compared.
 // What the headless course prints on its way: the recorder's playback coming to its end.
 export const headlessPrints = ['SOUND_COMPLETE'];
-export function headlessScript() {
+export function headlessScript(tour = steps) {
   const lines = [`tap ${emptyPoint.join(' ')}`, `tick ${restTick}`];
-  steps.forEach((step, i) => {
+  tour.forEach((step, i) => {
     if (step.tap) lines.push(`mark step${i}.tap`, `tap ${step.tap.join(' ')}`);
     if (step.recordTicks) lines.push(`mic feed 44100 ${toneHz}`);
     if (step.listen) lines.push(`tap ${step.listen.join(' ')}`, 'tick 50');

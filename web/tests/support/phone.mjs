@@ -1,71 +1,30 @@
-// The browser as a learner's phone would have it: headless Chromium emulating a phone held in
-// landscape (touch, a dense screen), its processor slowed down four times, and a fake microphone
-// that hears a WAV file. Also the few ways the tests act on the course and wait for it.
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+// The ways the tests act on the course and wait for it, in any engine (engine.mjs): each takes
+// an engine's driver, or a playwright page that launchPhone opened (asked, as the drivers ask,
+// without a user gesture). Also launchPhone itself: headless Chromium as a phone (chromium.mjs).
+import { writeFileSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { compareImages, decodePng } from './png.mjs';
+import { playwrightDriver } from './chromium.mjs';
 
-export const phone = {
-  viewport: { width: 844, height: 390 },
-  deviceScaleFactor: 3,
-  isMobile: true,
-  hasTouch: true,
-};
-export const cpuSlowdown = 4;
+export { cpuSlowdown, launchPhone, phone } from './chromium.mjs';
+
 // Generous, for a 2-core machine running everything at a quarter of its speed.
 export const patience = Number(process.env.COURSE_BROWSER_PATIENCE_MS || 120000);
 
-// Taps what the page sends to the speakers: every node connected to the audio context's
-// output goes through one analyser first, which the tests read for the pitch being played.
-function listenToOutput() {
-  const connect = AudioNode.prototype.connect;
-  AudioNode.prototype.connect = function (target, ...rest) {
-    if (target instanceof AudioDestinationNode) {
-      const context = target.context;
-      if (!context.__courseAnalyser) {
-        const analyser = context.createAnalyser();
-        analyser.fftSize = 8192;
-        analyser.smoothingTimeConstant = 0;
-        connect.call(analyser, target);
-        context.__courseAnalyser = analyser;
-        window.__courseAnalyser = analyser;
-      }
-      return connect.call(this, context.__courseAnalyser, ...rest);
-    }
-    return connect.call(this, target, ...rest);
-  };
+const drivers = new WeakMap();
+export function driverOf(page) {
+  if (page.traits) return page;
+  if (!drivers.has(page)) drivers.set(page, playwrightDriver(page));
+  return drivers.get(page);
 }
 
-export async function launchPhone({ microphoneWav } = {}) {
-  const args = [
-    '--use-fake-device-for-media-stream',
-    '--use-fake-ui-for-media-stream',
-    '--no-sandbox',
-  ];
-  if (microphoneWav) args.push(`--use-file-for-fake-audio-capture=${microphoneWav}`);
-  const browser = await chromium.launch({
-    executablePath: process.env.COURSE_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-  });
-  const context = await browser.newContext({ ...phone, permissions: ['microphone'] });
-  await context.addInitScript(listenToOutput);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-  });
-  return { browser, context, page, cdp, problems };
-}
+// A pause between two looks at the page while waiting for it; never a wait for a set time.
+const betweenLooks = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // What the course reports, for messages: its state, the tick on screen, the arrival.
 async function courseReport(page) {
   try {
-    return await page.evaluate(() => {
+    return await driverOf(page).evaluate(() => {
       const t = window.courseTest;
       if (!t) return 'no courseTest on the page';
       const p = t.progress();
@@ -83,8 +42,8 @@ export async function waitFor(page, what, condition, arg, timeout = patience) {
   let lastError = '';
   for (;;) {
     try {
-      if (await page.evaluate(condition, arg)) return;
-      const failed = await page.evaluate(
+      if (await driverOf(page).evaluate(condition, arg)) return;
+      const failed = await driverOf(page).evaluate(
         () => window.courseTest && window.courseTest.state() === 4 && document.body.innerText);
       if (failed) throw new CourseFailed(`the course failed while waiting for ${what}:\n${failed}`);
     } catch (error) {
@@ -93,7 +52,7 @@ export async function waitFor(page, what, condition, arg, timeout = patience) {
       lastError = ` (last: ${error.message.split('\n')[0]})`;
     }
     if (Date.now() > until) break;
-    await page.waitForTimeout(100);
+    await betweenLooks(100);
   }
   throw new Error(`waited ${timeout / 1000} s for ${what}; ${await courseReport(page)}${lastError}`);
 }
@@ -109,51 +68,65 @@ export function waitForState(page, state, what) {
 
 // Waits until the course has drawn `ticks` more frames than it shows now.
 export async function waitTicks(page, ticks, what) {
-  const from = await page.evaluate(() => window.courseTest.shownTick());
+  const from = await driverOf(page).evaluate(() => window.courseTest.shownTick());
   await waitFor(page, what || `${ticks} ticks after tick ${from}`,
                 ({ until }) => window.courseTest.shownTick() >= until, { until: from + ticks });
 }
 
-// A stage point in client coordinates: the canvas's box stretches the stage (its design size
-// on the canvas's data-stage-width and -height).
+// Where the stage lies, run in the page: the canvas's box on the page, its pixels, and the
+// stage's design size, which a canvas drawn at the screen's own pixels names on its
+// data-stage-width and -height (one drawn at the design size is that size).
+function canvasGeometry() {
+  const canvas = document.querySelector('canvas');
+  const box = canvas.getBoundingClientRect();
+  const pixels = { width: canvas.width, height: canvas.height };
+  const stage = canvas.dataset.stageWidth ?
+    { width: Number(canvas.dataset.stageWidth), height: Number(canvas.dataset.stageHeight) } : pixels;
+  return { box: { left: box.left, top: box.top, width: box.width, height: box.height }, pixels, stage };
+}
+
+// A stage point in client coordinates: the canvas's box stretches the stage.
 export async function stageToClient(page, x, y) {
-  return page.evaluate(([sx, sy]) => {
-    const canvas = document.querySelector('canvas');
-    const box = canvas.getBoundingClientRect();
-    const stage = { width: Number(canvas.dataset.stageWidth), height: Number(canvas.dataset.stageHeight) };
-    return { x: box.left + (sx * box.width) / stage.width, y: box.top + (sy * box.height) / stage.height };
-  }, [x, y]);
+  const { box, stage } = await driverOf(page).evaluate(canvasGeometry);
+  return { x: box.left + (x * box.width) / stage.width, y: box.top + (y * box.height) / stage.height };
 }
 
-// The canvas's pixels as a screenshot size ('WxH'): the headless pictures it is held against
-// are drawn at it.
-export function canvasSize(page) {
-  return page.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    return `${canvas.width}x${canvas.height}`;
-  });
+// The canvas's pixels as a screenshot size ('WxH').
+export async function canvasSize(page) {
+  const { pixels } = await driverOf(page).evaluate(canvasGeometry);
+  return `${pixels.width}x${pixels.height}`;
 }
 
-// A rectangle of the stage in the pixels of a picture of the canvas's size.
-export async function stageRectOnCanvas(page, rect) {
-  if (!rect) return rect;
-  const scale = await page.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    return { x: canvas.width / Number(canvas.dataset.stageWidth), y: canvas.height / Number(canvas.dataset.stageHeight) };
-  });
+// The size at which the headless course draws the pictures the canvas is held against: none
+// (its design size) for a canvas of the design size.
+export async function shotSize(page) {
+  const { pixels, stage } = await driverOf(page).evaluate(canvasGeometry);
+  return pixels.width === stage.width && pixels.height === stage.height ? undefined : `${pixels.width}x${pixels.height}`;
+}
+
+// A rectangle of the stage in the pixels of a picture of the canvas's size: every pixel that
+// the stage's rectangle touches.
+export function stageRectAt(rect, pixels, stage) {
+  const scale = { x: pixels.width / stage.width, y: pixels.height / stage.height };
   const x = Math.floor(rect.x * scale.x), y = Math.floor(rect.y * scale.y);
   return { x, y, width: Math.ceil((rect.x + rect.width) * scale.x) - x, height: Math.ceil((rect.y + rect.height) * scale.y) - y };
 }
 
+export async function stageRectOnCanvas(page, rect) {
+  if (!rect) return rect;
+  const { pixels, stage } = await driverOf(page).evaluate(canvasGeometry);
+  return stageRectAt(rect, pixels, stage);
+}
+
 export async function tapStage(page, x, y) {
   const at = await stageToClient(page, x, y);
-  await page.touchscreen.tap(at.x, at.y);
+  await driverOf(page).tap(at.x, at.y);
 }
 
 // The frame on screen and its tick, read together in one turn of the page's event loop so
 // that no frame comes between them.
 export async function shownFrame(page) {
-  const { tick, url } = await page.evaluate(() => ({
+  const { tick, url } = await driverOf(page).evaluate(() => ({
     tick: window.courseTest.shownTick(),
     url: document.querySelector('canvas').toDataURL('image/png'),
   }));
@@ -168,10 +141,13 @@ export function outputFolder() {
 
 // The phone's whole screen, kept for looking at.
 export async function keepScreenshot(page, name) {
-  await page.screenshot({ path: join(outputFolder(), `${name}.png`) });
+  const path = join(outputFolder(), `${name}.png`);
+  mkdirSync(dirname(path), { recursive: true });
+  writeFileSync(path, await driverOf(page).screenshot());
 }
 
-// Waits until the frame on screen equals `reference` (a headless screenshot) inside `rect`:
+// Waits until the frame on screen equals `reference` (a headless screenshot) inside `rect` (of
+// the stage, at the canvas's pixels):
 // every channel within `tolerance`, at most `allowance` of the pixels beyond it. On failure the
 // last frame and the reference are kept beside the screenshots, named after `what`.
 export async function waitForPicture(page, what, reference, { rect: stageRect, tolerance = 2, allowance = 0, timeout = patience } = {}) {
@@ -185,7 +161,7 @@ export async function waitForPicture(page, what, reference, { rect: stageRect, t
     last = { frame, diff };
     if (diff.sameSize && diff.differing <= allowance * diff.total) return { tick: frame.tick, diff };
     if (Date.now() > until) break;
-    await page.waitForTimeout(250);
+    await betweenLooks(250);
   }
   const name = what.replace(/[^a-z0-9]+/gi, '_');
   writeFileSync(join(outputFolder(), `${name}.browser.png`), last.frame.png);
