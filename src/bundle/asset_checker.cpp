@@ -77,8 +77,9 @@ void AssetChecker::check_image(Entry& e) {
   if (problem.empty()) problem = image_size_problem(header).value_or("");
   if (!problem.empty()) return refuse(problem);
   e.size = {static_cast<double>(header.width), static_cast<double>(header.height)};
+  const bool checked = m_compiled && m_compiled->image_checked(e.path, *bytes);
   e.file = std::make_shared<base::MemoryAsset>(e.path, std::move(*bytes));
-  if (m_options.check_image) e.probe = &m_options.check_image;
+  if (m_options.check_image && !checked) e.probe = &m_options.check_image;
 }
 
 void AssetChecker::check_font(Entry& e) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bundle/compiled_form.h"
 #include "bundle/context.h"
 #include "bundle/file_source.h"
 #include "bundle/loader.h"
@@ -37,6 +38,10 @@ class AssetChecker {
   // checked against `placement` once decoded; nothing is checked against an unknown placement.
   base::AssetRef sound(Context& cx, const YamlNode& at, const std::string& path,
                        std::optional<SoundPlacement> placement);
+
+  // Images that `compiled` lists as decoded whole by the compiler, with the same bytes, are
+  // not decoded again; nullptr (the default) decodes every image.
+  void set_compiled(const CompiledForm* compiled) { m_compiled = compiled; }
 
   // Checks every file bound so far with the loader's probes, several at a time when there is
   // much to decode, and reports each that fails where it was first used, and each
@@ -75,6 +80,7 @@ class AssetChecker {
 
   FileOpener& m_files;
   const LoadOptions& m_options;
+  const CompiledForm* m_compiled = nullptr;
   std::map<std::string, Entry> m_images;
   std::map<std::string, Entry> m_sounds;
   std::map<std::string, Entry> m_fonts;
