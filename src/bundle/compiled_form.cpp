@@ -120,7 +120,8 @@ class NodeNumbers {
   std::vector<const YamlNode*> m_order;
 };
 
-// A node is its kind and plainness in one byte (kind | plain << 2), its line, then a scalar's
+// A node is its kind and plainness in one byte (kind | plain << 2), its line (as the step from
+// the line of the node before it, zigzag: 0, -1, 1, -2... as 0, 1, 2, 3...), then a scalar's
 // text or a collection's count and the nodes it holds, each as how many nodes back it is.
 // The root follows the nodes, counted back from their end likewise; 0 for no root.
 void write_document(Writer& out, const YamlDocument* doc) {
@@ -129,11 +130,14 @@ void write_document(Writer& out, const YamlDocument* doc) {
   if (root) numbers.number(root);
   const auto& order = numbers.order();
   out.u32(static_cast<std::uint32_t>(order.size()));
+  std::int64_t line = 0;
   for (std::uint32_t n = 0; n < order.size(); ++n) {
     const YamlNode* node = order[n];
     const auto back = [&](const YamlNode* to) { out.u32(n - numbers.of(to)); };
     out.u8(static_cast<unsigned>(node->kind) | (node->plain ? 4u : 0u));
-    out.u32(static_cast<std::uint32_t>(node->line));
+    const std::int64_t step = node->line - line;
+    out.u32(static_cast<std::uint32_t>(step < 0 ? -2 * step - 1 : 2 * step));
+    line = node->line;
     switch (node->kind) {
       case YamlNode::Kind::Null:
         break;
@@ -216,10 +220,13 @@ class DocumentReader {
 
   bool read_node(std::string& error) {
     unsigned kind_byte = 0;
-    std::uint32_t line = 0;
-    if (!m_in.u8(kind_byte) || !m_in.u32(line)) return fail(error, "a cut node");
+    std::uint32_t step = 0;
+    if (!m_in.u8(kind_byte) || !m_in.u32(step)) return fail(error, "a cut node");
     const unsigned kind = kind_byte & 3u;
-    if (kind_byte > 7 || line > INT_MAX) return fail(error, "a node of no known kind");
+    const std::int64_t line = m_line + (step % 2 ? -(std::int64_t{step} + 1) / 2 : step / 2);
+    if (kind_byte > 7) return fail(error, "a node of no known kind");
+    if (line < 0 || line > INT_MAX) return fail(error, "a node on no line");
+    m_line = line;
     YamlNode& node = m_doc.add_node();
     node.kind = static_cast<YamlNode::Kind>(kind);
     node.plain = (kind_byte & 4u) != 0;
@@ -241,6 +248,7 @@ class DocumentReader {
 
   Reader& m_in;
   YamlDocument& m_doc;
+  std::int64_t m_line = 0;  // the line of the node read last
   std::vector<const YamlNode*> m_nodes;
   std::vector<int> m_depths;
 };

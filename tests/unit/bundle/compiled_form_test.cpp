@@ -145,9 +145,9 @@ std::string by_hand(const std::string& nodes) {
          std::string(16, '\0') + nodes + numbers({0});
 }
 
-// A sequence (kind 2) on line 1 of the nodes `back` nodes before it.
+// A sequence (kind 2), on the line of the node before it, of the nodes `back` nodes before it.
 std::string sequence(std::initializer_list<std::uint32_t> back) {
-  return "\x02" + numbers({1, static_cast<std::uint32_t>(back.size())}) + numbers(back);
+  return "\x02" + numbers({0, static_cast<std::uint32_t>(back.size())}) + numbers(back);
 }
 
 std::string deep_nesting() {
@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "is broken (bundle.yaml: a node that refers ahead)"},
         BrokenCase{"unknown_kind", by_hand(numbers({1, 8, 1, 0})),
                    "is broken (bundle.yaml: a node of no known kind)"},
+        BrokenCase{"before_the_first_line", by_hand(numbers({1, 2, 1, 0, 1})),
+                   "is broken (bundle.yaml: a node on no line)"},
         BrokenCase{"root_beyond", by_hand(numbers({1}) + sequence({}) + numbers({5})),
                    "is broken (bundle.yaml: a root that is no node)"},
         BrokenCase{"too_deep", deep_nesting(),
