@@ -279,12 +279,17 @@ const CompiledSource* CompiledForm::source(const std::string& path) const {
 }
 
 bool CompiledForm::image_checked(const std::string& path, std::string_view bytes) const {
+  const CheckedImage* checked = image(path);
+  return checked && checked->stamp == FileStamp::of(bytes);
+}
+
+const CheckedImage* CompiledForm::image(const std::string& path) const {
   const auto it = images.find(path);
-  return it != images.end() && it->second == FileStamp::of(bytes);
+  return it == images.end() ? nullptr : &it->second;
 }
 
 std::string write_compiled(const std::vector<CompiledSource>& sources,
-                           const std::map<std::string, FileStamp, std::less<>>& images) {
+                           const CheckedImages& images) {
   Writer out;
   for (const char c : kMagic) out.u8(static_cast<unsigned char>(c));
   out.u32(kCompiledVersion);
@@ -295,9 +300,11 @@ std::string write_compiled(const std::vector<CompiledSource>& sources,
     write_document(out, source.doc.get());
   }
   out.u32(static_cast<std::uint32_t>(images.size()));
-  for (const auto& [path, stamp] : images) {
+  for (const auto& [path, image] : images) {
     out.text(path);
-    out.stamp(stamp);
+    out.stamp(image.stamp);
+    out.u32(image.width);
+    out.u32(image.height);
   }
   return out.take();
 }
@@ -332,9 +339,10 @@ std::optional<CompiledForm> read_compiled(std::string_view bytes, std::string& e
   if (!in.u32(count) || count > in.left()) return broken("a count of images");
   for (std::uint32_t i = 0; i < count; ++i) {
     std::string path;
-    FileStamp stamp;
-    if (!in.text(path) || !in.stamp(stamp)) return broken("a cut image entry");
-    form.images.emplace(std::move(path), stamp);
+    CheckedImage image;
+    if (!in.text(path) || !in.stamp(image.stamp) || !in.u32(image.width) || !in.u32(image.height))
+      return broken("a cut image entry");
+    form.images.emplace(std::move(path), image);
   }
   if (in.left() != 0) return broken("bytes after its end");
   return form;

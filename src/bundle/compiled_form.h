@@ -31,6 +31,13 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// An image the compiler decoded whole, and its size from its header.
+struct CheckedImage {
+  FileStamp stamp;
+  std::uint32_t width = 0, height = 0;
+};
+using CheckedImages = std::map<std::string, CheckedImage, std::less<>>;
+
 // One YAML file as the compiler read it.
 struct CompiledSource {
   std::string path;
@@ -48,14 +55,15 @@ class CompiledForm {
   const CompiledSource* source(const std::string& path) const;
   // Whether `bytes` are those of an image the compiler decoded whole at `path`.
   bool image_checked(const std::string& path, std::string_view bytes) const;
+  // The image the compiler decoded at `path`, or nullptr.
+  const CheckedImage* image(const std::string& path) const;
 
   std::vector<CompiledSource> sources;
-  std::map<std::string, FileStamp, std::less<>> images;
+  CheckedImages images;
 };
 
-// The compiled form of `sources` and of the images decoded whole (path and stamp).
-std::string write_compiled(const std::vector<CompiledSource>& sources,
-                           const std::map<std::string, FileStamp, std::less<>>& images);
+// The compiled form of `sources` and of the images decoded whole.
+std::string write_compiled(const std::vector<CompiledSource>& sources, const CheckedImages& images);
 
 // Reads `bytes` as a compiled form: nothing, with `error` saying why, when they are not one of
 // kCompiledVersion or do not hold together (a node that refers to one after it, nesting deeper

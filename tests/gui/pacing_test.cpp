@@ -199,6 +199,24 @@ TEST_F(PacedTrack, TheLoopSeesWhenTheQueueRunsDry) {
   EXPECT_EQ(m_pacing->queue_watch().low_water(), 0);
 }
 
+// A loop held up again and again (a slow phone's page) gets a longer queue, a period a spell,
+// up to its most, and then no longer runs dry.
+TEST_F(PacedTrack, StallsLongerThanTheSlackLengthenTheQueue) {
+  const int start_target = m_pacing->pacer().target_frames();
+  EXPECT_EQ(start_target, 2 * kPeriod + kBuffer);
+  run(60);
+  std::vector<int> underruns;
+  for (int stall = 0; stall < 6; ++stall) {
+    m_now += 170 * 441 / 10;  // 170 ms away
+    run(m_app->scene().ticks() + 40);
+    underruns.push_back(m_pacing->queue_watch().underruns());
+  }
+  EXPECT_GT(underruns.front(), 0);
+  EXPECT_EQ(underruns.back(), underruns[underruns.size() - 3]) << "the last stalls run dry";
+  EXPECT_EQ(m_pacing->pacer().target_frames(),
+            platform::windowed::AudioPacer::kMostPeriods * kPeriod + kBuffer);
+}
+
 // Sound lags the picture by at most 45 ms and leads it by at most 15 ms, less a display
 // refresh the simulation does not see, for drivers that hear a take from one to two buffers
 // after it. The first frame is not held back for its sound: nothing is heard before it.

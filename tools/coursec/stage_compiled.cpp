@@ -4,6 +4,7 @@
 #include "build_files.h"
 #include "bundle/compiled_form.h"
 #include "bundle/limits.h"
+#include "bundle/png_header.h"
 #include "render/png_image.h"
 #include "stages.h"
 
@@ -47,7 +48,7 @@ bool compiled_stage(Build& build) {
     sources.push_back({path, bundle::FileStamp::of(text), std::move(doc)});
   }
   // Each image decoded whole here, as `course --check` decodes it, so the app need not.
-  std::map<std::string, bundle::FileStamp, std::less<>> images;
+  bundle::CheckedImages images;
   for (const std::string& path : files_ending(out, ".png")) {
     const std::string bytes = read_file(out / path);
     const auto image = std::make_shared<base::MemoryAsset>(path, bytes);
@@ -55,7 +56,9 @@ bool compiled_stage(Build& build) {
       std::cerr << "coursec: the bundle's image '" << path << "' " << *problem << '\n';
       return false;
     }
-    images.emplace(path, bundle::FileStamp::of(bytes));
+    const bundle::PngHeader header = bundle::read_png_header(bytes);
+    images.emplace(path,
+                   bundle::CheckedImage{bundle::FileStamp::of(bytes), header.width, header.height});
   }
   write_if_changed(out / std::string(bundle::kCompiledFile),
                    bundle::write_compiled(sources, images));

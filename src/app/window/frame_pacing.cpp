@@ -32,6 +32,7 @@ bool FramePacing::exiting() const {
 int FramePacing::queued() {
   const int frames = m_queue->queued_frames();
   m_watch.saw(frames, m_stepper.written());
+  m_pacer.note_level(frames);
   return frames;
 }
 

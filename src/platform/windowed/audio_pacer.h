@@ -11,7 +11,11 @@
 // Queue. The target is 2P + B = 4552 frames (103 ms). After topping up the queue holds
 // [T, T + P); the device takes B at a time and the loop looks at least every ~10 ms, so the
 // queue never falls below about T - B - 441 = 3087 frames: 70 ms of slack for a slow frame
-// before it could run dry.
+// before it could run dry. Where the loop is held up longer (a slow phone's page, busy with a
+// download or a heavy frame), the queue falls below one buffer: each such spell, once the
+// queue has been full, raises the target by P, up to 5P + B = 9844 frames (223 ms, about 190 ms
+// of slack), and it stays there. The frames drawn ahead wait the longer before they show, in
+// step with their sound all the same.
 //
 // What is heard now. The device takes sound from the queue a buffer at a time; the first
 // frame of a buffer is heard d after the take, d being the driver's own buffering: about B
@@ -50,10 +54,15 @@ class AudioPacer {
   // one tick queues.
   AudioPacer(int device_buffer_frames, int period_frames);
 
+  static constexpr int kMostPeriods = 5;  // the most the target may rise to, over the buffer
+
   int target_frames() const { return static_cast<int>(m_target); }
   int buffer_frames() const { return static_cast<int>(m_buffer); }
   // Whether the loop should run a tick now.
   bool tick_due(int queued_frames) const { return queued_frames < m_target; }
+  // Notes the queue's level at a look: under one buffer, once it has been full, the target
+  // rises by a period, once a spell.
+  void note_level(int queued_frames);
 
   // Notes that the device has taken `taken` frames so far (written minus queued), seen at
   // time `now` (in sound frames, any origin).
@@ -67,7 +76,10 @@ class AudioPacer {
 
  private:
   std::int64_t m_buffer;
+  std::int64_t m_period;
   std::int64_t m_target;
+  bool m_filled = false;        // the queue has reached the target
+  bool m_low = false;           // in a spell under one buffer
   std::int64_t m_driver_delay;  // the estimate of d
   std::int64_t m_taken = 0;
   std::int64_t m_take_time = 0;

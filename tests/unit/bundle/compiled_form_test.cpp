@@ -33,7 +33,7 @@ std::unique_ptr<YamlDocument> parse(const std::string& text) {
 // The compiled form of `compiled_text` as bundle.yaml, stamped as if made from `stamped_text`,
 // with `images` checked.
 std::string compiled(const std::string& compiled_text, const std::string& stamped_text,
-                     std::map<std::string, FileStamp, std::less<>> images = {}) {
+                     CheckedImages images = {}) {
   std::vector<CompiledSource> sources;
   sources.push_back({"bundle.yaml", FileStamp::of(stamped_text), parse(compiled_text)});
   return write_compiled(sources, images);
@@ -102,10 +102,11 @@ TEST(CompiledForm, IsTakenAtTheStartForUnchangedFilesOnlyAndHeldToThemByTheCheck
 TEST(CompiledForm, SparesTheStartTheDecodeOfTheImagesTheCompilerChecked) {
   const std::string png = testing::png_header();
   const auto with_broken = [&](const std::string& checked_bytes, bool trust) {
-    MemorySource source({{"bundle.yaml", kMain},
-                         {"bundle.compiled",
-                          compiled(kMain, kMain, {{"img/ok.png", FileStamp::of(checked_bytes)}})},
-                         {"img/ok.png", png}});
+    MemorySource source(
+        {{"bundle.yaml", kMain},
+         {"bundle.compiled",
+          compiled(kMain, kMain, {{"img/ok.png", {FileStamp::of(checked_bytes), 2, 3}}})},
+         {"img/ok.png", png}});
     LoadOptions options = testing::fake_probes();
     options.check_image = [](const base::AssetRef&) -> base::DecodeCheck {
       return {"is a broken PNG file", 0, 0};
@@ -116,6 +117,49 @@ TEST(CompiledForm, SparesTheStartTheDecodeOfTheImagesTheCompilerChecked) {
   EXPECT_TRUE(with_broken(png, true));
   EXPECT_FALSE(with_broken(png + "x", true));
   EXPECT_FALSE(with_broken(png, false));
+}
+
+// An image the compiled form knows may come after the start, as a browser loads the bundle:
+// the scene is built with the size it gives, and the image is checked when it comes.
+TEST(CompiledForm, LetsAnImageItKnowsComeLater) {
+  const std::string png = testing::png_header();  // 2x3
+  const auto start = [&](CheckedImages images) {
+    MemorySource source(
+        {{"bundle.yaml", kMain}, {"bundle.compiled", compiled(kMain, kMain, images)}});
+    LoadOptions options = testing::fake_probes();
+    options.trust_compiled = true;
+    options.pending = {{"img/ok.png", static_cast<std::int64_t>(png.size())}};
+    return load_bundle(source, options);
+  };
+  auto unknown = start({});
+  ASSERT_FALSE(unknown.ok());
+  EXPECT_EQ(format_problems(unknown.problems),
+            "bundle.yaml:9: symbol 'main': item 3: image: file: 'img/ok.png' is missing\n");
+
+  auto loaded = start({{"img/ok.png", {FileStamp::of(png), 2, 3}}});
+  ASSERT_TRUE(loaded.ok()) << format_problems(loaded.problems);
+  const scene::Visual& visual = *loaded.library->symbols[0].items[2].visual;
+  EXPECT_EQ(visual.image_width, 2);
+  EXPECT_EQ(visual.image_height, 3);
+  const auto* pending = dynamic_cast<const base::PendingAsset*>(visual.image_file.get());
+  ASSERT_TRUE(pending);
+  EXPECT_FALSE(pending->arrived());
+
+  std::string wider = png;
+  wider[19] = 7;  // 7x3
+  for (const auto& [bytes, problem] : std::vector<std::pair<std::string, std::string>>{
+           {wider,
+            "bundle.yaml:9: symbol 'main': item 3: image: file: 'img/ok.png' is 7x3 pixels; the "
+            "bundle was compiled with it 2x3\n"},
+           {"GIF89a",
+            "bundle.yaml:9: symbol 'main': item 3: image: file: 'img/ok.png' is not a "
+            "PNG file (no PNG signature)\n"},
+           {png, ""}}) {
+    EXPECT_EQ(format_problems(
+                  loaded.pending->arrive("img/ok.png", MemorySource({{"img/ok.png", bytes}}))),
+              problem);
+  }
+  EXPECT_TRUE(pending->arrived());
 }
 
 struct BrokenCase {
@@ -196,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompiledForm, CutAnywhereIsRefused) {
-  const std::string whole = compiled(kMain, kMain, {{"img/ok.png", FileStamp::of("png")}});
+  const std::string whole = compiled(kMain, kMain, {{"img/ok.png", {FileStamp::of("png"), 2, 3}}});
   std::string error;
   ASSERT_TRUE(read_compiled(whole, error)) << error;
   for (std::size_t size = 0; size < whole.size(); ++size)
