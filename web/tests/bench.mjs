@@ -56,7 +56,7 @@ function countingServer(folder) {
 // In the page before anything else: the moments the first picture shows and the course runs
 // (each animation frame looks), every animation-frame callback timed, the WebAssembly memory.
 function measure() {
-  const bench = (window.__courseBench = { frameWork: [], firstPicture: null, running: null, memory: null });
+  const bench = (window.__courseBench = { frameWork: [], frameAt: [], firstPicture: null, running: null, memory: null });
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     const from = performance.now();
@@ -64,8 +64,10 @@ function measure() {
     try {
       callback(time);
     } finally {
-      if (bench.running !== null && window.courseTest.shownTick() !== tick)
+      if (bench.running !== null && window.courseTest.shownTick() !== tick) {
         bench.frameWork.push(performance.now() - from);
+        bench.frameAt.push(from - bench.running.sinceNavigation);
+      }
     }
   });
   const look = () => {
@@ -126,6 +128,7 @@ try {
     soundSeconds: window.courseTest.soundSeconds(),
     tick: window.courseTest.shownTick(),
     frameWork: window.__courseBench.frameWork,
+    frameAt: window.__courseBench.frameAt,
     // The page's own marks of its loading steps, where it has them.
     marks: performance.getEntriesByType('mark').map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`),
   }));
@@ -145,6 +148,8 @@ try {
   console.log(`bench: Chromium, ${phone.browser.version()}, phone 844x390 at DPR 3, ${slowdown}x CPU slowdown`);
   for (const [what, figure, goal] of rows) console.log(`${what.padEnd(38)} ${figure.padStart(22)}  ${goal}`);
   if (report.marks.length) console.log(`the page's marks: ${report.marks.join(', ')}`);
+  const over = report.frameWork.flatMap((ms, i) => (ms > 40 ? [`${ms.toFixed(0)} ms at ${(report.frameAt[i] / 1000).toFixed(1)} s`] : []));
+  if (over.length) console.log(`frames over the budget, from the course's start: ${over.join(', ')}`);
 } finally {
   await phone.browser.close();
   await server.close();

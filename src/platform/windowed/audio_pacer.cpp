@@ -14,9 +14,9 @@ void AudioPacer::note_level(int queued_frames) {
     m_low = false;
     return;
   }
-  if (!m_filled || m_low || queued_frames >= m_buffer) return;
+  if (!behind(queued_frames) || m_low) return;
   m_low = true;
-  m_target = std::min(m_target + m_period, kMostPeriods * m_period + m_buffer);
+  m_target = kMostPeriods * m_period + m_buffer;
 }
 
 void AudioPacer::observe(std::int64_t taken, std::int64_t now) {
