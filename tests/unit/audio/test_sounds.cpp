@@ -1,7 +1,6 @@
 #include "test_sounds.h"
 
 #include <sndfile.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 
 #include "audio/decoder.h"
+#include "vorbis_bytes.h"
 
 namespace audio::testing {
 
@@ -73,68 +73,14 @@ bool codec_available(Codec codec) {
   return false;
 }
 
-namespace {
-
-// Ogg Vorbis through libvorbisenc itself: the course reads Vorbis with its own decoder, and a
-// libsndfile without the Vorbis encoder (the web build's) still has its files to read.
-void write_vorbis(const std::string& path, int channels, std::int64_t frames,
-                  const SampleFunction& value, int rate) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) throw std::runtime_error(path + ": cannot be written");
-  vorbis_info info;
-  vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0)
-    throw std::runtime_error(path + ": no Vorbis encoder for this format");
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_block block;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
-  ogg_page page;
-  ogg_packet packet;
-  const auto write_page = [&] {
-    out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-    out.write(reinterpret_cast<const char*>(page.body), page.body_len);
-  };
-  ogg_packet header, comments, codebooks;
-  vorbis_analysis_headerout(&dsp, &comment, &header, &comments, &codebooks);
-  for (ogg_packet* p : {&header, &comments, &codebooks}) ogg_stream_packetin(&stream, p);
-  while (ogg_stream_flush(&stream, &page) != 0) write_page();
-  constexpr int kChunk = 4096;
-  for (std::int64_t done = 0;; done += kChunk) {
-    const int count = static_cast<int>(std::clamp<std::int64_t>(frames - done, 0, kChunk));
-    if (count > 0) {
-      float** buffer = vorbis_analysis_buffer(&dsp, count);
-      for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < count; ++i) buffer[c][i] = value(done + i, c);
-    }
-    vorbis_analysis_wrote(&dsp, count);  // 0: the end of the stream
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-        ogg_stream_packetin(&stream, &packet);
-        while (ogg_stream_pageout(&stream, &page) != 0) write_page();
-      }
-    }
-    if (count == 0) break;
-  }
-  while (ogg_stream_flush(&stream, &page) != 0) write_page();
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-}
-
-}  // namespace
-
 void write_sound(const std::string& path, Codec codec, int channels, std::int64_t frames,
                  const SampleFunction& value, int rate) {
-  if (codec == Codec::Vorbis) return write_vorbis(path, channels, frames, value, rate);
+  if (codec == Codec::Vorbis) {
+    std::ofstream out(path, std::ios::binary);
+    out << course_testing::vorbis_bytes(channels, rate, frames, value);
+    if (!out) throw std::runtime_error(path + ": cannot be written");
+    return;
+  }
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
