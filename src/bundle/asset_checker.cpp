@@ -125,8 +125,10 @@ AssetProbe AssetChecker::arriving_image_probe(const CheckedImage& checked) const
 
 std::optional<BoundImage> AssetChecker::image(Context& cx, const YamlNode& at,
                                               const std::string& path) {
-  // Only an image whose size the trusted compiled form gives may be still to come.
+  // Only an image whose size the trusted compiled form gives, within the limits, may be still
+  // to come.
   const CheckedImage* checked = m_compiled ? m_compiled->image(path) : nullptr;
+  if (checked && image_size_problem({checked->width, checked->height, {}})) checked = nullptr;
   auto [e, first_use] = entry(m_images, cx, at, path, checked != nullptr);
   if (first_use && e->pending) {
     e->size = {static_cast<double>(checked->width), static_cast<double>(checked->height)};

@@ -136,6 +136,10 @@ TEST(CompiledForm, LetsAnImageItKnowsComeLater) {
   EXPECT_EQ(format_problems(unknown.problems),
             "bundle.yaml:9: symbol 'main': item 3: image: file: 'img/ok.png' is missing\n");
 
+  EXPECT_EQ(format_problems(start({{"img/ok.png", {FileStamp::of(png), 9000, 3}}}).problems),
+            format_problems(unknown.problems))
+      << "a size beyond the limits is not waited for";
+
   auto loaded = start({{"img/ok.png", {FileStamp::of(png), 2, 3}}});
   ASSERT_TRUE(loaded.ok()) << format_problems(loaded.problems);
   const scene::Visual& visual = *loaded.library->symbols[0].items[2].visual;
