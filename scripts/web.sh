@@ -5,16 +5,22 @@
 #   scripts/web.sh test     builds, then runs the unit tests and the end-to-end cases under Node
 #                           and the site's own tests (tests/web/), then the course as a phone
 #                           in headless Chromium, Firefox and WebKitGTK (web/tests/)
-#   scripts/web.sh bench [--seconds N]  builds, then measures the site on the emulated phone
+#   scripts/web.sh bench [--seconds N] [--slowdown N]  builds, then measures the site on the
+#                           emulated phone, lesson 1 played N seconds (default 60), the
+#                           processor slowed N times (default 4)
 #   scripts/web.sh serve    serves the site folder build-web/site/ at http://127.0.0.1:8080/
-# The course's content is compiled by the native build in build/ (as scripts/app.sh makes it),
-# or in the folder COURSE_NATIVE_BUILD names (scripts/test.sh lends its optimised build).
+# The course's content is compiled by the native build in the folder COURSE_NATIVE_BUILD names
+# (scripts/test.sh lends its optimised build), else in build/ (as scripts/app.sh makes it), or
+# in build-opt/ when scripts/test.sh has made that one only.
 # COURSE_JOBS sets the number of parallel build jobs (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command=${1:-build}
 jobs=${COURSE_JOBS:-2}
 native=${COURSE_NATIVE_BUILD:-build}
+if [ -z "${COURSE_NATIVE_BUILD:-}" ] && [ ! -e build/CMakeCache.txt ] && [ -e build-opt/CMakeCache.txt ]; then
+  native=build-opt
+fi
 
 setup() {
   local packages
@@ -56,11 +62,13 @@ case $command in
     ;;
   bench)
     build
-    web/tests/run.sh bench "${@:2}"
+    # The browser tests' runner wants the desktop's course beside the site.
+    cmake --build "$native" --target course -j "$jobs"
+    COURSE_NATIVE="$PWD/$native/course" web/tests/run.sh bench "${@:2}"
     ;;
   serve) exec node scripts/web/serve.js --root build-web/site "${@:2}" ;;
   *)
-    echo "usage: scripts/web.sh [build|test|bench [--seconds N]|serve [--port N]]" >&2
+    echo "usage: scripts/web.sh [build|test|bench [--seconds N] [--slowdown N]|serve [--port N]]" >&2
     exit 2
     ;;
 esac

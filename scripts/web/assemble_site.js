@@ -18,7 +18,8 @@ const MODULE_FILES = ['course.js', 'course.wasm'];
 const PLAN = 'load-plan.json';
 // Compressed twins: for text and the module; pictures and sounds are compressed already.
 const COMPRESSIBLE = new Set([
-  '.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.yaml', '.ttf', '.otf', '.svg', '.txt'
+  '.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.yaml', '.compiled', '.ttf', '.otf',
+  '.svg', '.txt'
 ]);
 const SMALLEST_TO_COMPRESS = 1024;
 

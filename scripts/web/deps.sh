@@ -20,8 +20,6 @@ pins=(
   harfbuzz=6.0.0+dfsg-3
   libogg=1.3.5-3
   libvorbis=1.3.7-1
-  flac=1.4.2+ds-2
-  opus=1.3.1-3
   libsndfile=1.2.0-1+deb12u1
   yaml-cpp=0.7.0+dfsg-8
   libsdl2=2.26.5+dfsg-1
@@ -119,11 +117,21 @@ build_freetype() {
   cmake_build -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON -DZLIB_ROOT="$prefix"
 }
+# Twice: the plain build into the prefix, for every browser, and one whose SSE2 code paths
+# compile to WebAssembly's SIMD128 (emscripten's SSE2 headers) into simd/ under it, for the
+# module that browsers with SIMD load (web/CMakeLists.txt).
+pixman_options=(-Dmmx=disabled -Dssse3=disabled -Dvmx=disabled -Darm-simd=disabled
+  -Dneon=disabled -Da64-neon=disabled -Diwmmxt=disabled -Diwmmxt2=false -Dmips-dspr2=disabled
+  -Dloongson-mmi=disabled -Dgnu-inline-asm=disabled -Dopenmp=disabled -Dgtk=disabled
+  -Dlibpng=disabled -Dtests=disabled)
 build_pixman() {
-  meson_build -Dmmx=disabled -Dsse2=disabled -Dssse3=disabled -Dvmx=disabled \
-    -Darm-simd=disabled -Dneon=disabled -Da64-neon=disabled -Diwmmxt=disabled \
-    -Diwmmxt2=false -Dmips-dspr2=disabled -Dloongson-mmi=disabled \
-    -Dgnu-inline-asm=disabled -Dopenmp=disabled -Dgtk=disabled -Dlibpng=disabled -Dtests=disabled
+  patch -p1 <"$here/pixman-wasm-simd.patch"
+  meson_build "${pixman_options[@]}" -Dsse2=disabled
+  rm -rf build
+  meson setup build --cross-file "$work/emscripten.meson" --prefix="$prefix/simd" --libdir=lib \
+    --buildtype=release --default-library=static "${pixman_options[@]}" -Dsse2=enabled \
+    -Dc_args=-msimd128
+  ninja -C build -j "$jobs" install
 }
 # The image surface, FreeType fonts and PNG files; no fontconfig, no glib, no other backend.
 build_cairo() {
@@ -147,20 +155,12 @@ build_libogg() {
 build_libvorbis() {
   cmake_build
 }
-build_flac() {
-  cmake_build -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF \
-    -DBUILD_CXXLIBS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF
-}
-# Its tarball lacks a file of its CMake build.
-build_opus() {
-  configure_build --disable-extra-programs --disable-doc --disable-intrinsics --disable-rtcd \
-    --disable-stack-protector
-  emmake make -j "$jobs" install
-}
-# The formats the desktop's libsndfile reads: WAV, AIFF, FLAC, Ogg Opus and the others.
+# The uncompressed formats only (WAV, AIFF and the others): the course's sounds are Ogg Vorbis,
+# which its own decoder reads with libvorbisfile, so FLAC, Opus and the Vorbis encoder that
+# libsndfile would bring stay out of the module.
 build_libsndfile() {
   cmake_build -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-    -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_PKGCONFIG_MODULE=ON
+    -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_PKGCONFIG_MODULE=ON
 }
 # It reports a broken file by throwing, which the course catches.
 build_yaml-cpp() {

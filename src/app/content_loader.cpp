@@ -64,7 +64,8 @@ std::optional<LoadedContent> load_checked(const std::filesystem::path& folder, s
       {.check_sound = sounds == SoundCheck::Whole ? audio::check_sound : audio::check_sound_format,
        .check_image = render::check_png,
        .check_font = render::check_font,
-       .pending = std::move(pending)});
+       .pending = std::move(pending),
+       .trust_compiled = sounds == SoundCheck::Quick});
   if (result.ok()) result.problems = check_contracts(*result.library);
   if (result.ok() && result.problems.empty() && sounds == SoundCheck::Whole &&
       result.library->speech)

@@ -16,8 +16,10 @@
 
 namespace app {
 
-// How deeply the sounds are checked: `Whole` decodes every sample (for `course --check`);
-// `Quick`, for starting the app, opens each sound and checks its format, length and end.
+// How deeply the files are checked: `Whole` decodes every sample and every image and parses
+// every YAML file (for `course --check`); `Quick`, for starting the app, opens each sound and
+// checks its format, length and end, and takes what the bundle's compiled form says of the
+// files it was made from as they are (bundle::LoadOptions::trust_compiled).
 enum class SoundCheck { Quick, Whole };
 
 // Loads and validates the bundle in `folder`, with every image decoded whole and every sound

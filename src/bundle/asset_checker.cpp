@@ -77,8 +77,9 @@ void AssetChecker::check_image(Entry& e) {
   if (problem.empty()) problem = image_size_problem(header).value_or("");
   if (!problem.empty()) return refuse(problem);
   e.size = {static_cast<double>(header.width), static_cast<double>(header.height)};
+  const bool checked = m_compiled && m_compiled->image_checked(e.path, *bytes);
   e.file = std::make_shared<base::MemoryAsset>(e.path, std::move(*bytes));
-  if (m_options.check_image) e.probe = &m_options.check_image;
+  if (m_options.check_image && !checked) e.probe = &m_options.check_image;
 }
 
 void AssetChecker::check_font(Entry& e) {
@@ -103,10 +104,37 @@ base::AssetRef AssetChecker::font(Context& cx, const YamlNode& at, const std::st
   return e->file;
 }
 
+// What an image that arrives after the start is held to: the bytes the compiler checked, or
+// else the size the scene was built with and a decode as at the start.
+AssetProbe AssetChecker::arriving_image_probe(const CheckedImage& checked) const {
+  return [checked, decode = m_options.check_image](const base::AssetRef& file) {
+    bool too_large = false;
+    const auto bytes = read_whole(*file, limits::kMaxImageFileBytes, too_large);
+    if (!bytes) return base::DecodeCheck{"cannot be read", 0, 0};
+    if (FileStamp::of(*bytes) == checked.stamp) return base::DecodeCheck{};
+    const PngHeader header = read_png_header(*bytes);
+    if (!header.problem.empty()) return base::DecodeCheck{header.problem, 0, 0};
+    if (header.width != checked.width || header.height != checked.height)
+      return base::DecodeCheck{"is " + size_text(header.width, header.height) +
+                                   " pixels; the bundle was compiled with it " +
+                                   size_text(checked.width, checked.height),
+                               0, 0};
+    return decode ? decode(file) : base::DecodeCheck{};
+  };
+}
+
 std::optional<BoundImage> AssetChecker::image(Context& cx, const YamlNode& at,
                                               const std::string& path) {
-  auto [e, first_use] = entry(m_images, cx, at, path, false);
-  if (first_use && e->file) check_image(*e);
+  // Only an image whose size the trusted compiled form gives, within the limits, may be still
+  // to come.
+  const CheckedImage* checked = m_compiled ? m_compiled->image(path) : nullptr;
+  if (checked && image_size_problem({checked->width, checked->height, {}})) checked = nullptr;
+  auto [e, first_use] = entry(m_images, cx, at, path, checked != nullptr);
+  if (first_use && e->pending) {
+    e->size = {static_cast<double>(checked->width), static_cast<double>(checked->height)};
+    e->arrival_probe = arriving_image_probe(*checked);
+  }
+  if (first_use && e->file && !e->pending) check_image(*e);
   if (!report(cx, at, *e, first_use)) return std::nullopt;
   return BoundImage{e->file, e->size};
 }
@@ -151,6 +179,8 @@ std::unique_ptr<PendingFiles> AssetChecker::take_pending() const {
   std::map<const Entry*, PendingFiles::File> found;
   for (const auto& [path, e] : m_sounds)
     if (e.pending) found[&e] = {e.pending, e.probe ? *e.probe : AssetProbe{}, e.first_use, {}};
+  for (const auto& [path, e] : m_images)
+    if (e.pending) found[&e] = {e.pending, e.arrival_probe, e.first_use, {}, false};
   for (const Fit& fit : m_fits)
     if (auto it = found.find(fit.sound); it != found.end())
       it->second.fits.push_back({fit.at, fit.placement});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bundle/compiled_form.h"
 #include "bundle/context.h"
 #include "bundle/file_source.h"
 #include "bundle/loader.h"
@@ -38,6 +39,11 @@ class AssetChecker {
   base::AssetRef sound(Context& cx, const YamlNode& at, const std::string& path,
                        std::optional<SoundPlacement> placement);
 
+  // Images that `compiled` lists as decoded whole by the compiler, with the same bytes, are
+  // not decoded again, and those still to come are bound as pending with the size it gives;
+  // nullptr (the default) decodes every image and waits for none.
+  void set_compiled(const CompiledForm* compiled) { m_compiled = compiled; }
+
   // Checks every file bound so far with the loader's probes, several at a time when there is
   // much to decode, and reports each that fails where it was first used, and each
   // sound that does not fit the frames of its clip where it is laid.
@@ -55,6 +61,7 @@ class AssetChecker {
     std::shared_ptr<base::PendingAsset> pending;  // set while the file is still to come
     scene::Point size;                            // images
     const AssetProbe* probe = nullptr;
+    AssetProbe arrival_probe;  // images still to come
     bool is_sound = false;
     Place first_use;
     base::DecodeCheck decoded;
@@ -66,15 +73,18 @@ class AssetChecker {
   };
 
   // The entry of `path` in `entries`, and whether this is its first use.
-  // Only a sound may be still to come (`may_wait`): the scene is built from what the rest say.
+  // Only a sound, or an image whose size the compiled form gives, may be still to come
+  // (`may_wait`): the scene is built from what the rest say.
   std::pair<Entry*, bool> entry(std::map<std::string, Entry>& entries, Context& cx,
                                 const YamlNode& at, const std::string& path, bool may_wait);
   bool report(Context& cx, const YamlNode& at, const Entry& entry, bool first_use);
   void check_image(Entry& entry);
   void check_font(Entry& entry);
+  AssetProbe arriving_image_probe(const CheckedImage& checked) const;
 
   FileOpener& m_files;
   const LoadOptions& m_options;
+  const CompiledForm* m_compiled = nullptr;
   std::map<std::string, Entry> m_images;
   std::map<std::string, Entry> m_sounds;
   std::map<std::string, Entry> m_fonts;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "bundle/asset_checker.h"
+#include "bundle/compiled_form.h"
 #include "bundle/context.h"
 #include "bundle/limits.h"
 #include "bundle/node_reader.h"
@@ -34,11 +35,19 @@ struct SymbolEntry {
 class BundleLoader {
  public:
   BundleLoader(const FileSource& source, const LoadOptions& options)
-      : m_opener(source), m_assets(m_opener, options), m_pending(options.pending) {}
+      : m_opener(source),
+        m_assets(m_opener, options),
+        m_pending(options.pending),
+        m_trust_compiled(options.trust_compiled) {}
 
   LoadResult load();
 
  private:
+  void read_compiled_form();
+  // The document of YAML file `path`, whose content is `text`: from the compiled form when it
+  // is trusted and has it, else parsed (and held against the compiled form when that is not
+  // trusted).
+  std::unique_ptr<YamlDocument> document(const std::string& path, std::string_view text);
   const BundleFile* open(const std::string& path, const YamlNode* included_at, Context* from);
   void read_stage(Context& cx, const YamlNode& node);
   void read_includes(Context& cx, const YamlNode& node);
@@ -50,6 +59,8 @@ class BundleLoader {
   FileOpener m_opener;
   AssetChecker m_assets;
   const std::map<std::string, std::int64_t>& m_pending;
+  const bool m_trust_compiled;
+  std::optional<CompiledForm> m_compiled;
   ProblemList m_problems;
   std::size_t m_budget = limits::kMaxValues;
   std::vector<std::unique_ptr<BundleFile>> m_files;
@@ -80,10 +91,50 @@ const BundleFile* BundleLoader::open(const std::string& path, const YamlNode* in
   if (too_large)
     return fail("is larger than " + std::to_string(limits::kMaxFileBytes >> 20) + " MiB");
   if (!text) return fail("cannot be read");
-  auto doc = parse_yaml(*text, path, m_budget, m_problems);
+  auto doc = document(path, *text);
   if (!doc) return nullptr;
   m_files.push_back(std::make_unique<BundleFile>(BundleFile{path, std::move(doc)}));
   return m_files.back().get();
+}
+
+void BundleLoader::read_compiled_form() {
+  const std::string path(kCompiledFile);
+  const OpenedFile opened = m_opener.open(path);
+  if (opened.status == FileStatus::Missing) return;
+  // Trusted, it only saves time: one that cannot be read is passed over.
+  const auto fail = [&](const std::string& why) {
+    if (!m_trust_compiled) m_problems.add(path, 0, "the file " + why);
+  };
+  if (!opened.asset) return fail(describe_status(opened));
+  bool too_large = false;
+  const auto bytes = read_whole(*opened.asset, limits::kMaxCompiledBytes, too_large);
+  if (!bytes)
+    return fail(too_large
+                    ? "is larger than " + std::to_string(limits::kMaxCompiledBytes >> 20) + " MiB"
+                    : "cannot be read");
+  std::string error;
+  m_compiled = read_compiled(*bytes, error);
+  if (!m_compiled) return fail(error);
+  m_assets.set_compiled(m_trust_compiled ? &*m_compiled : nullptr);
+}
+
+std::unique_ptr<YamlDocument> BundleLoader::document(const std::string& path,
+                                                     std::string_view text) {
+  if (m_compiled && m_trust_compiled) {
+    if (auto doc = m_compiled->take_document(path, text))
+      return charge_values(*doc, path, m_budget, m_problems) ? std::move(doc) : nullptr;
+  }
+  auto doc = parse_yaml(text, path, m_budget, m_problems);
+  if (!doc || !m_compiled || m_trust_compiled) return doc;
+  // A file edited since it was compiled is only read the slow way; the same file compiled
+  // into other nodes is a broken compiled form.
+  const CompiledSource* compiled = m_compiled->source(path);
+  if (compiled && compiled->stamp == FileStamp::of(text) && compiled->doc &&
+      !same_tree(compiled->doc->root(), doc->root()))
+    m_problems.add(std::string(kCompiledFile), 0,
+                   "the file does not hold what '" + path +
+                       "' says; compile the bundle again (coursec) or remove it");
+  return doc;
 }
 
 void BundleLoader::read_stage(Context& cx, const YamlNode& node) {
@@ -204,6 +255,7 @@ int BundleLoader::find_root(Context& cx, const YamlNode* node) const {
 }
 
 LoadResult BundleLoader::load() {
+  read_compiled_form();
   const std::string main_path(kBundleFile);
   const BundleFile* main = open(main_path, nullptr, nullptr);
   const YamlNode* root_node = nullptr;

@@ -43,6 +43,13 @@ struct LoadOptions {
   // The sound files still to come, by path, with their sizes: each is bound as a pending asset,
   // unopened, and checked when it arrives (LoadResult::pending).
   std::map<std::string, std::int64_t> pending;
+  // For the app's start: what the content compiler has checked and recorded in the bundle's
+  // compiled form (compiled_form.h) is not done again for the files it was done for, as they
+  // are now: a YAML file's nodes are read from it instead of parsed, and an image it decoded
+  // whole is not decoded (check_image is not run). A compiled form that cannot be read is
+  // passed over. Without it (`course --check`, the compiler) every file is read and checked
+  // whole, and a compiled form that does not say what its files say is a problem.
+  bool trust_compiled = false;
 };
 
 struct LoadResult {

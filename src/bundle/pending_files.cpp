@@ -50,7 +50,7 @@ std::vector<Problem> PendingFiles::arrive(const std::string& path, const FileSou
   if (file.probe) {
     const base::DecodeCheck decoded = run_probe(file.probe, opened.asset);
     if (decoded.problem) {
-      refuse(unusable_message(path, true, *decoded.problem));
+      refuse(unusable_message(path, file.is_sound, *decoded.problem));
       return problems.take();
     }
     for (const Fit& fit : file.fits) report_fit(problems, fit.at, path, decoded, fit.placement);

@@ -53,6 +53,7 @@ class PendingFiles {
     AssetProbe probe;  // none when the loader was given no sound check
     ProblemPlace first_use;
     std::vector<Fit> fits;
+    bool is_sound = true;  // else an image
   };
 
   void add(const std::string& path, File file) { m_files[path] = std::move(file); }

@@ -15,10 +15,6 @@ namespace bundle {
 
 namespace {
 
-// Weights saturate here: far above any budget, and two of them still add up without
-// overflowing (2^60 with a 64-bit size_t, 2^28 with a 32-bit one).
-constexpr std::size_t kHeavy = std::size_t{1} << (std::numeric_limits<std::size_t>::digits - 4);
-
 int line_of(const YAML::Mark& mark) {
   return mark.is_null() ? 0 : mark.line + 1;
 }
@@ -115,7 +111,7 @@ class YamlBuilder final : public YAML::EventHandler {
       return;
     }
     Open& parent = m_open.back();
-    parent.node->weight = std::min(kHeavy, parent.node->weight + node.weight);
+    parent.node->weight = std::min(kHeavyWeight, parent.node->weight + node.weight);
     if (parent.node->kind == YamlNode::Kind::Sequence) {
       parent.node->items.push_back(&node);
     } else if (!parent.key) {
@@ -148,16 +144,22 @@ std::unique_ptr<YamlDocument> parse_yaml(std::string_view text, const std::strin
     problems.add(file, 0, std::string("cannot parse the file: ") + e.what());
     return nullptr;
   }
-  const std::size_t weight = doc->root() ? doc->root()->weight : 0;
+  if (!charge_values(*doc, file, budget, problems)) return nullptr;
+  return doc;
+}
+
+bool charge_values(const YamlDocument& doc, const std::string& file, std::size_t& budget,
+                   ProblemList& problems) {
+  const std::size_t weight = doc.root() ? doc.root()->weight : 0;
   if (weight > budget) {
     problems.add(file, 0,
                  "the bundle holds more than " + std::to_string(limits::kMaxValues) +
                      " YAML values (aliases counted as often as they are used)");
     budget = 0;
-    return nullptr;
+    return false;
   }
   budget -= weight;
-  return doc;
+  return true;
 }
 
 }  // namespace bundle

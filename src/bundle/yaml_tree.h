@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,10 +29,20 @@ struct YamlNode {
   std::size_t weight = 1;  // values in this node and below, aliases expanded
 };
 
+// Weights saturate here: far above any budget, and two of them still add up without
+// overflowing (2^60 with a 64-bit size_t, 2^28 with a 32-bit one).
+inline constexpr std::size_t kHeavyWeight = std::size_t{1}
+                                            << (std::numeric_limits<std::size_t>::digits - 4);
+
 class YamlDocument {
  public:
   // nullptr for a file without content.
   const YamlNode* root() const { return m_root; }
+
+  // For a document read from its compiled form: nodes are added in order, each referring only
+  // to nodes added before it.
+  YamlNode& add_node() { return m_nodes.emplace_back(); }
+  void set_root(const YamlNode* root) { m_root = root; }
 
  private:
   friend class YamlBuilder;
@@ -42,6 +53,11 @@ class YamlDocument {
 // Parses `text`, the content of bundle file `file`. The file may hold at most `budget` values,
 // aliases expanded; `budget` is lowered by what it holds. On failure the problems are added to
 // `problems` and nullptr is returned.
+// Lowers `budget` by the values of `doc`, or reports that file `file` takes the bundle past
+// them all and returns false.
+bool charge_values(const YamlDocument& doc, const std::string& file, std::size_t& budget,
+                   ProblemList& problems);
+
 std::unique_ptr<YamlDocument> parse_yaml(std::string_view text, const std::string& file,
                                          std::size_t& budget, ProblemList& problems);
 

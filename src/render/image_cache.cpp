@@ -11,6 +11,9 @@ ImageCache::~ImageCache() {
 
 cairo_surface_t* ImageCache::get(const scene::Visual& visual) const {
   if (auto it = m_images.find(visual.image); it != m_images.end()) return it->second;
+  // An image still to come draws nothing, and is decoded once it is here.
+  const auto* pending = dynamic_cast<const base::PendingAsset*>(visual.image_file.get());
+  if (pending && !pending->arrived()) return nullptr;
   std::string error;
   cairo_surface_t* surface = visual.image_file ? decode_png(visual.image_file, error) : nullptr;
   m_images.emplace(visual.image, surface);

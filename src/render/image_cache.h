@@ -11,7 +11,8 @@ namespace render {
 
 // The bundle's PNG images, each decoded from the file the loader bound the first time it is
 // drawn, and kept for the rest of the run. An image that does not decode (the loader has
-// checked them all) is remembered as missing and draws nothing.
+// checked them all) is remembered as missing and draws nothing; one still to come (a pending
+// asset, as a browser loads the bundle) draws nothing until it is here.
 class ImageCache {
  public:
   ImageCache() = default;

@@ -199,6 +199,46 @@ TEST_F(PacedTrack, TheLoopSeesWhenTheQueueRunsDry) {
   EXPECT_EQ(m_pacing->queue_watch().low_water(), 0);
 }
 
+// A loop held up again and again (a slow phone's page) gets a longer queue after the first
+// time, and then no longer runs dry.
+TEST_F(PacedTrack, StallsLongerThanTheSlackLengthenTheQueue) {
+  const int start_target = m_pacing->pacer().target_frames();
+  EXPECT_EQ(start_target, 2 * kPeriod + kBuffer);
+  run(60);
+  std::vector<int> underruns;
+  for (int stall = 0; stall < 6; ++stall) {
+    m_now += 170 * 441 / 10;  // 170 ms away
+    run(m_app->scene().ticks() + 40);
+    underruns.push_back(m_pacing->queue_watch().underruns());
+  }
+  EXPECT_GT(underruns.front(), 0);
+  EXPECT_EQ(underruns.back(), underruns[underruns.size() - 3]) << "the last stalls run dry";
+  EXPECT_EQ(m_pacing->pacer().target_frames(),
+            platform::windowed::AudioPacer::kMostPeriods * kPeriod + kBuffer);
+}
+
+// Frames heavier to draw than a frame lasts (90 ms each, a slow phone's opening animation): the
+// loop draws fewer of them, the frame before staying on screen, and the sound never runs dry.
+TEST_F(PacedTrack, FramesHeavierThanTheirTimeAreDrawnLessAndTheSoundGoesOn) {
+  run(20);
+  const std::size_t drawn_before = m_drawn.size();
+  const std::uint64_t ticks_before = m_app->scene().ticks();
+  while (m_app->scene().ticks() < 300) {
+    m_now += 441;  // 10 ms between passes, each running one tick at most
+    m_device.run_until(m_now);
+    m_pacing->show_due(m_now);
+    const std::size_t drawn = m_drawn.size();
+    m_pacing->run_due(1, m_now);
+    if (m_drawn.size() > drawn) m_now += 90 * 441 / 10;  // the drawing's time
+  }
+  EXPECT_EQ(m_device.underruns, 0);
+  EXPECT_EQ(m_pacing->queue_watch().underruns(), 0);
+  const std::size_t drawn = m_drawn.size() - drawn_before;
+  const std::uint64_t ticks = m_app->scene().ticks() - ticks_before;
+  EXPECT_LT(drawn, ticks / 2) << "of " << ticks;
+  EXPECT_GT(drawn, ticks / 4) << "of " << ticks;
+}
+
 // Sound lags the picture by at most 45 ms and leads it by at most 15 ms, less a display
 // refresh the simulation does not see, for drivers that hear a take from one to two buffers
 // after it. The first frame is not held back for its sound: nothing is heard before it.

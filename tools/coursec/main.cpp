@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
     std::cout << "coursec: the lessons in " << build.options.content.string() << " are valid\n";
     return 0;
   }
-  for (auto* stage : {speech_stage, tracks_stage, portraits_stage, fonts_stage, sections_stage,
-                      speech_model_stage, verify_stage, plan_stage, listen_stage, hearing_stage})
+  for (auto* stage :
+       {speech_stage, tracks_stage, portraits_stage, fonts_stage, sections_stage,
+        speech_model_stage, compiled_stage, verify_stage, plan_stage, listen_stage, hearing_stage})
     if (!stage(build)) return 1;
   print_summary(build,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

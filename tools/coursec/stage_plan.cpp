@@ -21,6 +21,10 @@ bool is_sound_file(const std::string& path) {
   return false;
 }
 
+bool is_image_file(const std::string& path) {
+  return path.ends_with(".png");
+}
+
 // The recorder's speech recogniser: only the recorder reads it, and not before it opens.
 bool is_speech_model_file(const std::string& path) {
   return path.starts_with(std::string(kSpeechFolder) + "/");
@@ -101,14 +105,23 @@ bool plan_stage(Build& build) {
     return true;
   };
 
-  std::vector<std::string> picture;
-  for (const std::string& path : files)
-    if (!is_sound_file(path) && !is_speech_model_file(path)) picture.push_back(path);
+  // The images (the speakers' photos) come with lesson 1: the first picture shows none, and
+  // the course moves only once lesson 1 is here.
+  std::vector<std::string> picture, images;
+  for (const std::string& path : files) {
+    if (is_image_file(path))
+      images.push_back(path);
+    else if (!is_sound_file(path) && !is_speech_model_file(path))
+      picture.push_back(path);
+  }
   bool ok = add_stage("picture", picture);
   for (const Lesson& lesson : build.text.lessons) {
     std::vector<std::string> needs = lesson_sounds(build, lesson);
     // The start screen plays the music, and it starts with lesson 1.
-    if (lesson.number == 1) needs.insert(needs.end(), {kMusicDownFile, kMusicUpFile});
+    if (lesson.number == 1) {
+      needs.insert(needs.end(), {kMusicDownFile, kMusicUpFile});
+      needs.insert(needs.end(), images.begin(), images.end());
+    }
     ok = ok && add_stage("lesson" + std::to_string(lesson.number), needs);
   }
   for (const GrammarTopic& topic : build.topics)

@@ -94,6 +94,10 @@ bool sections_stage(Build& build);
 bool speech_model_stage(Build& build);
 // The bundle's folder of the recogniser's files.
 inline constexpr const char* kSpeechFolder = "speech";
+// Writes the bundle's compiled form (bundle.compiled): every YAML file's nodes and the images,
+// each decoded whole, so that the app's start neither parses nor decodes them again; the
+// verify stage then holds it against the files.
+bool compiled_stage(Build& build);
 // Loads the written bundle as the app does, and checks that its fonts hold every character of
 // its texts.
 bool verify_stage(Build& build);

@@ -1,4 +1,4 @@
-// The web build's bench, on Chromium as a landscape phone with a 4x slower processor, the site
+// The web build's bench, on Chromium as a landscape phone with a slower processor, the site
 // served over loopback to a first-time visitor (no cache, no service worker yet). Prints:
 //   bytes sent before the first picture, and before lesson 1 can speak (the course running);
 //   time from navigation to the first picture;
@@ -10,15 +10,26 @@
 //   underruns of the sound while lesson 1 plays.
 // Bytes are counted where the server writes them, so the service worker's own downloads count
 // too. Figures, not a test: nothing here fails on a slow figure.
-//   node bench.mjs [--seconds N]   lesson 1 played N seconds (default 60; 600 for ten minutes)
+//   node bench.mjs [--seconds N] [--slowdown N]
+// lesson 1 played N seconds (default 60; 600 for ten minutes), the processor slowed N times
+// (default 4, a mid-range phone; 6 to 8 for a low-cost one).
 import { parseArgs } from 'node:util';
 import { resolve } from 'node:path';
 import { createRequire } from 'node:module';
 import { cpuSlowdown, launchPhone, tapStage, waitFor, courseState, waitForState } from './support/phone.mjs';
 import { emptyPoint, restTick } from './tap_through.mjs';
 
-const { values } = parseArgs({ options: { seconds: { type: 'string', default: '60' } } });
+const { values } = parseArgs({
+  options: { seconds: { type: 'string', default: '60' }, slowdown: { type: 'string', default: String(cpuSlowdown) } },
+});
 const playSeconds = Number(values.seconds);
+const slowdown = Number(values.slowdown);
+for (const [name, value] of [['seconds', playSeconds], ['slowdown', slowdown]]) {
+  if (!Number.isFinite(value) || value < 1) {
+    console.error(`bench: --${name} takes a number from 1 up, not '${values[name]}'`);
+    process.exit(2);
+  }
+}
 const site = resolve(process.env.COURSE_SITE || '../../build-web/site');
 const { createServer } = createRequire(import.meta.url)('../../scripts/web/serve.js');
 
@@ -45,7 +56,9 @@ function countingServer(folder) {
 // In the page before anything else: the moments the first picture shows and the course runs
 // (each animation frame looks), every animation-frame callback timed, the WebAssembly memory.
 function measure() {
-  const bench = (window.__courseBench = { frameWork: [], frameTicks: [], firstPicture: null, running: null, memory: null });
+  const bench = (window.__courseBench = {
+    frameWork: [], frameTicks: [], frameAt: [], firstPicture: null, running: null, memory: null,
+  });
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     const from = performance.now();
@@ -56,6 +69,7 @@ function measure() {
       if (bench.running !== null && window.courseTest.shownTick() !== tick) {
         bench.frameWork.push(performance.now() - from);
         bench.frameTicks.push(window.courseTest.shownTick());
+        bench.frameAt.push(from - bench.running.sinceNavigation);
       }
     }
   });
@@ -89,6 +103,7 @@ function percentile(sorted, p) {
 const server = await countingServer(site);
 const phone = await launchPhone();
 const { page, cdp } = phone;
+await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
 await phone.context.addInitScript(measure);
 await cdp.send('Performance.enable');
 let peakMemory = 0;
@@ -117,6 +132,7 @@ try {
     tick: window.courseTest.shownTick(),
     frameWork: window.__courseBench.frameWork,
     frameTicks: window.__courseBench.frameTicks,
+    frameAt: window.__courseBench.frameAt,
     // The page's own marks of its loading steps, where it has them.
     marks: performance.getEntriesByType('mark').map((m) => `${m.name} ${m.startTime.toFixed(0)} ms`),
   }));
@@ -137,9 +153,11 @@ try {
     [`underruns in ${playSeconds} s of lesson 1`, String(report.underruns), '0'],
     ['sound played', `${report.soundSeconds.toFixed(1)} s to tick ${report.tick}`, ''],
   ];
-  console.log(`bench: Chromium, ${phone.browser.version()}, phone 844x390 at DPR 3, ${cpuSlowdown}x CPU slowdown`);
+  console.log(`bench: Chromium, ${phone.browser.version()}, phone 844x390 at DPR 3, ${slowdown}x CPU slowdown`);
   for (const [what, figure, goal] of rows) console.log(`${what.padEnd(38)} ${figure.padStart(22)}  ${goal}`);
   if (report.marks.length) console.log(`the page's marks: ${report.marks.join(', ')}`);
+  const over = report.frameWork.flatMap((ms, i) => (ms > 40 ? [`${ms.toFixed(0)} ms at ${(report.frameAt[i] / 1000).toFixed(1)} s`] : []));
+  if (over.length) console.log(`frames over the budget, from the course's start: ${over.join(', ')}`);
 } finally {
   await phone.browser.close();
   await server.close();

@@ -32,6 +32,7 @@ bool FramePacing::exiting() const {
 int FramePacing::queued() {
   const int frames = m_queue->queued_frames();
   m_watch.saw(frames, m_stepper.written());
+  m_pacer.note_level(frames);
   return frames;
 }
 
@@ -54,6 +55,12 @@ void FramePacing::step() {
   // it waits in m_frames until that sound is heard.
   m_stepper.step([this](std::int64_t start) {
     const std::uint64_t tick = m_app.scene().ticks();
+    // Behind its sound (a slow device drawing heavy frames), the sound goes on and the picture
+    // waits: while the queue is low no frame is drawn, and the one before stays on screen.
+    if (m_drawn_any && m_queue && m_pacer.behind(queued())) {
+      m_frames.push_repeat(start, tick);
+      return;
+    }
     if (m_describe) {
       m_describe(m_key);
       if (m_drawn_any && m_key == m_last_key) {

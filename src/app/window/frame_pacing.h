@@ -20,7 +20,8 @@ using platform::windowed::QueueWatch;
 // The frame work of the window loop, without the window: runs the frames that are due (each a
 // FrameStepper step, drawn once its sound is queued) and picks the drawn frame that
 // belongs on screen. With a sound queue, ticks run while the queue has room (AudioPacer) and a
-// frame goes on screen when its sound is about to be heard; without one, the caller says how
+// frame goes on screen when its sound is about to be heard (a tick that runs while the queue is
+// low draws nothing: the frame before it stays on screen); without one, the caller says how
 // many ticks are due (WallClockPacer) and each frame goes on screen as soon as it is drawn.
 // Times (`now`) are in sound frames from any fixed origin.
 class FramePacing {

@@ -11,7 +11,13 @@
 // Queue. The target is 2P + B = 4552 frames (103 ms). After topping up the queue holds
 // [T, T + P); the device takes B at a time and the loop looks at least every ~10 ms, so the
 // queue never falls below about T - B - 441 = 3087 frames: 70 ms of slack for a slow frame
-// before it could run dry.
+// before it could run dry. A loop held up longer (a slow phone's page, busy with a download
+// or with frames heavier to draw than a frame lasts) finds the queue behind, a period short of
+// its target, once it has been full. Then it draws less: ticks run but draw nothing until the
+// queue is no longer behind (FramePacing), so the sound catches up at the cost of frames
+// repeated on screen; and the target rises to 5P + B = 9844 frames (223 ms, about 190 ms of
+// slack), where it stays: a device that has fallen behind once will again. The frames drawn
+// ahead wait the longer before they show, in step with their sound all the same.
 //
 // What is heard now. The device takes sound from the queue a buffer at a time; the first
 // frame of a buffer is heard d after the take, d being the driver's own buffering: about B
@@ -50,10 +56,18 @@ class AudioPacer {
   // one tick queues.
   AudioPacer(int device_buffer_frames, int period_frames);
 
+  static constexpr int kMostPeriods = 5;  // the target, over the buffer, once behind
+
   int target_frames() const { return static_cast<int>(m_target); }
   int buffer_frames() const { return static_cast<int>(m_buffer); }
   // Whether the loop should run a tick now.
   bool tick_due(int queued_frames) const { return queued_frames < m_target; }
+
+  // Notes the queue's level at a look: behind, the target rises to its most.
+  void note_level(int queued_frames);
+  // Whether the queue, once full, is a period or more short of its target: the loop is behind,
+  // and draws no frame until it has caught up. Topped up as it should be, it never falls so low.
+  bool behind(int queued_frames) const { return m_filled && queued_frames < m_target - m_period; }
 
   // Notes that the device has taken `taken` frames so far (written minus queued), seen at
   // time `now` (in sound frames, any origin).
@@ -67,7 +81,10 @@ class AudioPacer {
 
  private:
   std::int64_t m_buffer;
+  std::int64_t m_period;
   std::int64_t m_target;
+  bool m_filled = false;        // the queue has reached the target
+  bool m_low = false;           // in a spell under one buffer
   std::int64_t m_driver_delay;  // the estimate of d
   std::int64_t m_taken = 0;
   std::int64_t m_take_time = 0;

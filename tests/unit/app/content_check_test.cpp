@@ -14,6 +14,7 @@
 
 #include "app/content_loader.h"
 #include "temp_path.h"
+#include "vorbis_bytes.h"
 
 namespace app {
 namespace {
@@ -62,7 +63,9 @@ std::string sound_bytes(int format, std::int64_t samples) {
 
 const std::string& vorbis() {
   static const std::string bytes =
-      sound_bytes(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 250 * kFrameSamples);
+      course_testing::vorbis_bytes(1, 44100, 250 * kFrameSamples, [](std::int64_t i, int) {
+        return 0.3f * static_cast<float>(std::sin(i * 0.05) + std::sin(i * 0.0131));
+      });
   return bytes;
 }
 

@@ -44,6 +44,7 @@ class DecoderSeekTest : public ::testing::TestWithParam<Codec> {
 // stood before: the voices of the mixer reuse one decoder for all their jumps, and libsndfile's
 // own Vorbis seek gets short forward jumps wrong.
 TEST_P(DecoderSeekTest, SeekLandsOnTheSampleOfASequentialDecode) {
+  if (!testing::codec_available(GetParam())) GTEST_SKIP() << "this build reads no such files";
   const Codec codec = GetParam();
   const std::string path = long_file(codec);
   const std::vector<float> reference = testing::decode_sequentially(path);
@@ -99,6 +100,7 @@ class DecoderFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(DecoderFormatTest, ReportsFormatAndGivesStereo) {
   const FormatCase format = GetParam();
+  if (!testing::codec_available(format.codec)) GTEST_SKIP() << "this build reads no such files";
   testing::TempDir dir;
   const std::string path = dir.file("sound");
   constexpr std::int64_t kFrames = 10000;
@@ -221,6 +223,7 @@ TEST(CheckSoundFileTest, AcceptsMonoAndStereoAtTheOutputRateOnly) {
   };
   int index = 0;
   for (const Case& c : cases) {
+    if (!testing::codec_available(c.codec)) continue;
     const std::string path = dir.file("case" + std::to_string(index++));
     testing::write_sound(path, c.codec, c.channels, 5000, testing::ramp, c.rate);
     const auto problem = check_sound(testing::file_asset(path)).problem;

@@ -28,14 +28,20 @@ class MixerStreamTest : public ::testing::Test {
   static void SetUpTestSuite() {
     s_dir = std::make_unique<testing::TempDir>();
     testing::write_sound(path("stereo.wav"), Codec::Wav16, 2, kFileFrames, testing::ramp);
-    testing::write_sound(path("stereo.flac"), Codec::Flac16, 2, kFileFrames, testing::ramp);
-    testing::write_sound(path("mono.flac"), Codec::Flac16, 1, kFileFrames, testing::ramp);
+    if (testing::codec_available(Codec::Flac16)) {
+      testing::write_sound(path("stereo.flac"), Codec::Flac16, 2, kFileFrames, testing::ramp);
+      testing::write_sound(path("mono.flac"), Codec::Flac16, 1, kFileFrames, testing::ramp);
+    }
     testing::write_sound(path("speech.ogg"), Codec::Vorbis, 2, kFileFrames, testing::speech_like);
     s_vorbis = testing::decode_sequentially(path("speech.ogg"));
   }
   static void TearDownTestSuite() { s_dir.reset(); }
 
   static std::string path(const std::string& name) { return s_dir->file(name); }
+  // Whether this build reads the file `name` (the web build's libsndfile reads no FLAC).
+  static bool readable(const std::string& name) {
+    return !name.ends_with(".flac") || testing::codec_available(Codec::Flac16);
+  }
   // The file as the bundle binds it: one asset per file, as a voice sees it period after period.
   static const base::AssetRef& sound(const std::string& name) {
     static std::map<std::string, base::AssetRef> bound;
@@ -76,6 +82,7 @@ class ContiguousPlaybackTest : public MixerStreamTest,
 // sample lost, repeated or altered at the period boundaries; from a place deep in the file too.
 TEST_P(ContiguousPlaybackTest, OutputIsTheRecordingSampleForSample) {
   const std::string name = GetParam();
+  if (!readable(name)) GTEST_SKIP() << "this build reads no " << name;
   for (const std::int64_t first : {std::int64_t{0}, kFileFrames - 60 * kPeriod}) {
     for (int period = 0; period < 50; ++period) {
       const std::int64_t start = first + std::int64_t{period} * kPeriod;
@@ -94,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ContiguousPlaybackTest,
                          });
 
 TEST_F(MixerStreamTest, StartOneSampleOffReadsOnWithoutAGap) {
+  if (!readable("stereo.flac")) GTEST_SKIP() << "this build reads no FLAC";
   mix_one("stereo.flac", 0);
   EXPECT_EQ(mix_one("stereo.flac", kPeriod + 1), recording("stereo.flac", kPeriod, kPeriod));
   EXPECT_EQ(mix_one("stereo.flac", 2 * kPeriod - 1),
@@ -105,6 +113,7 @@ TEST_F(MixerStreamTest, StartOneSampleOffReadsOnWithoutAGap) {
 
 TEST_F(MixerStreamTest, JumpIsHeardAtTheNewPlaceInTheSamePeriod) {
   for (const char* name : {"stereo.flac", "speech.ogg"}) {
+    if (!readable(name)) continue;
     SCOPED_TRACE(name);
     mix_one(name, 0);
     mix_one(name, kPeriod);
@@ -146,7 +155,9 @@ TEST_F(MixerStreamTest, OnlyTheRequestedVoicesSound) {
 TEST_F(MixerStreamTest, OneVoiceIdPlaysOnePlaceAndFollowsAChangeOfFile) {
   EXPECT_EQ(mix({{7, sound("stereo.wav"), 0}, {7, sound("stereo.wav"), 9000}}),
             recording("stereo.wav", 0, kPeriod));
-  EXPECT_EQ(mix({{7, sound("mono.flac"), kPeriod}}), recording("mono.flac", kPeriod, kPeriod));
+  if (readable("mono.flac")) {
+    EXPECT_EQ(mix({{7, sound("mono.flac"), kPeriod}}), recording("mono.flac", kPeriod, kPeriod));
+  }
 }
 
 TEST_F(MixerStreamTest, RecordingEdgesAreSilentAroundTheSamples) {

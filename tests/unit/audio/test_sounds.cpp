@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "audio/decoder.h"
+#include "vorbis_bytes.h"
 
 namespace audio::testing {
 
@@ -58,8 +59,28 @@ float speech_like(std::int64_t frame, int channel) {
   return static_cast<float>(value);
 }
 
+bool codec_available(Codec codec) {
+  if (codec != Codec::Flac16) return true;
+  // The major formats that this libsndfile was built with.
+  int count = 0;
+  sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+  for (int i = 0; i < count; ++i) {
+    SF_FORMAT_INFO format{};
+    format.format = i;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof format);
+    if (format.format == SF_FORMAT_FLAC) return true;
+  }
+  return false;
+}
+
 void write_sound(const std::string& path, Codec codec, int channels, std::int64_t frames,
                  const SampleFunction& value, int rate) {
+  if (codec == Codec::Vorbis) {
+    std::ofstream out(path, std::ios::binary);
+    out << course_testing::vorbis_bytes(channels, rate, frames, value);
+    if (!out) throw std::runtime_error(path + ": cannot be written");
+    return;
+  }
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
@@ -71,7 +92,6 @@ void write_sound(const std::string& path, Codec codec, int channels, std::int64_
       info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
       break;
     case Codec::Vorbis:
-      info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
       break;
   }
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);

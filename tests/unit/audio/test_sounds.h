@@ -32,6 +32,8 @@ class TempDir {
 enum class Codec { Wav16, Flac16, Vorbis };
 const char* to_string(Codec codec);
 bool is_lossless(Codec codec);
+// Whether this build's libsndfile writes and reads `codec`: the web build's reads no FLAC.
+bool codec_available(Codec codec);
 
 using SampleFunction = std::function<float(std::int64_t frame, int channel)>;
 

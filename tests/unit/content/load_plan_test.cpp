@@ -87,13 +87,19 @@ TEST(CourseLoadPlan, ThePictureComesBeforeAnySoundAndEachStageAfterWhatItNeeds) 
   }
 }
 
-TEST(CourseLoadPlan, LessonOneNeedsItsTrackAndTheMusicOnly) {
+// The speakers' photos come with lesson 1, after the first picture, which shows none.
+TEST(CourseLoadPlan, LessonOneNeedsItsTrackTheMusicAndThePhotosOnly) {
   const bundle::LoadPlan plan = course_plan();
   const bundle::PlanStage* lesson1 = plan.stage("lesson1");
   ASSERT_TRUE(lesson1);
-  const std::vector<std::string> expected = {"audio/mysound.ogg", "audio/music_down.ogg",
-                                             "audio/music_up.ogg"};
-  EXPECT_EQ(lesson1->needs, expected);
+  const std::vector<std::string> sounds = {"audio/mysound.ogg", "audio/music_down.ogg",
+                                           "audio/music_up.ogg"};
+  ASSERT_GT(lesson1->needs.size(), sounds.size());
+  EXPECT_EQ(std::vector<std::string>(lesson1->needs.begin(), lesson1->needs.begin() + 3), sounds);
+  for (std::size_t i = 3; i < lesson1->needs.size(); ++i)
+    EXPECT_TRUE(lesson1->needs[i].starts_with("images/portraits/")) << lesson1->needs[i];
+  for (const auto& file : plan.stage("picture")->files)
+    EXPECT_FALSE(file.path.ends_with(".png")) << file.path;
 }
 
 }  // namespace
