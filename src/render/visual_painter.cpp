@@ -65,20 +65,6 @@ void VisualPainter::paint_image(cairo_t* cr, const scene::Visual& visual, double
   cairo_surface_t* image = m_images.get(visual);
   const int own_width = cairo_image_surface_get_width(image);
   const int own_height = cairo_image_surface_get_height(image);
-  int x = 0, y = 0, device_width = 0, device_height = 0;
-  if (device_rect(cr, width, height, x, y, device_width, device_height) &&
-      (device_width != own_width || device_height != own_height)) {
-    // Stretched: resampled once at the size it shows, then copied pixel for pixel.
-    cairo_surface_t* scaled = m_scaled.get(image, device_width, device_height);
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, x, y, device_width, device_height);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, scaled, x, y);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
-    return;
-  }
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include "render/image_cache.h"
-#include "render/scaled_images.h"
 #include "render/text_layouts.h"
 #include "scene/library.h"
 
@@ -37,7 +36,6 @@ class VisualPainter {
 
   const ImageCache& m_images;
   const TextLayouts& m_text;
-  mutable ScaledImages m_scaled;  // drawing keeps what it resampled for the next frame
 };
 
 }  // namespace render

@@ -16,7 +16,8 @@ namespace {
 // (844x390 at 3 device pixels each): at its 2.96 million pixels, and at 2 million, the
 // recorder's frames outran the sound (60 to 80 underruns while it records and plays back, the
 // playback mostly silent); at 1.2 million it plays as at the design size. In WebAssembly the
-// graphics library samples pictures a pixel at a time, which is most of a frame's work there.
+// graphics library has none of its fast paths: there most of such a frame's work is one of
+// its pixel-at-a-time loops.
 constexpr long long kMaxPagePixels = 1'200'000;
 
 }  // namespace
