@@ -17,6 +17,7 @@ packages=(
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libsdl2-dev xvfb xauth xdotool
   pulseaudio pulseaudio-utils python3
+  nginx-light libnginx-mod-http-brotli-static openssl
   "$@"
 )
 
@@ -33,5 +34,12 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 echo "setup: installing ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager at work (an unattended upgrade, a second setup) holds apt's and dpkg's
+# locks for a while: apt waits for them, up to ten minutes, instead of failing at once.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+if $sudo fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+  echo "setup: another package manager holds the lock; waiting for it (up to 10 minutes)"
+fi
+$sudo apt-get "${lock_wait[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -qq \
+  --no-install-recommends "${missing[@]}"

@@ -70,6 +70,26 @@ function planProblems(plan, bundleDir) {
   return problems;
 }
 
+// The bundle's files in the order the page needs them (the plan, then its stages'), so that a
+// cache filled in this order and cut short by the browser's quota still starts the course.
+function bundleFiles(bundle, plan) {
+  const all = listFiles(bundle);
+  if (!plan) return all;
+  const ordered = [PLAN];
+  for (const stage of plan.stages) ordered.push(...stage.files.map((file) => file.path));
+  const named = new Set(ordered);
+  return [...ordered, ...all.filter((file) => !named.has(file))];
+}
+
+// Copies `from` to `to` with its line `marker` replaced by `line`.
+function stamp(from, to, marker, line) {
+  const text = fs.readFileSync(from, 'utf8');
+  if (!text.includes(marker)) {
+    throw new AssemblyError(`${path.basename(from)} has no line '${marker}'`);
+  }
+  fs.writeFileSync(to, text.replace(marker, line));
+}
+
 function copyFile(from, to) {
   fs.mkdirSync(path.dirname(to), {recursive: true});
   fs.copyFileSync(from, to);
@@ -131,7 +151,9 @@ function assemble({page, icons, bundle, out}) {
   }
 
   fs.mkdirSync(out, {recursive: true});
-  for (const file of PAGE_FILES) copyFile(path.join(page, file), path.join(out, file));
+  for (const file of PAGE_FILES.filter((file) => file !== 'page.js')) {
+    copyFile(path.join(page, file), path.join(out, file));
+  }
   for (const icon of ICONS) copyFile(path.join(icons, icon), path.join(out, 'icons', icon));
   fs.rmSync(path.join(out, 'bundle'), {recursive: true, force: true});
   for (const file of listFiles(bundle)) {
@@ -146,7 +168,14 @@ function assemble({page, icons, bundle, out}) {
     ...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
     ...MODULE_FILES.filter((file) => !missing.includes(file))
   ];
-  const siteFiles = [...shell, ...listFiles(bundle).map((file) => `bundle/${file}`)];
+  // The page, stamped with the module's sizes, so that its progress counts the module too.
+  const moduleSizes = {};
+  for (const file of MODULE_FILES.filter((file) => !missing.includes(file))) {
+    moduleSizes[file] = fs.statSync(path.join(out, file)).size;
+  }
+  stamp(path.join(page, 'page.js'), path.join(out, 'page.js'), 'const MODULE_FILES = {};',
+        `const MODULE_FILES = ${JSON.stringify(moduleSizes)};`);
+  const siteFiles = [...shell, ...bundleFiles(bundle, plan).map((file) => `bundle/${file}`)];
   const sent = compress(out, siteFiles);
 
   // The service worker, stamped: a changed file makes a new sw.js, which the browser installs.
@@ -160,12 +189,8 @@ function assemble({page, icons, bundle, out}) {
                       .update(JSON.stringify(files))
                       .digest('hex')
                       .slice(0, 16);
-  const marker = 'const SITE = {version: \'\', files: {}};';
-  const worker = fs.readFileSync(path.join(page, 'sw.js'), 'utf8');
-  if (!worker.includes(marker)) throw new AssemblyError(`sw.js has no line '${marker}'`);
-  fs.writeFileSync(
-      path.join(out, 'sw.js'),
-      worker.replace(marker, `const SITE = ${JSON.stringify({version, files})};`));
+  stamp(path.join(page, 'sw.js'), path.join(out, 'sw.js'), 'const SITE = {version: \'\', files: {}};',
+        `const SITE = ${JSON.stringify({version, files})};`);
 
   const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
   const beforePicture = [

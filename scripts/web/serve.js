@@ -32,6 +32,23 @@ function contentType(file) {
   return TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
 }
 
+// The headers every answer carries: those of the site on nginx (web/deploy/nginx), read from
+// its configuration, so that both send the same.
+const HEADERS_FILE = path.join(__dirname, '..', '..', 'web', 'deploy', 'nginx', 'course-headers.conf');
+
+function siteHeaders(file = HEADERS_FILE) {
+  const headers = {};
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    const found = /^\s*add_header\s+([A-Za-z-]+)\s+"([^"]*)"(\s+always)?;\s*$/.exec(line);
+    if (found) {
+      headers[found[1]] = found[2];
+    } else if (/^\s*add_header\b/.test(line)) {
+      throw new Error(`${file}: cannot read '${line.trim()}'`);
+    }
+  }
+  return headers;
+}
+
 // The twins, the smaller first.
 const TWINS = [{suffix: '.br', encoding: 'br'}, {suffix: '.gz', encoding: 'gzip'}];
 
@@ -71,9 +88,11 @@ function statFile(file) {
 
 function createServer(rootDir) {
   const root = path.resolve(rootDir);
+  const always = siteHeaders();
   return http.createServer((request, response) => {
     const send = (status, text, headers = {}) => {
-      response.writeHead(status, {'Content-Type': 'text/plain; charset=utf-8', ...headers});
+      response.writeHead(
+          status, {...always, 'Content-Type': 'text/plain; charset=utf-8', ...headers});
       response.end(request.method === 'HEAD' ? undefined : text + '\n');
     };
     if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -93,8 +112,9 @@ function createServer(rootDir) {
     const twin = TWINS.find((twin) => accepted.has(twin.encoding) && statFile(file + twin.suffix));
     const sent = twin ? file + twin.suffix : file;
     const stat = statFile(sent);
-    // The service worker keeps the course offline; the browser revalidates everything, so a new
-    // version is seen at once and an unchanged file costs a 304.
+    // The service worker keeps the course offline; the browser revalidates everything (the
+    // site's headers say no-cache), so a new version is seen at once and an unchanged file costs
+    // a 304.
     const etag = '"' +
         crypto.createHash('sha1')
             .update(`${sent}:${stat.size}:${stat.mtimeMs}`)
@@ -102,12 +122,11 @@ function createServer(rootDir) {
             .slice(0, 20) +
         '"';
     const headers = {
+      ...always,
       'Content-Type': contentType(file),
-      'Cache-Control': 'no-cache',
       'ETag': etag,
       'Last-Modified': stat.mtime.toUTCString(),
       'Vary': 'Accept-Encoding',
-      'X-Content-Type-Options': 'nosniff',
     };
     if (twin) headers['Content-Encoding'] = twin.encoding;
     if (request.headers['if-none-match'] === etag) {
@@ -152,5 +171,7 @@ if (require.main === module) main(process.argv.slice(2));
 
 module.exports = {
   createServer,
-  contentType
+  contentType,
+  siteHeaders,
+  TYPES
 };

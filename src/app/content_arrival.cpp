@@ -3,6 +3,7 @@
 #include "app/content_loader.h"
 #include "bundle/file_source.h"
 #include "bundle/limits.h"
+#include "bundle/speech_model.h"
 
 namespace app {
 
@@ -36,12 +37,47 @@ std::optional<std::string> ContentArrival::file_arrived(const std::string& path)
     // A file held back after the start, or one that nothing plays: it only has to be there.
     bundle::FileOpener opener(folder);
     const bundle::OpenedFile opened = opener.open(path);
-    if (!opened.asset) problems.push_back({path, 0, bundle::describe_refusal(path, opened)});
+    if (!opened.asset)
+      problems.push_back({path, 0, bundle::describe_refusal(path, opened)});
+    else
+      problems = speech_file_problems(path, *opened.asset);
   }
   if (!problems.empty()) return content_problems_text(m_folder, problems);
   m_waiting.erase(path);
   m_arrivals.call();
   return std::nullopt;
+}
+
+void ContentArrival::check_speech_files(const scene::SpeechModelDef& speech) {
+  if (speech.model_folder.empty()) return;
+  // The loader gives them as paths on disk, under the folder's canonical path.
+  std::error_code error;
+  const auto folder = std::filesystem::weakly_canonical(m_folder, error);
+  const auto inside = [&](const std::string& path) {
+    return std::filesystem::path(path)
+        .lexically_relative(error ? m_folder : folder)
+        .generic_string();
+  };
+  for (const char* name : bundle::kSpeechModelFiles)
+    m_speech_files[inside(speech.model_folder) + "/" + name] = name;
+  m_speech_files[inside(speech.dictionary)] = "";
+}
+
+std::vector<bundle::Problem> ContentArrival::speech_file_problems(const std::string& path,
+                                                                  const base::Asset& file) const {
+  const auto found = m_speech_files.find(path);
+  if (found == m_speech_files.end()) return {};
+  if (!found->second.empty()) {
+    const std::string problem = bundle::speech_model_file_problem(found->second, file);
+    if (problem.empty()) return {};
+    return {{path, 0, problem}};
+  }
+  bool too_large = false;
+  const auto text = base::read_whole(file, bundle::limits::kMaxFileBytes, too_large);
+  if (!text) return {{path, 0, too_large ? "is too large for a dictionary" : "cannot be read"}};
+  if (const auto problem = bundle::dictionary_problem(*text))
+    return {{path, problem->line, problem->message}};
+  return {};
 }
 
 ArrivalProgress ContentArrival::progress(const std::string& name) const {
@@ -111,9 +147,9 @@ std::optional<ArrivingContent> load_arriving_content(const std::filesystem::path
   }
   auto loaded = load_content(folder, err, pending);
   if (!loaded) return std::nullopt;
-  return ArrivingContent{
-      std::move(loaded->library),
-      ContentArrival(folder, std::move(plan), std::move(waiting), std::move(loaded->pending))};
+  ContentArrival coming(folder, std::move(plan), std::move(waiting), std::move(loaded->pending));
+  if (loaded->library.speech) coming.check_speech_files(*loaded->library.speech);
+  return ArrivingContent{std::move(loaded->library), std::move(coming)};
 }
 
 }  // namespace app

@@ -73,12 +73,22 @@ class ContentArrival final : public section::SoundArrival {
   // is neither.
   bool hold(const std::string& what);
 
+  // The speech recogniser's files of `speech` (inside the folder) are checked as they arrive,
+  // as `course --check` checks them: each model file against its own header, the dictionary
+  // line by line.
+  void check_speech_files(const scene::SpeechModelDef& speech);
+
  private:
+  std::vector<bundle::Problem> speech_file_problems(const std::string& path,
+                                                    const base::Asset& file) const;
+
   std::filesystem::path m_folder;
   bundle::LoadPlan m_plan;
   std::unique_ptr<bundle::PendingFiles> m_files;
   std::set<std::string> m_waiting;
   base::HandlerList<> m_arrivals;
+  // The speech files by path in the bundle: a model file's name, or "" for the dictionary.
+  std::map<std::string, std::string> m_speech_files;
 };
 
 // The course's content, and what of it is still to come.

@@ -13,6 +13,9 @@
 #include "app/practice_hearing.h"
 #include "app/script_driver.h"
 #include "app/window/sdl_app.h"
+#include "bundle/font_tables.h"
+#include "bundle/limits.h"
+#include "bundle/load_plan.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -24,6 +27,24 @@ std::filesystem::path program_path([[maybe_unused]] const char* argv0) {
 #else
   return std::filesystem::read_symlink("/proc/self/exe");
 #endif
+}
+
+// What `course --check` finds beyond what the loader needs to start: the load plan against
+// the files, and each font's tables against their checksums.
+std::vector<bundle::Problem> check_more(const std::filesystem::path& folder,
+                                        const scene::Library& library) {
+  bundle::ProblemList problems;
+  bundle::check_load_plan(folder, problems);
+  for (const scene::FontDef& font : library.fonts) {
+    if (!font.font_file) continue;
+    bool too_large = false;
+    const auto bytes =
+        base::read_whole(*font.font_file, bundle::limits::kMaxFontFileBytes, too_large);
+    const std::optional<std::string> problem =
+        bytes ? bundle::font_table_problem(*bytes) : std::optional<std::string>("cannot be read");
+    if (problem) problems.add(font.file, 0, *problem);
+  }
+  return problems.take();
 }
 
 int run_headless(const app::Options& options, app::ArrivingContent content) {
@@ -89,6 +110,10 @@ int main(int argc, char** argv) {
   if (options->check) {
     auto library = app::load_content(content, std::cerr, app::SoundCheck::Whole);
     if (!library) return 1;
+    if (const auto problems = check_more(content, *library); !problems.empty()) {
+      std::cerr << app::content_problems_text(content, problems);
+      return 1;
+    }
     std::cout << "course: " << content << " is valid (" << library->symbols.size() << " symbols)\n";
     return 0;
   }

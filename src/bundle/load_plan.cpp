@@ -1,6 +1,9 @@
 #include "bundle/load_plan.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <system_error>
 
 #include "bundle/context.h"
 #include "bundle/limits.h"
@@ -124,6 +127,41 @@ std::optional<LoadPlan> read_load_plan(std::string_view text, ProblemList& probl
     ok = false;
   }
   return ok ? std::optional(std::move(plan)) : std::nullopt;
+}
+
+void check_load_plan(const std::filesystem::path& folder, ProblemList& problems) {
+  const std::string name(kLoadPlanFile);
+  std::error_code error;
+  const auto plan_bytes = std::filesystem::file_size(folder / name, error);
+  if (error) return;  // no plan
+  if (plan_bytes > limits::kMaxFileBytes) {
+    problems.add(name, 0, "is larger than the most a file of the bundle may have");
+    return;
+  }
+  std::ifstream in(folder / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    problems.add(name, 0, "the file cannot be read");
+    return;
+  }
+  const auto plan = read_load_plan(text.str(), problems);
+  if (!plan) return;
+  for (const PlanStage& stage : plan->stages) {
+    for (const PlannedFile& file : stage.files) {
+      const auto bytes = std::filesystem::file_size(folder / file.path, error);
+      if (error) {
+        problems.add(
+            name, 0,
+            "stage '" + stage.name + "' lists '" + file.path + "', which is not in the bundle");
+      } else if (static_cast<std::int64_t>(bytes) != file.bytes) {
+        problems.add(name, 0,
+                     "stage '" + stage.name + "' gives '" + file.path + "' " +
+                         std::to_string(file.bytes) + " bytes; the file has " +
+                         std::to_string(bytes));
+      }
+    }
+  }
 }
 
 }  // namespace bundle

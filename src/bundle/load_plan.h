@@ -5,6 +5,7 @@
 // `load-plan.json` beside bundle.yaml (docs/bundle-format.md).
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,10 @@ std::string write_load_plan(const LoadPlan& plan);
 // The plan in `text`, the content of the bundle's load-plan.json; nothing after adding to
 // `problems` what is wrong with it.
 std::optional<LoadPlan> read_load_plan(std::string_view text, ProblemList& problems);
+
+// Adds to `problems` what is wrong with the load plan of the bundle in `folder`, as `course
+// --check` tells it: a plan that cannot be read, or a file it lists that the folder lacks or
+// holds at another size. A bundle without a plan (one made for the desktop) has none.
+void check_load_plan(const std::filesystem::path& folder, ProblemList& problems);
 
 }  // namespace bundle

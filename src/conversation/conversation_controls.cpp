@@ -16,8 +16,20 @@ void halt_conversation(scene::Scene& scene) {
   pause_reset(scene);
 }
 
+namespace {
+
+// One speech track at a time: a track left playing would speak over the line, and its late cue
+// would start a pause that cuts the line short.
+void hold_other_tracks(scene::Scene& scene, std::string_view own_track) {
+  for (const auto& track : kTracks)
+    if (track.name != own_track) scene.need(track.name).stop();
+}
+
+}  // namespace
+
 void play_shown_line(scene::Scene& scene) {
   const int line = scene.need(kLines).current_frame();
+  hold_other_tracks(scene, track_of_line(line));
   scene::Clip& track = scene.need(track_of_line(line));
   const std::string label = segment_label(line);
   const int start = track.symbol().frame_of(label);
@@ -29,12 +41,8 @@ void play_shown_line(scene::Scene& scene) {
 }
 
 void play_line(scene::Scene& scene, int line) {
-  // One speech track at a time: a track left playing would speak over this line, and its late
-  // cue would start a pause that cuts this line short.
-  const std::string_view own_track = track_of_line(line);
-  for (const auto& track : kTracks)
-    if (track.name != own_track) scene.need(track.name).stop();
-  scene.need(own_track).goto_and_play(segment_label(line));
+  hold_other_tracks(scene, track_of_line(line));
+  scene.need(track_of_line(line)).goto_and_play(segment_label(line));
 }
 
 bool line_speaking(const scene::Scene& scene, int line) {

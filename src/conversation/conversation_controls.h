@@ -18,7 +18,7 @@ void halt_conversation(scene::Scene& scene);
 // The speech of the line shown goes on: held inside the line's segment, its track resumes
 // where it stands; anywhere else (at rest after a stop, on the segment's cue while the pause
 // runs) the segment plays again from its label, so that no other line's speech is heard under
-// the text shown.
+// the text shown. Every other track is held, as for play_line.
 void play_shown_line(scene::Scene& scene);
 
 // Plays the segment of line 1..384 from its label on the track that carries it, every other

@@ -16,15 +16,14 @@ void PracticeFeedback::clear() {
   m_result.reset();
 }
 
-void PracticeFeedback::hear(const std::vector<float>& recording, int rate,
-                            PracticeHearing* hearing) {
+void PracticeFeedback::hear(const SampleBlocks& recording, int rate, PracticeHearing* hearing) {
   clear();
   if (!m_line || !hearing || recording.empty()) return;
   if (recording.size() > static_cast<std::size_t>(speech::kMaxHearingSeconds) * rate) {
     m_stage = Stage::TooLong;
     return;
   }
-  m_pending = hearing->start(recording, rate, m_line->text);
+  m_pending = hearing->start(recording.joined(), rate, m_line->text);
   if (m_pending) m_stage = Stage::Hearing;
 }
 

@@ -7,6 +7,7 @@
 
 #include "recorder/practice_hearing.h"
 #include "recorder/practice_line.h"
+#include "recorder/sample_blocks.h"
 #include "speech/line_hearing.h"
 
 namespace recorder {
@@ -23,7 +24,7 @@ class PracticeFeedback {
   void clear();
   // A recording stopped: it is heard when there is a line, a hearing and a sample at least
   // (without a microphone a recording is empty, and there is nothing to say about it).
-  void hear(const std::vector<float>& recording, int rate, PracticeHearing* hearing);
+  void hear(const SampleBlocks& recording, int rate, PracticeHearing* hearing);
   // Once a frame while hearing; true when the result has just come.
   bool poll();
 

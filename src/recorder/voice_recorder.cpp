@@ -25,8 +25,9 @@ VoiceRecorder::VoiceRecorder(scene::Clip& clip, platform::Platform& platform,
 // The set-up of the open frame, after the exit is wired and the panel held.
 void VoiceRecorder::on_open() {
   end_left_running();
-  m_captured.clear();
-  m_recording.clear();
+  // What an earlier session recorded is given back: a new opening starts without it.
+  m_captured.release();
+  m_recording.release();
   m_read = 0;
   m_sound = m_platform.mixer().create_sample_fed_sound();
   m_mic = &m_platform.microphone();
@@ -87,7 +88,7 @@ void VoiceRecorder::on_record() {
 void VoiceRecorder::mic_sample_data_handler(std::span<const float> samples) {
   const std::size_t room = kMaxRecordingSamples - m_captured.size();
   const std::size_t taken = std::min(room, samples.size());
-  m_captured.insert(m_captured.end(), samples.begin(), samples.begin() + taken);
+  m_captured.append(samples.first(taken));
   if (m_captured.size() >= kMaxRecordingSamples) on_record();  // the capture is full
 }
 
@@ -99,10 +100,10 @@ void VoiceRecorder::start_record() {
 
 void VoiceRecorder::stop_record() {
   m_mic->unsubscribe(key(kMicHandler));
-  m_recording = std::move(m_captured);
+  m_recording = std::move(m_captured);  // the recording before it is given back
   m_holds_recording = true;
   m_read = 0;
-  m_captured = {};
+  m_captured.release();
 }
 
 void VoiceRecorder::on_play() {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "audio/sample_fed_sound.h"
 #include "platform/platform.h"
@@ -12,6 +11,7 @@
 #include "recorder/practice_feedback.h"
 #include "recorder/practice_hearing.h"
 #include "recorder/recorder_plan.h"
+#include "recorder/sample_blocks.h"
 #include "section/panel_script.h"
 
 namespace recorder {
@@ -49,6 +49,8 @@ class VoiceRecorder : public section::PanelScript {
   bool playing() const { return m_play_mode; }
   std::size_t captured_samples() const { return m_captured.size(); }
   std::size_t held_samples() const { return m_recording.size(); }
+  // What the capture and the held recording keep in memory, in samples.
+  std::size_t kept_samples() const { return m_captured.capacity() + m_recording.capacity(); }
   std::size_t read_position() const { return m_read; }
   // Whether a recording has been stopped since the panel opened (it may be empty).
   bool holds_recording() const { return m_holds_recording; }
@@ -93,9 +95,9 @@ class VoiceRecorder : public section::PanelScript {
   bool m_play_mode = false;
   bool m_holds_recording = false;
   platform::Microphone* m_mic = nullptr;
-  std::vector<float> m_captured;   // the samples of the capture under way
-  std::vector<float> m_recording;  // the last finished recording, which playback reads
-  std::size_t m_read = 0;          // next sample of m_recording to hand to the output
+  SampleBlocks m_captured;   // the samples of the capture under way
+  SampleBlocks m_recording;  // the last finished recording, which playback reads
+  std::size_t m_read = 0;    // next sample of m_recording to hand to the output
   std::shared_ptr<audio::SampleFedSound> m_sound;
   std::shared_ptr<audio::SoundChannel> m_playback;  // the channel the recording plays on
 };

@@ -122,6 +122,19 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
         file);
   }
 
+  // The bundle's files are listed as the page needs them (the plan, then stage by stage), so
+  // a cache filled in this order and cut short still starts the course.
+  assert.deepEqual(
+      site.files.filter((file) => file.startsWith('bundle/')),
+      ['load-plan.json', ...planFiles].map((file) => `bundle/${file}`));
+  // The page counts the module's bytes in its progress.
+  const pageLine = fs.readFileSync(path.join(options.out, 'page.js'), 'utf8')
+                       .split('\n')
+                       .find((text) => text.startsWith('const MODULE_FILES = '));
+  assert.deepEqual(
+      JSON.parse(pageLine.replace(/^const MODULE_FILES = (.*);.*$/, '$1')),
+      {'course.js': 5800, 'course.wasm': 20000});
+
   // The worker lists every file it keeps with its size and hash, and never itself.
   const stamp = stampOf(options.out);
   assert.match(stamp.version, /^[0-9a-f]{16}$/);

@@ -12,7 +12,12 @@ const {
   checkPlan,
   totalBytes,
   problemReport,
+  problemNotice,
+  stageTitle,
+  withRetries,
+  retryDelay,
   FileProblem,
+  PassingTrouble,
   writeBundleFile
 } = require('../../web/site/page.js');
 
@@ -188,12 +193,8 @@ test(
         ['missing', () => new Response('', {status: 404}), '\'audio/x.ogg\' is missing'],
         ['gone', () => new Response('', {status: 410}), '\'audio/x.ogg\' is missing'],
         [
-          'server error', () => new Response('', {status: 503, statusText: 'Service Unavailable'}),
-          '\'audio/x.ogg\' cannot be read: the server answered 503 Service Unavailable'
-        ],
-        [
-          'no server', () => Promise.reject(new TypeError('Failed to fetch')),
-          '\'audio/x.ogg\' cannot be read: the server cannot be reached'
+          'refused', () => new Response('', {status: 403, statusText: 'Forbidden'}),
+          '\'audio/x.ogg\' cannot be read: the server answered 403 Forbidden'
         ],
         [
           'short', () => new Response(bytes(6)),
@@ -203,12 +204,35 @@ test(
           'long', () => new Response(bytes(9)),
           '\'audio/x.ogg\' cannot be read: the server sent 9 bytes, the load plan gives 8'
         ],
-        ['broken off', brokenStream, '\'audio/x.ogg\' cannot be read: its download broke off'],
       ];
       for (const [name, answer, message] of cases) {
         await assert.rejects(
             fetchPlanFile(answer, BASE, {path: 'audio/x.ogg', bytes: 8}, () => {}),
             (error) => error instanceof FileProblem && error.message === message, name);
+      }
+      // Failures that may pass, of the network or of the server, are told apart.
+      const passing = [
+        [
+          'server error', () => new Response('', {status: 503, statusText: 'Service Unavailable'}),
+          'server', '\'audio/x.ogg\' cannot be read: the server answered 503 Service Unavailable'
+        ],
+        ['too busy', () => new Response('', {status: 429}), 'server',
+         '\'audio/x.ogg\' cannot be read: the server answered 429'],
+        [
+          'no server', () => Promise.reject(new TypeError('Failed to fetch')), 'network',
+          '\'audio/x.ogg\' cannot be read: the server cannot be reached'
+        ],
+        ['broken off', brokenStream, 'network',
+         '\'audio/x.ogg\' cannot be read: its download broke off'],
+      ];
+      for (const [name, answer, cause, message, came = 0] of passing) {
+        let counted = 0;
+        await assert.rejects(
+            fetchPlanFile(answer, BASE, {path: 'audio/x.ogg', bytes: 8}, (n) => { counted += n; }),
+            (error) => error instanceof PassingTrouble && error.cause === cause &&
+                error.message === message,
+            name);
+        assert.equal(counted, came, `${name}: what came of it is counted`);
       }
       const plan = await fetchPlanFile(
           () => new Response('{"stages": []}'), BASE, {path: 'load-plan.json'}, () => {});
@@ -293,4 +317,119 @@ test('a file is written under the bundle folder with the folders it needs', () =
   assert.deepEqual(
       [...written.keys()],
       ['/bundle/audio/grammar/l1.ogg', '/bundle/audio/grammar/l2.ogg', '/bundle/bundle.yaml']);
+});
+
+// A server that fails in the given ways, one answer a try, then serves `body`.
+function flakyFetch(failures, body) {
+  const asked = [];
+  const fetchFile = async (url) => {
+    asked.push(url);
+    const failure = failures[asked.length - 1];
+    if (failure === 'unreachable') throw new TypeError('Failed to fetch');
+    if (failure === 'cut') {
+      // Three bytes read, then the connection goes.
+      return new Response(new ReadableStream({
+        start(controller) { controller.enqueue(body.slice(0, 3)); },
+        pull(controller) { controller.error(new Error('connection reset')); },
+      }));
+    }
+    if (typeof failure === 'number') return new Response('', {status: failure});
+    return new Response(body);
+  };
+  return {fetchFile, asked};
+}
+
+test('a failure that may pass is tried again, ever later, and the progress stays true', async () => {
+  const body = bytes(8, 7);
+  const server = flakyFetch(['unreachable', 500, 'cut', 503, 'unreachable'], body);
+  const waits = [];
+  const told = [];
+  let counted = 0;
+  const retry = {
+    wait: async (ms) => { waits.push(ms); },
+    onTrouble: (trouble) => told.push(trouble.cause),
+    onRecovered: () => told.push('recovered'),
+  };
+  const file = {path: 'audio/x.ogg', bytes: 8};
+  const reached = {bytes: 0};
+  const got = await withRetries(
+      () => fetchPlanFile(server.fetchFile, BASE, file, (n) => {
+        assert.ok(n > 0, 'the progress never goes back');
+        counted += n;
+      }, reached), retry, () => false);
+  assert.deepEqual(got, body);
+  assert.equal(server.asked.length, 6);
+  assert.deepEqual(told, ['network', 'server', 'network', 'server', 'network', 'recovered']);
+  assert.deepEqual(waits, [500, 1000, 2000, 4000, 8000]);
+  assert.equal(counted, 8, 'the cut download\'s bytes are counted once only');
+  assert.equal(retryDelay(20), 30000, 'the waits stop growing');
+
+  // What waiting will not mend is not tried again: a missing file, a file of the wrong size.
+  for (const failures of [[404], [], [403]]) {
+    const wrong = flakyFetch(failures, bytes(5));
+    await assert.rejects(
+        withRetries(() => fetchPlanFile(wrong.fetchFile, BASE, file, null), retry, () => false),
+        FileProblem);
+    assert.equal(wrong.asked.length, 1, `${failures}`);
+  }
+  // A page that has stopped tries no more.
+  const down = flakyFetch(['unreachable', 'unreachable'], body);
+  await assert.rejects(
+      withRetries(() => fetchPlanFile(down.fetchFile, BASE, file, null), retry, () => true),
+      PassingTrouble);
+  assert.equal(down.asked.length, 1);
+});
+
+test('a later stage that cannot be had is told as its own, and the next one still comes', async () => {
+  const stages = [
+    {name: 'lesson2', files: [{path: 'a.ogg', bytes: 2}]},
+    {name: 'lesson3', files: [{path: 'broken.ogg', bytes: 2}, {path: 'b.ogg', bytes: 2}]},
+    {name: 'topic1', files: [{path: 'c.ogg', bytes: 2}]},
+  ];
+  const files = {'a.ogg': bytes(2), 'broken.ogg': bytes(5), 'b.ogg': bytes(2), 'c.ogg': bytes(2)};
+  const server = fakeServer(files);
+  const arrived = [];
+  const problems = [];
+  const done = fetchStages(stages, {
+    fetchFile: server.fetchFile,
+    baseUrl: BASE,
+    atOnce: 1,
+    onBytes: () => {},
+    onFile: (file) => arrived.push(file.path),
+    stopped: () => false,
+    onStageProblem: (stage, problem) => problems.push(`${stage.name}: ${problem.message}`),
+  });
+  let finished = false;
+  done.finally(() => { finished = true; });
+  while (!finished) await server.releaseAll();
+  await done;
+  assert.deepEqual(arrived, ['a.ogg', 'c.ogg']);
+  assert.deepEqual(problems, [
+    'lesson3: \'broken.ogg\' cannot be read: the server sent 5 bytes, the load plan gives 2'
+  ]);
+});
+
+test('the notices say what is true in the learner\'s words, the detail kept apart', () => {
+  const module = Object.assign(new FileProblem('\'course.wasm\' is missing'), {moduleFile: true});
+  const cases = [
+    [new FileProblem('\'audio/a.ogg\' is missing'), 'A file of the course is missing on this server.',
+     problemReport(['\'audio/a.ogg\' is missing'])],
+    [new FileProblem('\'audio/a.ogg\' cannot be read: the server sent 5 bytes, the load plan gives 2'),
+     'A file of the course arrived from this server broken.',
+     problemReport(['\'audio/a.ogg\' cannot be read: the server sent 5 bytes, the load plan gives 2'])],
+    [module, 'A file of the course is missing on this server.', '\'course.wasm\' is missing'],
+    [new Error('Aborted(both async and sync fetching of the wasm failed)'),
+     'The course\'s program did not start in this browser.',
+     'Aborted(both async and sync fetching of the wasm failed)'],
+  ];
+  for (const [error, text, detail] of cases) {
+    const notice = problemNotice(error);
+    assert.equal(notice.text, text, error.message);
+    assert.equal(notice.detail, detail, error.message);
+    for (const words of [notice.title, notice.text, notice.hint]) {
+      assert.doesNotMatch(words, /wasm|Aborted|\.ogg|load plan/, 'no technical word for the learner');
+    }
+  }
+  assert.deepEqual(['lesson3', 'topic12', 'speech', 'rest'].map(stageTitle),
+                   ['Lesson 3', 'Grammar topic 12', 'Speaking practice', 'Part of the course']);
 });

@@ -152,3 +152,47 @@ test('the static server', async (t) => {
     assert.equal(post.status, 405);
   });
 });
+
+// The site on nginx (web/deploy/nginx) and the development server answer alike: the same
+// headers (read from one file) on every answer, and the same types.
+test('the development server sends what the nginx configuration sends', async (t) => {
+  const {siteHeaders, TYPES} = require('../../scripts/web/serve.js');
+  const deploy = path.join(__dirname, '..', '..', 'web', 'deploy', 'nginx');
+  const headers = siteHeaders();
+  const policy = headers['Content-Security-Policy'];
+  assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+  assert.doesNotMatch(policy, /unsafe-inline|'unsafe-eval'/);
+  assert.equal(headers['Permissions-Policy'].split(', ')[0], 'microphone=(self)');
+  assert.equal(headers['X-Content-Type-Options'], 'nosniff');
+  assert.ok(headers['Referrer-Policy']);
+
+  // The page has no inline script or handler for the policy to refuse.
+  const index = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'site', 'index.html'), 'utf8');
+  assert.doesNotMatch(index, /<script>|<script [^>]*>[^<]|\son[a-z]+=/i);
+
+  const site = fs.readFileSync(path.join(deploy, 'course-site.conf'), 'utf8');
+  const block = /types \{([^}]*)\}/.exec(site)[1];
+  const nginxTypes = {};
+  for (const line of block.split('\n').map((text) => text.trim()).filter(Boolean)) {
+    const [type, ...extensions] = line.replace(/;$/, '').split(/\s+/);
+    for (const extension of extensions) nginxTypes[`.${extension}`] = type;
+  }
+  const bare = Object.fromEntries(
+      Object.entries(TYPES).map(([extension, type]) => [extension, type.split(';')[0]]));
+  assert.deepEqual(nginxTypes, bare);
+  const charset = /charset_types ([^;]*);/.exec(site)[1].split(' ');
+  for (const [extension, type] of Object.entries(TYPES)) {
+    assert.equal(type.includes('charset=utf-8'), charset.includes(bare[extension]), extension);
+  }
+
+  const root = makeSite();
+  const server = createServer(root);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  t.after(() => server.close());
+  for (const urlPath of ['/', '/course.wasm', '/nothing-here']) {
+    const response = await request(server.address().port, urlPath);
+    for (const [name, value] of Object.entries(headers)) {
+      assert.equal(response.headers[name.toLowerCase()], value, `${urlPath}: ${name}`);
+    }
+  }
+});

@@ -217,7 +217,54 @@ test('a new version that cannot fetch a changed file is not installed', async ()
   // The server has the new worker but still the old module, of the same size.
   const server = fakeServer(V1);
   const {fire} = startWorker({files: V2, version: 'v2', storage, server, active: true});
-  await assert.rejects(fire('install'), /'course.wasm' did not arrive as this version lists it/);
+  const warned = [];
+  const warn = console.warn;
+  console.warn = (text) => warned.push(text);
+  try {
+    await assert.rejects(
+        fire('install'), /'course.wasm' did not arrive as this version lists it/);
+  } finally {
+    console.warn = warn;
+  }
+  // What the refused version had copied does not stay beside the live one.
+  assert.deepEqual(await storage.keys(), ['course-v1']);
+  assert.deepEqual(warned, [
+    'The course\'s update to version v2 is refused: ' +
+    '\'course.wasm\' did not arrive as this version lists it'
+  ]);
   const old = await storage.open('course-v1');
   assert.equal(await (await old.match(SCOPE + 'course.wasm')).text(), 'wasm 1');
+});
+
+test('a course that does not fit is told as not kept offline, and what fits stays', async () => {
+  const storage = new FakeCacheStorage();
+  const server = fakeServer(V1);
+  const {fire, get} = startWorker({files: V1, version: 'v1', storage, server});
+  await fire('install');
+  await fire('activate');
+  await get(SCOPE + 'index.html');
+  const cache = await storage.open('course-v1');
+  const put = cache.put.bind(cache);
+  cache.put = async (key, response) => {
+    if (cache.entries.size >= 3) {
+      throw Object.assign(new Error('Quota exceeded.'), {name: 'QuotaExceededError'});
+    }
+    return put(key, response);
+  };
+  const told = [];
+  const warn = console.warn;
+  console.warn = () => {};
+  try {
+    await fire(
+        'message', {data: {type: 'course-loaded'}, source: {postMessage: (m) => told.push(m)}});
+  } finally {
+    console.warn = warn;
+  }
+  assert.equal(JSON.stringify(told), JSON.stringify([{
+                 type: 'course-not-offline',
+                 reason: 'the browser gives it too little space (Quota exceeded.)',
+                 version: 'v1'
+               }]));
+  assert.equal(cache.entries.size, 3);
+  assert.equal(await (await cache.match(SCOPE + 'index.html')).text(), '<!doctype html>');
 });

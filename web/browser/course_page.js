@@ -184,11 +184,12 @@ mergeInto(LibraryManager.library, {
         if (event.isPrimary && event.pointerType === 'mouse') coursePage.pointer(3, event);
       });
       // No scrolling, zooming, long-press menu or selection, and no wait for a double tap.
-      var still = function(event) { event.preventDefault(); };
+      // An event the browser says cannot be cancelled (a scroll under way) is left alone.
+      var still = function(event) { if (event.cancelable) event.preventDefault(); };
       canvas.addEventListener('touchstart', still, {passive: false});
       canvas.addEventListener('touchmove', still, {passive: false});
       canvas.addEventListener('touchend', function(event) {
-        event.preventDefault();
+        still(event);
         coursePage.gesture(event);
       }, {passive: false});
       canvas.addEventListener('contextmenu', still);

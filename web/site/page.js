@@ -2,6 +2,12 @@
 // into the module's file system in the order of the bundle's load plan (the first picture's
 // files, then what lesson 1 needs, then the rest in the background), shows what is still
 // coming, and shows the course's own notices: a content problem, and the closing screen.
+//
+// A poor connection is waited out: a fetch that fails for the network's or the server's sake
+// (no connection, a download broken off or stalled, a 5xx answer) is tried again, ever later,
+// while the page says what it waits for. Only a file that is missing (404) or arrives wrong is
+// a problem; and once the course plays, a problem of a later stage is shown as that stage's,
+// while the rest of the course goes on.
 'use strict';
 
 // The folder the course reads its bundle from, inside the module's file system.
@@ -12,39 +18,51 @@ const FETCHES_AT_ONCE = 4;
 const BACKGROUND_FETCHES_AT_ONCE = 2;
 // The longest the loading waits for the course to take in a stage before it fetches the next.
 const COURSE_WAIT_MS = 2000;
+// A download that brings nothing for this long has stalled: it is broken off and tried again.
+const STALLED_MS = 20000;
+// The waits before each try again: doubling from the first, up to the last.
+const FIRST_RETRY_MS = 500;
+const LAST_RETRY_MS = 30000;
 
-// Why a file of the bundle did not arrive, said as the course's own check says it.
+// The module's files with their sizes, for the progress; the site assembly writes them.
+// clang-format off
+const MODULE_FILES = {};  // written by the site assembly
+// clang-format on
+
+// Why a file of the bundle cannot be had, said as the course's own check says it: waiting
+// will not mend it.
 class FileProblem extends Error {}
+
+// A failure that may pass (the network or the server): the fetch is tried again.
+// `cause` is 'network' (no connection, broken off, stalled) or 'server' (a 5xx answer).
+class PassingTrouble extends Error {
+  constructor(message, cause) {
+    super(message);
+    this.cause = cause;
+  }
+}
 
 function problemReport(problems) {
   return `course: the content in '${BUNDLE_FOLDER}' has problems:\n${problems.join('\n')}`;
 }
 
-// Fetches one file of the plan and checks it against the plan's size (when the file has one);
-// `onBytes(n)` hears of every piece as it comes. Without `onBytes` the file is read whole, with
-// no work on the page's thread until it is all here. Resolves to the file's bytes, or rejects with
-// a FileProblem.
-async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
-  let response;
-  try {
-    response = await fetchFile(baseUrl + file.path.split('/').map(encodeURIComponent).join('/'));
-  } catch (error) {
-    throw new FileProblem(`'${file.path}' cannot be read: the server cannot be reached`);
-  }
-  if (response.status === 404 || response.status === 410) {
-    throw new FileProblem(`'${file.path}' is missing`);
-  }
-  if (!response.ok) {
-    throw new FileProblem(
-        `'${file.path}' cannot be read: the server answered ${response.status}` +
-        (response.statusText ? ` ${response.statusText}` : ''));
-  }
+// An answer the page waits out: a server error, a server too busy, a request timed out.
+const passingStatus = (status) => status >= 500 || status === 408 || status === 429;
+
+// The response's whole body, every piece told to `onBytes(n)` as it comes; a download that
+// brings nothing for `stalledMs` is broken off through `abort`.
+async function readBody(response, onBytes, stalledMs, abort) {
   const chunks = [];
   let length = 0;
+  let stall = null;
+  const watch = () => {
+    clearTimeout(stall);
+    if (abort) stall = setTimeout(abort, stalledMs);
+  };
   try {
-    if (onBytes && response.body && response.body.getReader) {
+    if (response.body && response.body.getReader) {
       const reader = response.body.getReader();
-      for (;;) {
+      for (watch();; watch()) {
         const {done, value} = await reader.read();
         if (done) break;
         chunks.push(value);
@@ -55,15 +73,10 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
       const whole = new Uint8Array(await response.arrayBuffer());
       chunks.push(whole);
       length = whole.length;
-      if (onBytes) onBytes(length);
+      onBytes(length);
     }
-  } catch (error) {
-    throw new FileProblem(`'${file.path}' cannot be read: its download broke off`);
-  }
-  if (file.bytes !== undefined && length !== file.bytes) {
-    throw new FileProblem(
-        `'${file.path}' cannot be read: the server sent ${length} bytes, ` +
-        `the load plan gives ${file.bytes}`);
+  } finally {
+    clearTimeout(stall);
   }
   if (chunks.length === 1) return chunks[0];
   const bytes = new Uint8Array(length);
@@ -75,20 +88,96 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes) {
   return bytes;
 }
 
+// Fetches one file of the plan once and checks it against the plan's size (when the file has
+// one). `onBytes(n)` hears of every piece as it comes; a try after a failed one tells only what
+// goes beyond the furthest an earlier try of the file reached (`reached.bytes`), so that the
+// progress neither counts twice nor goes back. `fetchFile(url, {signal})` is the page's fetch.
+// Resolves to the file's bytes; rejects with a PassingTrouble or a FileProblem.
+async function fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached = {bytes: 0},
+                             stalledMs = STALLED_MS) {
+  const url = baseUrl + file.path.split('/').map(encodeURIComponent).join('/');
+  const controller = typeof AbortController === 'function' ? new AbortController() : null;
+  const abort = controller && (() => controller.abort());
+  let counted = 0;
+  const count = (n) => {
+    counted += n;
+    if (counted <= reached.bytes) return;
+    if (onBytes) onBytes(counted - reached.bytes);
+    reached.bytes = counted;
+  };
+  let response;
+  const stall = abort && setTimeout(abort, stalledMs);
+  try {
+    response = await fetchFile(url, controller ? {signal: controller.signal} : {});
+  } catch (error) {
+    throw new PassingTrouble(`'${file.path}' cannot be read: the server cannot be reached`,
+                             'network');
+  } finally {
+    clearTimeout(stall);
+  }
+  if (response.status === 404 || response.status === 410) {
+    throw new FileProblem(`'${file.path}' is missing`);
+  }
+  if (!response.ok) {
+    const answer = `the server answered ${response.status}` +
+        (response.statusText ? ` ${response.statusText}` : '');
+    const message = `'${file.path}' cannot be read: ${answer}`;
+    if (passingStatus(response.status)) throw new PassingTrouble(message, 'server');
+    throw new FileProblem(message);
+  }
+  let bytes;
+  try {
+    bytes = await readBody(response, count, stalledMs, abort);
+  } catch (error) {
+    throw new PassingTrouble(`'${file.path}' cannot be read: its download broke off`, 'network');
+  }
+  if (file.bytes !== undefined && bytes.length !== file.bytes) {
+    throw new FileProblem(
+        `'${file.path}' cannot be read: the server sent ${bytes.length} bytes, ` +
+        `the load plan gives ${file.bytes}`);
+  }
+  return bytes;
+}
+
+// The wait before try number `tries` + 1 after `tries` failed ones.
+function retryDelay(tries) {
+  return Math.min(LAST_RETRY_MS, FIRST_RETRY_MS * 2 ** Math.max(0, tries - 1));
+}
+
+// Runs `attempt()` until it resolves or fails with something other than a PassingTrouble, with
+// `retry.wait(ms)` between the tries. `retry.onTrouble(error)` hears of each passing failure,
+// `retry.onRecovered()` of a success after one. Without `retry` a failure is final.
+async function withRetries(attempt, retry, stopped) {
+  for (let tries = 1;; ++tries) {
+    try {
+      const result = await attempt();
+      if (tries > 1 && retry) retry.onRecovered();
+      return result;
+    } catch (error) {
+      if (!(error instanceof PassingTrouble) || !retry || stopped()) throw error;
+      retry.onTrouble(error);
+      await retry.wait(retryDelay(tries));
+      if (stopped()) throw error;
+    }
+  }
+}
+
 // Fetches `files` in their order, at most `atOnce` at a time, and hands each to `onFile(file,
-// bytes)` as it arrives. Stops at the first problem, rejecting with it.
-// `stopped()` ends the fetching early, without a problem.
-async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, stopped}) {
+// bytes)` as it arrives, trying each again through `retry` while its failure may pass. Stops at
+// the first problem, rejecting with it. `stopped()` ends the fetching early, without a problem.
+async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, stopped, retry}) {
   let next = 0;
   let failed = null;
   const worker = async () => {
     while (failed === null && !stopped() && next < files.length) {
       const file = files[next++];
+      const reached = {bytes: 0};
       try {
-        const bytes = await fetchPlanFile(fetchFile, baseUrl, file, onBytes);
+        const bytes = await withRetries(
+            () => fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached), retry, stopped);
         if (failed === null && !stopped()) onFile(file, bytes);
       } catch (error) {
-        if (failed === null) failed = error;
+        if (failed === null && !stopped()) failed = error;
       }
     }
   };
@@ -100,11 +189,18 @@ async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, s
 
 // Fetches the stages' files a stage at a time, so that nothing of a later stage takes the line
 // from an earlier one (lesson 1's sound above all); `options.afterStage(stage)`, when given, is
-// awaited before the next stage starts.
+// awaited before the next stage starts. With `options.onStageProblem(stage, problem)` a stage
+// that cannot be had is told there and the next one fetched; without it the problem ends all.
 async function fetchStages(stages, options) {
   for (const stage of stages) {
     if (options.stopped()) return;
-    await fetchFiles(stage.files, options);
+    try {
+      await fetchFiles(stage.files, options);
+    } catch (error) {
+      if (!options.onStageProblem || !(error instanceof FileProblem)) throw error;
+      options.onStageProblem(stage, error);
+      continue;
+    }
     if (options.afterStage) await options.afterStage(stage);
   }
 }
@@ -144,6 +240,45 @@ function totalBytes(plan) {
   return total;
 }
 
+// What a stage of the plan brings, in the learner's words.
+function stageTitle(name) {
+  const numbered = /^(lesson|topic)(\d+)$/.exec(name);
+  if (numbered) return `${numbered[1] === 'lesson' ? 'Lesson' : 'Grammar topic'} ${numbered[2]}`;
+  if (name === 'speech') return 'Speaking practice';
+  return 'Part of the course';
+}
+
+// What the page says while it waits for a failure to pass.
+function waitingText(trouble) {
+  return trouble.cause === 'server' ? 'The server is busy: trying again\u2026' :
+                                      'Waiting for the network\u2026';
+}
+
+// The notice for a problem that stops the course: its title, the learner's words, what to do,
+// and the technical detail (shown when the learner opens it).
+function problemNotice(error) {
+  const detail = String((error && error.message) || error);
+  if (error instanceof FileProblem) {
+    const report = error.moduleFile ? detail : problemReport([detail]);
+    const missing = / is missing$/.test(detail);
+    return {
+      title: 'The course cannot go on',
+      text: missing ? 'A file of the course is missing on this server.' :
+                      'A file of the course arrived from this server broken.',
+      hint: 'The course on this server may be being updated. Reloading the page later tries ' +
+          'again.',
+      detail: report,
+    };
+  }
+  return {
+    title: 'The course cannot start',
+    text: 'The course\'s program did not start in this browser.',
+    hint: 'Reloading the page tries again. If it fails again, this browser may be too old ' +
+        'for the course.',
+    detail,
+  };
+}
+
 // Writes one file into the module's file system under the bundle folder, making its folders.
 function writeBundleFile(fs, path, bytes) {
   const parts = path.split('/');
@@ -157,44 +292,82 @@ function writeBundleFile(fs, path, bytes) {
 
 // ---- The page itself (not run where there is no document, as in the loader's tests).
 
-function startPage() {
-  const canvas = document.getElementById('canvas');
-  const welcome = document.getElementById('welcome');
-  const progressBox = document.getElementById('progress');
-  const progressBar = document.getElementById('progress-bar');
-  const progressText = document.getElementById('progress-text');
-  const bundleUrl = new URL('bundle/', document.baseURI).href;
-
-  const progress = {arrived: 0, total: 0};
-  let course = null;
-  let exports = null;
-  let stopped = false;
-  let offlineReady = false;
-
+// The strip along the bottom: how much of what the page waits for has come, and what the page
+// has to say meanwhile (it waits for the network; a stage cannot be had; the course is kept
+// for offline use).
+function createProgress(stopped) {
+  const box = document.getElementById('progress');
+  const bar = document.getElementById('progress-bar');
+  const text = document.getElementById('progress-text');
+  const progress = {arrived: 0, total: 0, note: '', lasting: ''};
   const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+  let noteTimer = null;
   // Drawn once a frame at most, however many pieces arrive.
-  let progressShown = false;
-  const showProgress = () => {
-    if (progressShown) return;
-    progressShown = true;
-    requestAnimationFrame(drawProgress);
+  let drawing = false;
+  const draw = () => {
+    drawing = false;
+    if (stopped()) return;
+    const share = progress.total ? Math.min(1, progress.arrived / progress.total) : 0;
+    bar.style.width = `${(share * 100).toFixed(1)}%`;
+    const amount = progress.total && progress.arrived < progress.total ?
+        `${megabytes(progress.arrived)} of ${megabytes(progress.total)} MB` :
+        '';
+    const said = progress.note || progress.lasting;
+    text.textContent = said && amount ? `${said} \u00b7 ${amount}` : said || amount;
+    box.hidden = !text.textContent;
   };
-  const drawProgress = () => {
-    progressShown = false;
-    if (stopped || progress.total === 0) return;
-    const share = progress.arrived / progress.total;
-    progressBar.style.width = `${(share * 100).toFixed(1)}%`;
-    progressText.textContent = `${megabytes(progress.arrived)} of ${megabytes(progress.total)} MB`;
-    progressBox.hidden = progress.arrived >= progress.total;
+  const show = () => {
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(draw);
   };
+  return {
+    progress,
+    show,
+    bytes: (n) => {
+      progress.arrived += n;
+      show();
+    },
+    // A note while a wait lasts (null ends it), or for `forMs` only.
+    note: (said, forMs) => {
+      clearTimeout(noteTimer);
+      progress.note = said || '';
+      if (said && forMs) {
+        noteTimer = setTimeout(() => {
+          progress.note = '';
+          show();
+        }, forMs);
+      }
+      show();
+    },
+    // A note that stays: a part of the course that cannot be had.
+    lasting: (said) => {
+      progress.lasting = progress.lasting ? `${progress.lasting}; ${said}` : said;
+      show();
+    },
+  };
+}
 
-  const showNotice = (title, text, hint, button) => {
-    stopped = true;
-    progressBox.hidden = true;
-    welcome.classList.add('gone');
+// The notice over the whole page: a problem that stops the course, or its end. Once one is up
+// the page does nothing more.
+function createNotices() {
+  const state = {up: false};
+  const show = ({title, text, hint, detail, button}) => {
+    state.up = true;
+    document.getElementById('progress').hidden = true;
+    document.getElementById('welcome').classList.add('gone');
     document.getElementById('notice-title').textContent = title;
-    document.getElementById('notice-text').textContent = text;
-    document.getElementById('notice-hint').textContent = hint;
+    // The technical detail is there for whoever asks for it, closed at first.
+    const box = document.getElementById('notice-text');
+    box.textContent = '';
+    if (detail) {
+      const more = document.createElement('details');
+      const summary = document.createElement('summary');
+      summary.textContent = 'Details';
+      more.append(summary, detail);
+      box.append(more);
+    }
+    document.getElementById('notice-hint').textContent = text ? `${text} ${hint}` : hint;
     const action = document.getElementById('notice-button');
     action.hidden = !button;
     if (button) {
@@ -204,211 +377,332 @@ function startPage() {
     document.getElementById('notice').hidden = false;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
   };
-  const showProblem = (text) => showNotice(
-      'The course cannot go on', text,
-      'The course\'s files on this server are broken or incomplete. ' +
-          'Reloading the page tries again.',
-      'Reload');
-  const showExit = () => showNotice(
-      'The course has ended', '',
-      'To start it again, reload this page or open the course again from your ' +
+  return {
+    stopped: () => state.up,
+    problem: (error) => show({...problemNotice(error), button: 'Reload'}),
+    // The course's own check found its content broken.
+    contentProblem: (report) => show({
+      title: 'The course cannot go on',
+      text: 'The course\'s files on this server are broken or incomplete.',
+      hint: 'Reloading the page tries again.',
+      detail: report,
+      button: 'Reload',
+    }),
+    exit: () => show({
+      title: 'The course has ended',
+      text: '',
+      hint: 'To start it again, reload this page or open the course again from your ' +
           'home screen.',
-      'Start the course again');
-
-  window.courseTest = {
-    state: () => (exports ? exports.state() : 0),
-    shownTick: () => (exports ? exports.shownTick() : -1),
-    underruns: () => (exports ? exports.underruns() : 0),
-    soundSeconds: () => (exports ? exports.soundSeconds() : 0),
-    progress: () => ({arrived: progress.arrived, total: progress.total}),
-    stage: () => ({width: canvas.width, height: canvas.height}),
-    offlineReady: () => offlineReady,
+      button: 'Start the course again',
+    }),
   };
+}
 
-  // The module's script, fetched while the plan and the first picture's files come.
-  const loadModule = async () => {
-    await new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = 'course.js';
-      script.onload = () => resolve();
-      script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
-      document.body.appendChild(script);
-    });
-    // Marks of the loading's steps, for the bench and a browser's performance panel.
-    performance.mark('course:script');
-    return createCourse({
-      canvas,
-      locateFile: (name) => new URL(name, document.baseURI).href,
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
-      onCourseExit: () => showExit(),
-      onCourseProblem: (text) => showProblem(text),
-    });
+// The wait between tries: the time given, or less when the browser says it is online again.
+function waitOrOnline(ms) {
+  return new Promise((resolve) => {
+    const done = () => {
+      clearTimeout(timer);
+      window.removeEventListener('online', done);
+      resolve();
+    };
+    const timer = setTimeout(done, ms);
+    window.addEventListener('online', done);
+  });
+}
+
+// How the page's fetches wait out a failure: the strip says what it waits for until the
+// fetch succeeds again.
+function pageRetry(strip, onWaiting) {
+  let troubled = 0;
+  return {
+    wait: waitOrOnline,
+    onTrouble: (trouble) => {
+      if (troubled++ === 0) console.warn(`The course waits: ${trouble.message}`);
+      strip.note(waitingText(trouble));
+      if (onWaiting) onWaiting(waitingText(trouble));
+    },
+    onRecovered: () => {
+      troubled = 0;
+      strip.note(null);
+      if (onWaiting) onWaiting(null);
+    },
   };
-  const moduleReady = loadModule();
-  // Its failure is told when the module is needed, after the first files' problems.
-  moduleReady.catch(() => {});
+}
 
-  const serviceWorker = 'serviceWorker' in navigator && window.isSecureContext ?
-      navigator.serviceWorker.register('sw.js').catch((error) => {
-        console.warn(`The course cannot be kept for offline use: ${error.message}`);
-        return null;
-      }) :
-      Promise.resolve(null);
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.addEventListener('message', (event) => {
-      if (!event.data || event.data.type !== 'course-offline') return;
-      offlineReady = true;
-      // Kept offline, the course asks the browser not to clear it when space runs short.
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
-    });
-  }
-
-  // The welcome look covers the page until the course's first picture is on the canvas, then
-  // stays over it, see-through, saying what the course waits for. A browser holds the sound back
-  // until the learner's first tap, and the course's frames follow the sound: when the course is
-  // ready and its picture stands still, it asks for that tap, and goes once the course moves.
+// The welcome look covers the page until the course's first picture is on the canvas, then
+// stays over it, see-through, saying what the course waits for. A browser holds the sound back
+// until the learner's first tap, and the course's frames follow the sound: when the course is
+// ready and its picture stands still, it asks for that tap, and goes once the course moves.
+function createWelcome(stopped) {
+  const welcome = document.getElementById('welcome');
   const welcomeText = document.getElementById('welcome-text');
   const TAP_AFTER_MS = 800;
-  let stillSince = null;
-  let stillTick = -1;
+  let waitingFor = null;
+  let said = welcomeText.textContent;
   const say = (text) => {
-    if (welcomeText.textContent !== text) welcomeText.textContent = text;
+    said = text;
+    const shown = waitingFor || text;
+    if (welcomeText.textContent !== shown) welcomeText.textContent = shown;
   };
-  const watchStart = (now) => {
-    if (stopped) return;
-    const state = exports.state();
-    if (state >= 1) welcome.classList.add('over');
-    if (state === 1) say('Getting lesson 1 ready\u2026');
-    if (state === 2) {
-      const tick = exports.shownTick();
-      if (stillSince === null) {
-        stillSince = now;
-        stillTick = tick;
-      } else if (tick !== stillTick) {
-        welcome.classList.add('gone');
-        return;
+  const watch = (exports) => {
+    let stillSince = null;
+    let stillTick = -1;
+    const look = (now) => {
+      if (stopped()) return;
+      const state = exports.state();
+      if (state >= 1) welcome.classList.add('over');
+      if (state === 1) say('Getting lesson 1 ready\u2026');
+      if (state === 2) {
+        const tick = exports.shownTick();
+        if (stillSince === null) {
+          stillSince = now;
+          stillTick = tick;
+        } else if (tick !== stillTick) {
+          welcome.classList.add('gone');
+          return;
+        }
+        if (now - stillSince >= TAP_AFTER_MS) {
+          say('Tap to start');
+          welcome.classList.add('tap');
+        }
       }
-      if (now - stillSince >= TAP_AFTER_MS) {
-        say('Tap to start');
-        welcome.classList.add('tap');
-      }
+      if (state > 2) return;
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  };
+  return {
+    watch,
+    // What the page waits for (the network) shows instead, until it is null again.
+    waiting: (text) => {
+      waitingFor = text;
+      say(said);
+    },
+  };
+}
+
+// The service worker, which keeps the course for offline use, and what it tells: once, that
+// the course is ready offline or why it cannot be.
+function registerServiceWorker(strip) {
+  const status = {offlineReady: false, told: false};
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+    return {status, registration: Promise.resolve(null)};
+  }
+  const registration = navigator.serviceWorker.register('sw.js').catch((error) => {
+    console.warn(`The course cannot be kept for offline use: ${error.message}`);
+    return null;
+  });
+  navigator.serviceWorker.addEventListener('message', (event) => {
+    const type = event.data && event.data.type;
+    if (type !== 'course-offline' && type !== 'course-not-offline') return;
+    status.offlineReady = type === 'course-offline';
+    if (!status.offlineReady) {
+      console.warn(`The course is not kept for offline use: ${event.data.reason}`);
     }
-    if (state > 2) return;
-    requestAnimationFrame(watchStart);
+    if (status.told) return;
+    status.told = true;
+    strip.note(
+        status.offlineReady ? 'Ready to use offline' :
+                              'Not kept for offline use: this device gives the course too ' +
+                'little space',
+        6000);
+  });
+  return {status, registration};
+}
+
+// Tells the service worker that the page has every file: it may now keep what came before it
+// took over. Kept offline, the course asks the browser not to clear it when space runs short.
+async function courseLoaded(serviceWorker) {
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persist().catch(() => {});
+  }
+  const registration = await serviceWorker.registration;
+  const worker =
+      registration && (registration.active || registration.waiting || registration.installing);
+  if (worker) worker.postMessage({type: 'course-loaded'});
+}
+
+// The module: its script and its program fetched (counted, and tried again while a failure
+// may pass) while the plan and the first picture's files come, then created.
+async function loadModule({canvas, fetchOptions, notices}) {
+  const fetchModuleFile = (name, reached = {bytes: 0}) => withRetries(
+      () => fetchPlanFile(fetchOptions.fetchFile, fetchOptions.baseUrl,
+                          {path: name, bytes: MODULE_FILES[name]}, fetchOptions.onBytes, reached),
+      fetchOptions.retry, fetchOptions.stopped).catch((error) => {
+    // The module is not the bundle: its problem is not told as the content's.
+    if (error instanceof FileProblem) error.moduleFile = true;
+    throw error;
+  });
+  const program = fetchModuleFile('course.wasm');
+  // The script comes first to the browser's cache, then from it.
+  await fetchModuleFile('course.js');
+  await new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'course.js';
+    script.onload = () => resolve();
+    script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
+    document.body.appendChild(script);
+  });
+  // Marks of the loading's steps, for the bench and a browser's performance panel.
+  performance.mark('course:script');
+  const wasmBinary = await program;
+  return createCourse({
+    canvas,
+    wasmBinary,
+    locateFile: (name) => new URL(name, document.baseURI).href,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onCourseExit: () => notices.exit(),
+    onCourseProblem: (text) => notices.contentProblem(text),
+  });
+}
+
+// The course takes in what has come before more is fetched: resolves once `reached()` holds
+// (a frame after), or after a short wait, as a hidden page draws nothing.
+function courseReaches(reached, stopped) {
+  return new Promise((resolve) => {
+    const giveUp = setTimeout(resolve, COURSE_WAIT_MS);
+    const check = () => {
+      if (!stopped() && !reached()) return requestAnimationFrame(check);
+      clearTimeout(giveUp);
+      requestAnimationFrame(() => resolve());
+    };
+    check();
+  });
+}
+
+// The module's functions that the page calls.
+function courseExports(course) {
+  return {
+    state: course.cwrap('course_state', 'number', []),
+    shownTick: course.cwrap('course_shown_tick', 'number', []),
+    underruns: course.cwrap('course_underruns', 'number', []),
+    soundSeconds: course.cwrap('course_sound_seconds', 'number', []),
+    // The file written into the bundle folder is checked by the course: '' when it can be
+    // used, otherwise what is wrong with it.
+    fileArrived: course.cwrap('course_file_arrived', 'string', ['string']),
+  };
+}
+
+// Fetches the plan and its first stage, starts the module with them, then brings the rest
+// stage by stage; `page` holds what the other parts share.
+async function loadCourse(page) {
+  const {strip, notices, fetchOptions} = page;
+  const stopped = notices.stopped;
+  const planBytes = await withRetries(
+      () => fetchPlanFile(fetchOptions.fetchFile, fetchOptions.baseUrl, {path: 'load-plan.json'},
+                          null),
+      fetchOptions.retry, stopped);
+  let plan;
+  try {
+    plan = JSON.parse(new TextDecoder().decode(planBytes));
+  } catch (error) {
+    throw new FileProblem(`'load-plan.json' cannot be read: ${error.message}`);
+  }
+  checkPlan(plan);
+  strip.progress.total += totalBytes(plan);
+  strip.show();
+
+  // The first picture's files are kept until the module can take them.
+  const firstFiles = [];
+  await fetchFiles(plan.stages[0].files,
+                   {...fetchOptions, onFile: (file, bytes) => firstFiles.push([file.path, bytes])});
+  performance.mark('course:picture-files');
+  const course = await page.moduleReady;
+  const exports = courseExports(course);
+  page.exports = exports;
+  page.course = course;
+  course.FS.mkdir(BUNDLE_FOLDER);
+  writeBundleFile(course.FS, 'load-plan.json', planBytes);
+  for (const [path, bytes] of firstFiles) writeBundleFile(course.FS, path, bytes);
+  firstFiles.length = 0;
+  if (stopped()) return;
+  performance.mark('course:module');
+  course.callMain(['--content', BUNDLE_FOLDER]);
+  performance.mark('course:main');
+  if (stopped()) return;
+  page.welcome.watch(exports);
+  await courseReaches(() => exports.shownTick() >= 0, stopped);
+  performance.mark('course:first-picture');
+  await fetchRest(page, plan, course, exports);
+}
+
+// Lesson 1's stage and those before it, then, once the course plays, the rest in the
+// background, with fewer fetches at once. A file the course refuses is a problem of its stage.
+async function fetchRest(page, plan, course, exports) {
+  const {strip, notices, fetchOptions} = page;
+  const stopped = notices.stopped;
+  const arrive = (file, bytes) => {
+    writeBundleFile(course.FS, file.path, bytes);
+    const refused = exports.fileArrived(file.path);
+    if (refused) throw new FileProblem(refused.replace(/\n$/, ''));
+  };
+  const lesson1 = plan.stages.findIndex((stage) => stage.name === 'lesson1');
+  await fetchStages(plan.stages.slice(1, lesson1 + 1), {
+    ...fetchOptions,
+    onFile: arrive,
+    afterStage: (stage) =>
+        stage.name === 'lesson1' ? courseReaches(() => exports.state() >= 2, stopped) : null,
+  });
+  const unavailable = [];
+  await fetchStages(plan.stages.slice(Math.max(1, lesson1 + 1)), {
+    ...fetchOptions,
+    atOnce: BACKGROUND_FETCHES_AT_ONCE,
+    onFile: arrive,
+    // The course goes on without it: the lesson or topic waits, and the strip says why.
+    onStageProblem: (stage, problem) => {
+      console.warn(`${stageTitle(stage.name)} cannot be loaded: ${problem.message}`);
+      unavailable.push(stage.name);
+      strip.lasting(`${stageTitle(stage.name)} cannot be loaded: its files on this server ` +
+                    'are broken');
+    },
+  });
+  if (stopped()) return;
+  strip.show();
+  if (unavailable.length === 0) await courseLoaded(page.serviceWorker);
+}
+
+function startPage() {
+  const canvas = document.getElementById('canvas');
+  // No long-press menu over the course.
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  const notices = createNotices();
+  const strip = createProgress(notices.stopped);
+  const welcome = createWelcome(notices.stopped);
+  const fetchOptions = {
+    fetchFile: (url, init) => fetch(url, init),
+    baseUrl: new URL('bundle/', document.baseURI).href,
+    atOnce: FETCHES_AT_ONCE,
+    onBytes: strip.bytes,
+    stopped: notices.stopped,
+    retry: pageRetry(strip, welcome.waiting),
+  };
+  for (const size of Object.values(MODULE_FILES)) strip.progress.total += size;
+  const page = {strip, notices, welcome, fetchOptions, exports: null};
+  page.serviceWorker = registerServiceWorker(strip);
+
+  window.courseTest = {
+    state: () => (page.exports ? page.exports.state() : 0),
+    shownTick: () => (page.exports ? page.exports.shownTick() : -1),
+    underruns: () => (page.exports ? page.exports.underruns() : 0),
+    soundSeconds: () => (page.exports ? page.exports.soundSeconds() : 0),
+    progress: () => ({arrived: strip.progress.arrived, total: strip.progress.total}),
+    stage: () => ({width: canvas.width, height: canvas.height}),
+    offlineReady: () => page.serviceWorker.status.offlineReady,
+    // The module's memory, in bytes: it grows and is never given back to the browser.
+    memory: () => (page.course ? page.course.HEAPU8.length : 0),
   };
 
-  const load = async () => {
-    const fetchFile = (url) => fetch(url);
-    const planBytes = await fetchPlanFile(fetchFile, bundleUrl, {path: 'load-plan.json'}, () => {});
-    const planText = new TextDecoder().decode(planBytes);
-    let plan;
-    try {
-      plan = JSON.parse(planText);
-    } catch (error) {
-      throw new FileProblem(`'load-plan.json' cannot be read: ${error.message}`);
-    }
-    checkPlan(plan);
-    progress.total = totalBytes(plan);
-    showProgress();
-
-    const options = (onFile) => ({
-      fetchFile,
-      baseUrl: bundleUrl,
-      atOnce: FETCHES_AT_ONCE,
-      onBytes: (n) => {
-        progress.arrived += n;
-        showProgress();
-      },
-      onFile,
-      stopped: () => stopped,
-    });
-
-    // The first picture's files are kept until the module can take them.
-    const firstFiles = [];
-    await fetchFiles(
-        plan.stages[0].files, options((file, bytes) => firstFiles.push([file.path, bytes])));
-    performance.mark('course:picture-files');
-    try {
-      course = await moduleReady;
-    } catch (error) {
-      showNotice(
-          'The course cannot start',
-          `The course's program could not be loaded: ${error.message || error}.`,
-          'Reloading the page tries again.', 'Reload');
-      return;
-    }
-    exports = {
-      state: course.cwrap('course_state', 'number', []),
-      shownTick: course.cwrap('course_shown_tick', 'number', []),
-      underruns: course.cwrap('course_underruns', 'number', []),
-      soundSeconds: course.cwrap('course_sound_seconds', 'number', []),
-    };
-    course.FS.mkdir(BUNDLE_FOLDER);
-    writeBundleFile(course.FS, 'load-plan.json', planBytes);
-    for (const [path, bytes] of firstFiles) writeBundleFile(course.FS, path, bytes);
-    firstFiles.length = 0;
-    if (stopped) return;
-    performance.mark('course:module');
-    course.callMain(['--content', BUNDLE_FOLDER]);
-    performance.mark('course:main');
-    if (stopped) return;
-    requestAnimationFrame(watchStart);
-
-    // The course takes in what has come before more is fetched: its first picture is on the
-    // screen before any sound comes (a frame after it is drawn), and lesson 1 starts before the
-    // rest comes. A hidden page draws nothing, so the wait is short.
-    const courseReaches = (reached) => new Promise((resolve) => {
-      const giveUp = setTimeout(resolve, COURSE_WAIT_MS);
-      const check = () => {
-        if (!stopped && !reached()) return requestAnimationFrame(check);
-        clearTimeout(giveUp);
-        requestAnimationFrame(() => resolve());
-      };
-      check();
-    });
-    const pictureShown = () => exports.shownTick() >= 0;
-    const running = () => exports.state() >= 2;
-    await courseReaches(pictureShown);
-    performance.mark('course:first-picture');
-    const arrive = (file, bytes) => {
-      writeBundleFile(course.FS, file.path, bytes);
-      course.ccall('course_file_arrived', null, ['string'], [file.path]);
-    };
-    const lesson1 = plan.stages.findIndex((stage) => stage.name === 'lesson1');
-    await fetchStages(plan.stages.slice(1, lesson1 + 1), {
-      ...options(arrive),
-      afterStage: (stage) => stage.name === 'lesson1' ? courseReaches(running) : null,
-    });
-    // Once the course plays, the rest comes in the background with as little work on the page's
-    // thread as can be, which also feeds the sound: two whole files at a time, counted as each
-    // arrives.
-    await fetchStages(plan.stages.slice(Math.max(1, lesson1 + 1)), {
-      ...options((file, bytes) => {
-        progress.arrived += bytes.length;
-        showProgress();
-        arrive(file, bytes);
-      }),
-      atOnce: BACKGROUND_FETCHES_AT_ONCE,
-      onBytes: null,
-    });
-    if (stopped) return;
-    showProgress();
-    // Everything is here: the service worker may now keep what came before it took over.
-    const registration = await serviceWorker;
-    const worker =
-        registration && (registration.active || registration.waiting || registration.installing);
-    if (worker) worker.postMessage({type: 'course-loaded'});
-  };
-
-  load().catch((error) => {
-    if (error instanceof FileProblem) {
-      showProblem(problemReport([error.message]));
-    } else {
-      showNotice(
-          'The course cannot start', String(error && error.message || error),
-          'Reloading the page tries again.', 'Reload');
-    }
+  page.moduleReady = loadModule({
+    canvas,
+    fetchOptions: {...fetchOptions, baseUrl: new URL('./', document.baseURI).href},
+    notices,
+  });
+  // Its failure is told when the module is needed, after the first files' problems.
+  page.moduleReady.catch(() => {});
+  loadCourse(page).catch((error) => {
+    if (!notices.stopped()) notices.problem(error);
   });
 }
 
@@ -417,10 +711,15 @@ if (typeof module !== 'undefined' && module.exports) {
     fetchPlanFile,
     fetchFiles,
     fetchStages,
+    withRetries,
+    retryDelay,
     checkPlan,
     totalBytes,
+    stageTitle,
+    problemNotice,
     problemReport,
     FileProblem,
+    PassingTrouble,
     writeBundleFile
   };
 } else {

@@ -104,8 +104,13 @@ self.addEventListener('install', (event) => {
   // A site folder not made by the assembly has nothing to keep.
   if (!SITE.version) return;
   if (self.registration.active) {
-    // A new version beside a running one: ready before it is used at the next start.
-    event.waitUntil(fillCache());
+    // A new version beside a running one: ready before it is used at the next start. One that
+    // cannot be had whole is refused, and what it had kept goes with it.
+    event.waitUntil(fillCache().catch(async (error) => {
+      console.warn(`The course's update to version ${SITE.version} is refused: ${error.message}`);
+      await caches.delete(CACHE);
+      throw error;
+    }));
   } else {
     event.waitUntil(self.skipWaiting());
   }
@@ -136,11 +141,17 @@ self.addEventListener('fetch', (event) => {
   })());
 });
 
-// The page says when it has every file; the answer says the course now works offline.
+// The page says when it has every file; the answer says whether the course now works
+// offline. What did fit stays kept (the site's files come in the order the page needs them).
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'course-loaded' || !SITE.version) return;
   const client = event.source;
-  event.waitUntil(fillCache().then(
-      () => client && client.postMessage({type: 'course-offline', version: SITE.version}),
-      (error) => console.warn(`The course is not kept for offline use: ${error.message}`)));
+  const tell = (message) => client && client.postMessage({...message, version: SITE.version});
+  event.waitUntil(fillCache().then(() => tell({type: 'course-offline'}), (error) => {
+    const reason = error && error.name === 'QuotaExceededError' ?
+        `the browser gives it too little space (${error.message})` :
+        String((error && error.message) || error);
+    console.warn(`The course is not kept for offline use: ${reason}`);
+    tell({type: 'course-not-offline', reason});
+  }));
 });

@@ -33,7 +33,7 @@ done
 mkdir -p "$COURSE_BROWSER_OUT"
 cd "$here"
 case $command in
-  test) exec node --test --test-reporter=spec "$@" support.test.mjs course.test.mjs ;;
+  test) exec node --test --test-reporter=spec "$@" support.test.mjs course.test.mjs faults.test.mjs deployed.test.mjs ;;
   bench) exec node bench.mjs "$@" ;;
   *)
     echo "usage: web/tests/run.sh test|bench [ARGS...]" >&2

@@ -112,9 +112,13 @@ class PageCourse {
   }
   const platform::windowed::StageView& view() const { return m_platform.view(); }
 
-  void file_arrived(const std::string& path) {
-    if (m_state == CourseState::Ended || m_state == CourseState::Failed) return;
-    if (auto problem = m_course.arrival().file_arrived(path)) fail(*problem);
+  // What is wrong with the file at `path`, or nothing. A refused file that the course needs to
+  // start fails it; any other leaves its stage waiting, and the page says why.
+  std::optional<std::string> file_arrived(const std::string& path) {
+    if (m_state == CourseState::Ended || m_state == CourseState::Failed) return std::nullopt;
+    auto problem = m_course.arrival().file_arrived(path);
+    if (problem && !m_course.arrival().stage_complete(kLessonOne)) fail(*problem);
+    return problem;
   }
 
   CourseState state() const { return m_state; }
@@ -206,8 +210,13 @@ EMSCRIPTEN_KEEPALIVE double course_sound_seconds() {
   return page_course ? page_course->sound_seconds() : 0.0;
 }
 
-EMSCRIPTEN_KEEPALIVE void course_file_arrived(const char* path) {
-  if (page_course && path) page_course->file_arrived(path);
+// The file at `path` has been written: "" when the course can use it, otherwise what is wrong
+// with it (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* course_file_arrived(const char* path) {
+  static std::string problem;
+  problem.clear();
+  if (page_course && path) problem = page_course->file_arrived(path).value_or("");
+  return problem.c_str();
 }
 
 // A pointer event at (x, y) in a canvas box of `width` x `height` CSS pixels: 0 moved,

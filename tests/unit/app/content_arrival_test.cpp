@@ -11,6 +11,7 @@
 #include "app/content_arrival.h"
 #include "app/content_loader.h"
 #include "base/owner.h"
+#include "bundle/speech_model.h"
 #include "temp_path.h"
 
 namespace app {
@@ -123,6 +124,53 @@ TEST_F(ContentArrivalTest, ABrokenArrivalIsToldAsTheCheckTellsItAndAGoodOneIsBou
   EXPECT_EQ(arrival.file_arrived("audio/b.wav"), std::nullopt);
   EXPECT_EQ(arrival.file_arrived("bundle.yaml"), std::nullopt);
   EXPECT_EQ(notices, 1);
+}
+
+// The speech recogniser's files, when they arrive, are checked as `course --check` checks them:
+// a model file that is garbage, or a dictionary that is none, stays pending, and its stage too.
+TEST_F(ContentArrivalTest, TheSpeechFilesAreCheckedAsTheyArrive) {
+  const fs::path model = "/usr/share/pocketsphinx/model/en-us/en-us";
+  std::vector<bundle::PlannedFile> speech_files;
+  for (const char* name : bundle::kSpeechModelFiles)
+    speech_files.push_back({std::string("speech/en-us/") + name,
+                            static_cast<std::int64_t>(fs::file_size(model / name))});
+  const std::string dictionary = "hello HH AH L OW\n";
+  speech_files.push_back({"speech/words.dict", static_cast<std::int64_t>(dictionary.size())});
+  const std::string bundle_yaml =
+      kBundle + "speech: {model: speech/en-us, dictionary: speech/words.dict}\n";
+  const bundle::LoadPlan plan{
+      "v1",
+      {{"picture", {{"bundle.yaml", static_cast<std::int64_t>(bundle_yaml.size())}}, {}},
+       {"lesson1", {{"audio/a.wav", static_cast<std::int64_t>(m_sound.size())}}, {}},
+       {"speech", speech_files, {}}}};
+  write(m_folder / "bundle.yaml", bundle_yaml);
+  write(m_folder / "load-plan.json", bundle::write_load_plan(plan));
+  write(m_folder / "audio/b.wav", m_sound);
+  auto content = load();
+  ASSERT_TRUE(content);
+  ContentArrival& arrival = content->arrival;
+  ASSERT_EQ(arrival.pending_files().size(), speech_files.size());
+
+  const struct {
+    std::string path;
+    std::string garbage;
+    std::string good;
+  } cases[] = {
+      {"speech/en-us/mdef", std::string(5000, 'Z'), read(model / "mdef")},
+      {"speech/en-us/means", std::string(838732, '\0'), read(model / "means")},
+      {"speech/en-us/feat.params", "", read(model / "feat.params")},
+      {"speech/words.dict", "hello\n", dictionary},
+  };
+  for (const auto& c : cases) {
+    write(m_folder / c.path, c.garbage);
+    const auto problem = arrival.file_arrived(c.path);
+    ASSERT_TRUE(problem) << c.path;
+    EXPECT_NE(problem->find(c.path), std::string::npos) << *problem;
+    EXPECT_TRUE(arrival.pending(c.path));
+    write(m_folder / c.path, c.good);
+    EXPECT_EQ(arrival.file_arrived(c.path), std::nullopt) << c.path;
+  }
+  EXPECT_FALSE(arrival.stage_complete("speech"));
 }
 
 TEST_F(ContentArrivalTest, HeldFilesWaitUntilTheyArriveAgain) {

@@ -149,7 +149,15 @@ TEST(Conversation, PlayGoesOnWithTheSpeechOfTheLineShown) {
              0},
         Case{"held mid-segment", 2, held_after(4), 4},
         Case{"held on its label", 100, held_after(0), 0},
-        Case{"still speaking", 2, [](MiniCourse& c) { c.ticks(4); }, 4}}) {
+        Case{"still speaking", 2, [](MiniCourse& c) { c.ticks(4); }, 4},
+        // As after the recorder's "Listen to the line" on a line the conversation has left.
+        Case{"another line speaking on another track", 2,
+             [stop_all](MiniCourse& c) {
+               stop_all(c);
+               play_line(c.scene(), 100);
+               c.ticks(2);
+             },
+             0}}) {
     MiniCourse c(5);
     c.at(kLines).goto_and_stop(k.line);
     k.before(c);

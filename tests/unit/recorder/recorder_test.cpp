@@ -194,6 +194,19 @@ TEST_F(RecorderTest, ACaptureEndsByItselfAtTheBound) {
   EXPECT_EQ(recorder().held_samples(), VoiceRecorder::kMaxRecordingSamples);
   EXPECT_TRUE(shown("play_btn"));
   EXPECT_EQ(at("rec_len").text(), "Your recording: 300.0 s");
+  // Held in blocks, with no room for a second copy; given back when the panel opens again.
+  EXPECT_LE(recorder().kept_samples(), VoiceRecorder::kMaxRecordingSamples * 101 / 100);
+  close();
+  open();
+  EXPECT_EQ(recorder().kept_samples(), 0u);
+}
+
+TEST_F(RecorderTest, ANewRecordingGivesBackTheOneBeforeIt) {
+  open();
+  record(441000);
+  record(44100);
+  EXPECT_EQ(recorder().held_samples(), 44100u);
+  EXPECT_LE(recorder().kept_samples(), 2 * 44100u) << "the ten seconds before are given back";
 }
 
 TEST_F(RecorderTest, PlaybackGoesOnAndEndsAfterThePanelCloses) {
