@@ -115,8 +115,8 @@ WordDecision best_decision(const std::vector<WordHeard>& words,
   return best;
 }
 
-void print_sweep(const std::vector<WordHeard>& words, speech::WordRule rule, double from,
-                 double to, double step, const std::vector<WordFilter>& groups) {
+void print_sweep(const std::vector<WordHeard>& words, speech::WordRule rule, double from, double to,
+                 double step, const std::vector<WordFilter>& groups) {
   std::printf(" the tuning half at each threshold:\n");
   for (double t = from; t <= to + 1e-9; t += step) {
     const WordDecision d{rule, t};
@@ -126,10 +126,9 @@ void print_sweep(const std::vector<WordHeard>& words, speech::WordRule rule, dou
     std::printf(
         "  %-36s score %.3f: other voices %5.1f %% heard, changed %5.1f %% not heard (beside "
         "%5.1f %% heard), own voice %5.1f %%, not said %4.1f %%\n",
-        d.name().c_str(), tuning_score(words, d, groups),
-        percent(others.said_heard, others.said), percent(others.changed_missed, others.changed),
-        percent(others.beside_heard, others.beside), percent(all.own_heard, all.own),
-        percent(all.not_said_heard, all.not_said));
+        d.name().c_str(), tuning_score(words, d, groups), percent(others.said_heard, others.said),
+        percent(others.changed_missed, others.changed), percent(others.beside_heard, others.beside),
+        percent(all.own_heard, all.own), percent(all.not_said_heard, all.not_said));
     if (rule == speech::WordRule::path) break;
   }
 }

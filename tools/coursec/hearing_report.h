@@ -72,8 +72,8 @@ WordDecision best_decision(const std::vector<WordHeard>& words,
 
 // The tuning half's figures of `rule` at thresholds across `from`..`to`, a row each, and its
 // score against the goals.
-void print_sweep(const std::vector<WordHeard>& words, speech::WordRule rule, double from,
-                 double to, double step, const std::vector<WordFilter>& groups);
+void print_sweep(const std::vector<WordHeard>& words, speech::WordRule rule, double from, double to,
+                 double step, const std::vector<WordFilter>& groups);
 
 // A row of the report: a group's name and its figures (those without words are left out).
 void print_figures(const std::string& name, const HearingFigures& f);

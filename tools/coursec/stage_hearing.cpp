@@ -413,8 +413,8 @@ void print_decisions(const std::vector<WordHeard>& words) {
       return w.take >= 0 &&
              std::string(hearing_takes()[static_cast<std::size_t>(w.take)].family) == family;
     });
-  for (const auto rule : {speech::WordRule::path, speech::WordRule::fit,
-                          speech::WordRule::against_line})
+  for (const auto rule :
+       {speech::WordRule::path, speech::WordRule::fit, speech::WordRule::against_line})
     print_sweep(words, rule, -5, 0, 0.25, families);
   const WordDecision best = best_decision(words, families);
   const auto same = [](const WordDecision& a, const WordDecision& b) {
