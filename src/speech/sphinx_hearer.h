@@ -43,7 +43,7 @@ struct HearingTuning {
   // by the hearing report (coursec --hearing-report) on its tuning half, with the garbage
   // phone's weight.
   WordRule word_rule = WordRule::against_line;
-  double min_evidence = -2.25;
+  double min_evidence = -1.85;
 };
 
 class SphinxHearer final : public LineHearer {
