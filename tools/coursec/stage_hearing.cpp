@@ -418,7 +418,8 @@ void print_decisions(const std::vector<WordHeard>& words) {
     print_sweep(words, rule, -5, 0, 0.25, families);
   const WordDecision best = best_decision(words, families);
   const auto same = [](const WordDecision& a, const WordDecision& b) {
-    return a.rule == b.rule && (a.rule == speech::WordRule::path || a.threshold == b.threshold);
+    return a.rule == b.rule &&
+           (a.rule == speech::WordRule::path || std::fabs(a.threshold - b.threshold) < 1e-6);
   };
   std::printf("the hearer's own decision (tuning score %.3f)%s:\n",
               tuning_score(words, mine, families),
