@@ -42,7 +42,11 @@ std::optional<std::string> ContentArrival::file_arrived(const std::string& path)
     else
       problems = speech_file_problems(path, *opened.asset);
   }
-  if (!problems.empty()) return content_problems_text(m_folder, problems);
+  if (!problems.empty()) {
+    m_refused.insert(path);
+    return content_problems_text(m_folder, problems);
+  }
+  m_refused.erase(path);
   m_waiting.erase(path);
   m_arrivals.call();
   return std::nullopt;
@@ -61,6 +65,15 @@ void ContentArrival::check_speech_files(const scene::SpeechModelDef& speech) {
   for (const char* name : bundle::kSpeechModelFiles)
     m_speech_files[inside(speech.model_folder) + "/" + name] = name;
   m_speech_files[inside(speech.dictionary)] = "";
+}
+
+ContentArrival::SpeechFiles ContentArrival::speech_files() const {
+  SpeechFiles files = SpeechFiles::here;
+  for (const auto& [path, name] : m_speech_files) {
+    if (m_refused.count(path)) return SpeechFiles::refused;
+    if (pending(path)) files = SpeechFiles::coming;
+  }
+  return files;
 }
 
 std::vector<bundle::Problem> ContentArrival::speech_file_problems(const std::string& path,

@@ -77,6 +77,10 @@ class ContentArrival final : public section::SoundArrival {
   // as `course --check` checks them: each model file against its own header, the dictionary
   // line by line.
   void check_speech_files(const scene::SpeechModelDef& speech);
+  // Whether those files are all here, some still to come, or one of them arrived and was
+  // refused (it stays pending until a good one arrives).
+  enum class SpeechFiles { here, coming, refused };
+  SpeechFiles speech_files() const;
 
  private:
   std::vector<bundle::Problem> speech_file_problems(const std::string& path,
@@ -89,6 +93,7 @@ class ContentArrival final : public section::SoundArrival {
   base::HandlerList<> m_arrivals;
   // The speech files by path in the bundle: a model file's name, or "" for the dictionary.
   std::map<std::string, std::string> m_speech_files;
+  std::set<std::string> m_refused;  // files that arrived and could not be used
 };
 
 // The course's content, and what of it is still to come.

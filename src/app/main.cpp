@@ -54,6 +54,7 @@ int run_headless(const app::Options& options, app::ArrivingContent content) {
   app::BundleHearing hearing(content.library.speech, speech::HearingPolicy::at_first_poll);
   app::CourseApp course(std::move(content.library), platform, std::move(content.arrival), {},
                         &hearing);
+  hearing.follow(course.arrival());
   course.scene().set_problem_reporter(
       [](const std::string& problem) { std::cerr << "warning: " << problem << '\n'; });
   course.start();

@@ -26,13 +26,27 @@ BundleHearing::BundleHearing(std::optional<scene::SpeechModelDef> model,
 BundleHearing::~BundleHearing() = default;
 
 // Tried again at each opening until it succeeds: on a page, the model may still be on its way.
-bool BundleHearing::open() {
-  if (m_hearer) return true;
-  if (m_model && !m_model->model_folder.empty())
-    m_hearer = speech::SphinxHearer::open({m_model->model_folder, m_model->dictionary}, m_error);
-  else
+recorder::HearingState BundleHearing::open() {
+  using recorder::HearingState;
+  if (m_hearer) return HearingState::ready;
+  if (!m_model || m_model->model_folder.empty()) {
     m_error = "the content has no speech model";
-  return m_hearer != nullptr;
+    return HearingState::absent;
+  }
+  if (m_arrival) {
+    switch (m_arrival->speech_files()) {
+      case ContentArrival::SpeechFiles::refused:
+        m_error = "a file of the speech model was refused";
+        return HearingState::broken;
+      case ContentArrival::SpeechFiles::coming:
+        m_error = "the speech model is still to come";
+        return HearingState::coming;
+      case ContentArrival::SpeechFiles::here:
+        break;
+    }
+  }
+  m_hearer = speech::SphinxHearer::open({m_model->model_folder, m_model->dictionary}, m_error);
+  return m_hearer ? HearingState::ready : HearingState::broken;
 }
 
 std::unique_ptr<recorder::PendingHearing> BundleHearing::start(std::vector<float> samples, int rate,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/content_arrival.h"
 #include "recorder/practice_hearing.h"
 #include "scene/library.h"
 #include "speech/hearing_job.h"
@@ -21,7 +22,11 @@ class BundleHearing final : public recorder::PracticeHearing {
   BundleHearing(std::optional<scene::SpeechModelDef> model, speech::HearingPolicy policy);
   ~BundleHearing() override;
 
-  bool open() override;
+  // Follows what of the content is still to come: the model is opened once its files are all
+  // here, and is broken when one of them was refused.
+  void follow(const ContentArrival& arrival) { m_arrival = &arrival; }
+
+  recorder::HearingState open() override;
   std::unique_ptr<recorder::PendingHearing> start(std::vector<float> samples, int rate,
                                                   std::string line_text) override;
   // Why the model could not be read, after open() said no.
@@ -35,6 +40,7 @@ class BundleHearing final : public recorder::PracticeHearing {
   speech::SliceBudget m_budget;
   std::unique_ptr<speech::LineHearer> m_hearer;
   std::string m_error;
+  const ContentArrival* m_arrival = nullptr;
 };
 
 }  // namespace app

@@ -22,12 +22,16 @@ class PendingHearing {
   virtual std::optional<speech::HeardLine> poll() = 0;
 };
 
+// Whether the course can hear: its speech model is ready, still on its way (a page brings it
+// after the start), broken (a file of it refused or unreadable), or absent from the content.
+enum class HearingState { ready, coming, broken, absent };
+
 class PracticeHearing {
  public:
   virtual ~PracticeHearing() = default;
-  // Opens the hearer on first use; false when the course cannot hear (no model, say), and the
-  // recorder then gives no feedback.
-  virtual bool open() = 0;
+  // Opens the hearer on first use, and says whether the course can hear; without `ready` the
+  // recorder gives no feedback, and says why.
+  virtual HearingState open() = 0;
   // Starts hearing `samples` (mono, -1..1, at `rate` Hz) against `line_text`. Only after open()
   // has said yes.
   virtual std::unique_ptr<PendingHearing> start(std::vector<float> samples, int rate,

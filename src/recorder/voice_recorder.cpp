@@ -41,7 +41,7 @@ void VoiceRecorder::on_open() {
   hide_play_ui();
   init();
   // The hearer's model loads at the first opening, not at the course's start.
-  m_can_hear = m_hearing && m_hearing->open();
+  open_hearing();
   m_feedback.reset(shown_practice_line(clip().scene()));
   for (const auto& [button, then_recording] : {std::pair{kLineButton, false}, {kBothButton, true}})
     if (scene::Clip* c = control(button))
@@ -80,7 +80,10 @@ void VoiceRecorder::on_record() {
     if (scene::Clip* mesg = control(kRecordMessage)) mesg->goto_and_stop(kIdleFrame);
     stop_record();
     show_play_ui();
-    m_feedback.hear(m_recording, kRecordRate, m_can_hear ? m_hearing : nullptr);
+    // A model still on its way may have come while the learner spoke.
+    if (m_hearing_state == HearingState::coming) open_hearing();
+    m_feedback.hear(m_recording, kRecordRate,
+                    m_hearing_state == HearingState::ready ? m_hearing : nullptr);
   }
   show_recording_info();
 }
@@ -227,11 +230,16 @@ void VoiceRecorder::listen_to_line(bool then_recording) {
   m_model.play(clip().scene(), m_feedback.line()->number, then_recording);
 }
 
+void VoiceRecorder::open_hearing() {
+  m_hearing_state = m_hearing ? m_hearing->open() : HearingState::absent;
+}
+
 void VoiceRecorder::show_practice() {
   if (clip().current_frame() != kFrames.open) return;  // closed: no controls to update
-  recorder::show_practice(
-      clip(), m_feedback,
-      {.busy = m_rec_mode || m_play_mode, .holds_recording = !m_recording.empty()});
+  recorder::show_practice(clip(), m_feedback,
+                          {.busy = m_rec_mode || m_play_mode,
+                           .holds_recording = !m_recording.empty(),
+                           .hearing = m_hearing_state});
 }
 
 scene::Clip* VoiceRecorder::control(const char* name) const {

@@ -82,13 +82,14 @@ class VoiceRecorder : public section::PanelScript {
   void on_tick_end();
   void listen_to_line(bool then_recording);
   void show_practice();
+  void open_hearing();  // says whether the course can hear now
   // A child of the open panel, or nothing when the panel is closed (a capture or playback
   // that ends with the panel closed has no controls to update).
   scene::Clip* control(const char* name) const;
 
   platform::Platform& m_platform;
   PracticeHearing* m_hearing;
-  bool m_can_hear = false;  // the hearing opened
+  HearingState m_hearing_state = HearingState::absent;
   PracticeFeedback m_feedback;
   ModelLine m_model;
   bool m_rec_mode = false;

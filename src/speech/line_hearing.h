@@ -42,6 +42,8 @@ struct HeardLine {
   // word of the line: below 0, worse than the line's other words. kNotSaid for a word the best
   // path left out. A word is heard when its evidence reaches the hearer's threshold.
   std::vector<float> evidence = {};
+  // The same before it is weighed against the line's middle word; kNotSaid likewise.
+  std::vector<float> fit = {};
 
   int heard_count() const {
     int n = 0;

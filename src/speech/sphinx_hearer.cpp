@@ -106,6 +106,7 @@ class SphinxPass final : public HearingPass {
     m_result.words = line_words(line_text);
     m_result.heard.assign(m_result.words.size(), false);
     m_result.evidence.assign(m_result.words.size(), kNotSaid);
+    m_result.fit = m_result.evidence;
     for (const auto& w : m_result.words) m_keys.push_back(dictionary_word(w));
     m_pcm.reserve(m_resampler.output_size());
     m_searchable = set_line_search();
@@ -342,10 +343,23 @@ class SphinxPass final : public HearingPass {
       float& kept = m_result.evidence[w.index];
       kept = std::max(kept, evidence);
     }
+    m_result.fit = m_result.evidence;
     against_the_line(m_result.evidence);
     for (std::size_t i = 0; i < m_result.words.size(); ++i)
-      m_result.heard[i] = m_result.evidence[i] >= m_tuning.min_evidence;
+      m_result.heard[i] = heard(m_result.fit[i], m_result.evidence[i]);
     return true;
+  }
+
+  bool heard(float fit, float evidence) const {
+    switch (m_tuning.word_rule) {
+      case WordRule::path:
+        return fit > kNotSaid;
+      case WordRule::fit:
+        return fit >= m_tuning.min_evidence;
+      case WordRule::against_line:
+        break;
+    }
+    return evidence >= m_tuning.min_evidence;
   }
 
   // How well the phones fit at all depends on the voice, the microphone and the room as much

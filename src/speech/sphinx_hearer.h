@@ -23,6 +23,11 @@ struct HearingModel {
   std::filesystem::path dictionary;
 };
 
+// How a word on the line's best path is judged heard: by being on it (path), or by its evidence
+// reaching a threshold, either as its sounds fit against the phones alone (HeardLine::fit) or
+// the same weighed against the line's other words (HeardLine::evidence).
+enum class WordRule { path, fit, against_line };
+
 // The search's weights, as probabilities of a path's steps.
 struct HearingTuning {
   double skip = 0.1;            // leaving out a word of the line
@@ -34,9 +39,11 @@ struct HearingTuning {
   // Below this loudness (dBFS, of 10 ms frames) a recording holds no speech.
   double quiet_dbfs = -50;
   double speech_seconds = 0.15;  // loud frames needed before anything can be heard
-  // The least evidence (HeardLine::evidence) for a word to be heard: chosen by the hearing
-  // report (coursec --hearing-report) on its tuning half, with the garbage phone's weight.
-  double min_evidence = -2.25;
+  // How a word on the best path is judged, and the least evidence for it to be heard: chosen
+  // by the hearing report (coursec --hearing-report) on its tuning half, with the garbage
+  // phone's weight.
+  WordRule word_rule = WordRule::against_line;
+  double min_evidence = -1.85;
 };
 
 class SphinxHearer final : public LineHearer {

@@ -1,6 +1,7 @@
 #include "hearing_report.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace coursec {
@@ -19,8 +20,33 @@ constexpr double kSaidGoal = 92, kFamilyGoal = 85, kChangedGoal = 85, kBesideGoa
 
 }  // namespace
 
-void HearingFigures::add(const WordHeard& w, double threshold) {
-  const bool heard = w.evidence >= threshold;
+bool WordDecision::heard(const WordHeard& w) const {
+  switch (rule) {
+    case speech::WordRule::path:
+      return w.fit > speech::kNotSaid;
+    case speech::WordRule::fit:
+      return w.fit >= threshold;
+    case speech::WordRule::against_line:
+      break;
+  }
+  return w.evidence >= threshold;
+}
+
+std::string WordDecision::name() const {
+  char at[32];
+  std::snprintf(at, sizeof at, "%.2f", threshold);
+  switch (rule) {
+    case speech::WordRule::path:
+      return "on the best path";
+    case speech::WordRule::fit:
+      return std::string("fit against the phones >= ") + at;
+    case speech::WordRule::against_line:
+      break;
+  }
+  return std::string("evidence against the line >= ") + at;
+}
+
+void HearingFigures::add(const WordHeard& w, bool heard) {
   switch (w.role) {
     case WordRole::said:
       ++said, said_heard += heard;
@@ -54,43 +80,56 @@ double HearingFigures::worst_against_goals() const {
   return worst;
 }
 
-HearingFigures figures(const std::vector<WordHeard>& words, double threshold,
+HearingFigures figures(const std::vector<WordHeard>& words, const WordDecision& decision,
                        const WordFilter& filter) {
   HearingFigures f;
   for (const WordHeard& w : words)
-    if (filter(w)) f.add(w, threshold);
+    if (filter(w)) f.add(w, decision.heard(w));
   return f;
 }
 
-double best_threshold(const std::vector<WordHeard>& words, const std::vector<WordFilter>& groups) {
+double tuning_score(const std::vector<WordHeard>& words, const WordDecision& decision,
+                    const std::vector<WordFilter>& groups) {
   const auto tuning = [](const WordHeard& w) { return w.half == Half::tuning; };
-  double best = 0, best_score = -1;
-  for (int step = 0; step <= 200; ++step) {
-    const double threshold = -10.0 + step * 0.05;
-    double score = figures(words, threshold, tuning).worst_against_goals();
-    for (const WordFilter& group : groups) {
-      HearingFigures f =
-          figures(words, threshold, [&](const WordHeard& w) { return tuning(w) && group(w); });
-      // Per family only the words heard have a goal of their own.
-      if (f.said) score = std::min(score, percent(f.said_heard, f.said) / kFamilyGoal);
+  double score = figures(words, decision, tuning).worst_against_goals();
+  for (const WordFilter& group : groups) {
+    HearingFigures f =
+        figures(words, decision, [&](const WordHeard& w) { return tuning(w) && group(w); });
+    // Per family only the words heard have a goal of their own.
+    if (f.said) score = std::min(score, percent(f.said_heard, f.said) / kFamilyGoal);
+  }
+  return score;
+}
+
+WordDecision best_decision(const std::vector<WordHeard>& words,
+                           const std::vector<WordFilter>& groups) {
+  WordDecision best{speech::WordRule::path, 0};
+  double best_score = tuning_score(words, best, groups);
+  for (const auto rule : {speech::WordRule::fit, speech::WordRule::against_line}) {
+    for (int step = 0; step <= 200; ++step) {
+      const WordDecision d{rule, -10.0 + step * 0.05};
+      const double score = tuning_score(words, d, groups);
+      if (score > best_score) best_score = score, best = d;
     }
-    if (score > best_score) best_score = score, best = threshold;
   }
   return best;
 }
 
-void print_sweep(const std::vector<WordHeard>& words, double from, double to, double step) {
+void print_sweep(const std::vector<WordHeard>& words, speech::WordRule rule, double from, double to,
+                 double step, const std::vector<WordFilter>& groups) {
   std::printf(" the tuning half at each threshold:\n");
   for (double t = from; t <= to + 1e-9; t += step) {
-    const auto all = figures(words, t, [](const WordHeard& w) { return w.half == Half::tuning; });
+    const WordDecision d{rule, t};
+    const auto all = figures(words, d, [](const WordHeard& w) { return w.half == Half::tuning; });
     const auto others =
-        figures(words, t, [](const WordHeard& w) { return w.half == Half::tuning && w.take >= 0; });
+        figures(words, d, [](const WordHeard& w) { return w.half == Half::tuning && w.take >= 0; });
     std::printf(
-        "  %6.2f: other voices %5.1f %% heard, changed %5.1f %% not heard (beside %5.1f %% "
-        "heard), own voice %5.1f %%, not said %4.1f %%\n",
-        t, percent(others.said_heard, others.said), percent(others.changed_missed, others.changed),
-        percent(others.beside_heard, others.beside), percent(all.own_heard, all.own),
-        percent(all.not_said_heard, all.not_said));
+        "  %-36s score %.3f: other voices %5.1f %% heard, changed %5.1f %% not heard (beside "
+        "%5.1f %% heard), own voice %5.1f %%, not said %4.1f %%\n",
+        d.name().c_str(), tuning_score(words, d, groups), percent(others.said_heard, others.said),
+        percent(others.changed_missed, others.changed), percent(others.beside_heard, others.beside),
+        percent(all.own_heard, all.own), percent(all.not_said_heard, all.not_said));
+    if (rule == speech::WordRule::path) break;
   }
 }
 

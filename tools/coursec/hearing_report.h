@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "speech/sphinx_hearer.h"
+
 namespace coursec {
 
 // The recordings are split in two before any threshold is chosen: the thresholds are chosen on
@@ -28,7 +30,16 @@ struct WordHeard {
   Half half;
   WordRole role;
   int take;  // the take (hearing_takes.h) that said it, or -1: the course's voice, or no voice
-  float evidence;
+  float evidence;  // speech::HeardLine's, weighed against the line
+  float fit;       // and before
+};
+
+// A way to decide which words were heard: a word rule of the hearer, at a threshold.
+struct WordDecision {
+  speech::WordRule rule;
+  double threshold;
+  bool heard(const WordHeard& w) const;
+  std::string name() const;
 };
 
 // The figures of a group of words at one threshold.
@@ -39,22 +50,30 @@ struct HearingFigures {
   long beside = 0, beside_heard = 0;
   long not_said = 0, not_said_heard = 0;
 
-  void add(const WordHeard& w, double threshold);
+  void add(const WordHeard& w, bool heard);
   // How far the worst figure is from its goal, as the figure over the goal (1: just met). A
   // figure that has no words does not count.
   double worst_against_goals() const;
 };
 
 using WordFilter = std::function<bool(const WordHeard&)>;
-HearingFigures figures(const std::vector<WordHeard>& words, double threshold,
+HearingFigures figures(const std::vector<WordHeard>& words, const WordDecision& decision,
                        const WordFilter& filter);
 
-// The threshold of the tuning half that best meets the goals, in each group that `groups`
-// names as well as in all (the goals hold per voice family, too); searched over a fixed range.
-double best_threshold(const std::vector<WordHeard>& words, const std::vector<WordFilter>& groups);
+// How well `decision` meets the goals on the tuning half, in all and in each group that
+// `groups` names (the goals hold per voice family, too): the worst figure over its goal.
+double tuning_score(const std::vector<WordHeard>& words, const WordDecision& decision,
+                    const std::vector<WordFilter>& groups);
 
-// The tuning half's figures at thresholds across `from`..`to`, a row each.
-void print_sweep(const std::vector<WordHeard>& words, double from, double to, double step);
+// The decision of the tuning half that best meets the goals: each rule, the thresholds over a
+// fixed range. The path alone stands first, so that a rule must do better to be chosen.
+WordDecision best_decision(const std::vector<WordHeard>& words,
+                           const std::vector<WordFilter>& groups);
+
+// The tuning half's figures of `rule` at thresholds across `from`..`to`, a row each, and its
+// score against the goals.
+void print_sweep(const std::vector<WordHeard>& words, speech::WordRule rule, double from, double to,
+                 double step, const std::vector<WordFilter>& groups);
 
 // A row of the report: a group's name and its figures (those without words are left out).
 void print_figures(const std::string& name, const HearingFigures& f);

@@ -5,7 +5,7 @@
 // echo, at 8, 16 and 44.1 kHz), each also with one word changed; and there are recordings that
 // should hear nothing of the line. The recordings are split into a tuning half and a held-back
 // half before anything is tuned (see Half), and the figures are given for both, at the
-// hearer's own word threshold and at the tuning half's best.
+// hearer's own word decision, at the tuning half's best and by the best path alone.
 
 #include <malloc.h>
 #include <time.h>
@@ -297,7 +297,7 @@ std::vector<WordHeard> hear_all(Hearers& hearers, std::size_t count, int jobs,
       const WordRole role = r.changed < 0                      ? r.role
                             : static_cast<int>(k) == r.changed ? WordRole::changed
                                                                : WordRole::beside_changed;
-      each[i].push_back({r.half, role, r.take, heard.evidence[k]});
+      each[i].push_back({r.half, role, r.take, heard.evidence[k], heard.fit[k]});
     }
   });
   std::vector<WordHeard> all;
@@ -373,19 +373,19 @@ std::vector<WordHeard> hear_own_voice(const Build& build, Hearers& hearers,
   });
 }
 
-// The figures of one half at `threshold`: in all, per family, per speed, per noise, per rate,
+// The figures of one half by `decision`: in all, per family, per speed, per noise, per rate,
 // the course's own voice and what does not say the line.
-void print_half(const std::vector<WordHeard>& words, Half half, double threshold) {
-  std::printf(" %s, words heard at evidence >= %.2f:\n", half_name(half), threshold);
+void print_half(const std::vector<WordHeard>& words, Half half, const WordDecision& decision) {
+  std::printf(" %s, words heard %s:\n", half_name(half), decision.name().c_str());
   const auto in_half = [half](const WordHeard& w) { return w.half == half; };
   const auto of_takes = [&](auto key) {
     std::map<std::string, HearingFigures> groups;
     for (const WordHeard& w : words)
       if (in_half(w) && w.take >= 0)
-        groups[key(hearing_takes()[static_cast<std::size_t>(w.take)])].add(w, threshold);
+        groups[key(hearing_takes()[static_cast<std::size_t>(w.take)])].add(w, decision.heard(w));
     for (const auto& [name, f] : groups) print_figures(name, f);
   };
-  print_figures("voices not the course's, all", figures(words, threshold, [&](const WordHeard& w) {
+  print_figures("voices not the course's, all", figures(words, decision, [&](const WordHeard& w) {
                   return in_half(w) && w.take >= 0;
                 }));
   of_takes([](const Take& t) { return std::string(t.family); });
@@ -393,13 +393,48 @@ void print_half(const std::vector<WordHeard>& words, Half half, double threshold
   of_takes([](const Take& t) { return noise_name(t); });
   of_takes([](const Take& t) { return std::to_string(t.rate) + " Hz"; });
   print_figures("the course's own voice (and a word changed)",
-                figures(words, threshold, [&](const WordHeard& w) {
+                figures(words, decision, [&](const WordHeard& w) {
                   return in_half(w) && w.take < 0 && w.role != WordRole::not_said;
                 }));
   print_figures("silence, noise alone, another line",
-                figures(words, threshold, [&](const WordHeard& w) {
+                figures(words, decision, [&](const WordHeard& w) {
                   return in_half(w) && w.role == WordRole::not_said;
                 }));
+}
+
+// The tuning half's sweeps of each word rule, and both halves' figures by the hearer's own
+// decision, by the tuning half's best and by the best path alone.
+void print_decisions(const std::vector<WordHeard>& words) {
+  const speech::HearingTuning own_tuning;
+  const WordDecision mine{own_tuning.word_rule, own_tuning.min_evidence};
+  std::vector<WordFilter> families;
+  for (const char* family : {"eSpeak NG", "Flite", "festival"})
+    families.push_back([family](const WordHeard& w) {
+      return w.take >= 0 &&
+             std::string(hearing_takes()[static_cast<std::size_t>(w.take)].family) == family;
+    });
+  for (const auto rule :
+       {speech::WordRule::path, speech::WordRule::fit, speech::WordRule::against_line})
+    print_sweep(words, rule, -5, 0, 0.25, families);
+  const WordDecision best = best_decision(words, families);
+  const auto same = [](const WordDecision& a, const WordDecision& b) {
+    return a.rule == b.rule &&
+           (a.rule == speech::WordRule::path || std::fabs(a.threshold - b.threshold) < 1e-6);
+  };
+  std::printf("the hearer's own decision (tuning score %.3f)%s:\n",
+              tuning_score(words, mine, families),
+              same(best, mine) ? ", the tuning half's best too" : "");
+  for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, mine);
+  if (!same(best, mine)) {
+    std::printf("the tuning half's best decision (tuning score %.3f):\n",
+                tuning_score(words, best, families));
+    for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, best);
+  }
+  const WordDecision path{speech::WordRule::path, 0};
+  if (!same(path, mine) && !same(path, best)) {
+    std::printf("the best path alone (tuning score %.3f):\n", tuning_score(words, path, families));
+    for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, path);
+  }
 }
 
 }  // namespace
@@ -439,22 +474,7 @@ bool hearing_stage(Build& build) {
   const auto takes = hear_takes(build, hearers, lines);
   words.insert(words.end(), takes.begin(), takes.end());
 
-  const double own_threshold = speech::HearingTuning{}.min_evidence;
-  std::vector<WordFilter> families;
-  for (const char* family : {"eSpeak NG", "Flite", "festival"})
-    families.push_back([family](const WordHeard& w) {
-      return w.take >= 0 &&
-             std::string(hearing_takes()[static_cast<std::size_t>(w.take)].family) == family;
-    });
-  const double best = best_threshold(words, families);
-  print_sweep(words, -5, 0, 0.25);
-  std::printf("the hearer's own threshold%s:\n",
-              best == own_threshold ? ", the tuning half's best too" : "");
-  for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, own_threshold);
-  if (best != own_threshold) {
-    std::printf("the tuning half's best threshold:\n");
-    for (const Half half : {Half::tuning, Half::held_back}) print_half(words, half, best);
-  }
+  print_decisions(words);
   return true;
 }
 

@@ -77,6 +77,7 @@ class PageCourse {
                  &m_hearing),
         m_renderer(m_course.library()),
         m_host(m_platform) {
+    m_hearing.follow(m_course.arrival());
     m_course.scene().set_problem_reporter(
         [this](const std::string& problem) { m_err << "warning: " << problem << '\n'; });
   }

@@ -10,6 +10,7 @@
 
 #include "app/content_arrival.h"
 #include "app/content_loader.h"
+#include "app/practice_hearing.h"
 #include "base/owner.h"
 #include "bundle/speech_model.h"
 #include "temp_path.h"
@@ -161,16 +162,39 @@ TEST_F(ContentArrivalTest, TheSpeechFilesAreCheckedAsTheyArrive) {
       {"speech/en-us/feat.params", "", read(model / "feat.params")},
       {"speech/words.dict", "hello\n", dictionary},
   };
+  // The recorder's hearing follows: still coming, broken while a refused file stands, and
+  // opened once every file is here.
+  BundleHearing hearing(content->library.speech, speech::HearingPolicy::at_first_poll);
+  hearing.follow(arrival);
+  using recorder::HearingState;
+  EXPECT_EQ(hearing.open(), HearingState::coming);
   for (const auto& c : cases) {
     write(m_folder / c.path, c.garbage);
     const auto problem = arrival.file_arrived(c.path);
     ASSERT_TRUE(problem) << c.path;
     EXPECT_NE(problem->find(c.path), std::string::npos) << *problem;
     EXPECT_TRUE(arrival.pending(c.path));
+    EXPECT_EQ(hearing.open(), HearingState::broken) << c.path;
     write(m_folder / c.path, c.good);
     EXPECT_EQ(arrival.file_arrived(c.path), std::nullopt) << c.path;
+    EXPECT_EQ(hearing.open(), HearingState::coming) << c.path;
   }
   EXPECT_FALSE(arrival.stage_complete("speech"));
+  for (const std::string& path : arrival.pending_files()) {
+    write(m_folder / path, read(model / fs::path(path).filename()));
+    EXPECT_EQ(arrival.file_arrived(path), std::nullopt) << path;
+  }
+  EXPECT_EQ(arrival.speech_files(), ContentArrival::SpeechFiles::here);
+  EXPECT_EQ(hearing.open(), HearingState::ready) << hearing.error();
+}
+
+// A course without a speech model cannot hear, and says so rather than waiting for one.
+TEST_F(ContentArrivalTest, WithoutASpeechModelTheHearingIsAbsent) {
+  auto content = load();
+  ASSERT_TRUE(content);
+  BundleHearing hearing(content->library.speech, speech::HearingPolicy::at_first_poll);
+  hearing.follow(content->arrival);
+  EXPECT_EQ(hearing.open(), recorder::HearingState::absent);
 }
 
 TEST_F(ContentArrivalTest, HeldFilesWaitUntilTheyArriveAgain) {

@@ -11,6 +11,7 @@
 #include "conversation/conversation_controls.h"
 #include "mini_course.h"
 #include "platform/headless/headless_platform.h"
+#include "recorder/practice_view.h"
 #include "recorder/register.h"
 #include "recorder/voice_recorder.h"
 
@@ -33,9 +34,9 @@ class LaterHearing : public PracticeHearing {
     speech::HeardLine result;
     int polled = 0;
   };
-  bool open() override {
+  HearingState open() override {
     ++opened;
-    return true;
+    return state;
   }
   std::unique_ptr<PendingHearing> start(std::vector<float> samples, int rate,
                                         std::string line) override {
@@ -45,6 +46,7 @@ class LaterHearing : public PracticeHearing {
   speech::HeardLine result{{"Good", "morning,", "Tom."}, {true, false, true}, false};
   std::vector<std::string> heard;
   int opened = 0;
+  HearingState state = HearingState::ready;
 };
 
 scene::SymbolDef symbol(const std::string& name, int frames, scene::SymbolKind kind = {}) {
@@ -191,6 +193,53 @@ TEST_F(PracticePanelTest, ATitleLineHasNothingToPractise) {
   EXPECT_TRUE(m_hearing.heard.empty());
   EXPECT_FALSE(on(kBothButton));
   EXPECT_EQ(text(kSummaryText), "");
+}
+
+// Without a usable model the recorder says why it cannot hear, in the line's place when there
+// is no line and under the line when there is; a model still coming is tried again at the end
+// of each recording, and heard once it is here.
+TEST_F(PracticePanelTest, WithoutAModelTheRecorderSaysWhyItCannotHear) {
+  const struct {
+    HearingState state;
+    const char* note;
+  } cases[] = {
+      {HearingState::coming, "Speaking practice is still on its way. Try again in a moment."},
+      {HearingState::broken, "Speaking practice is not available: its files could not be read."},
+      {HearingState::absent, "Speaking practice is not available in this course."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    m_hearing.state = c.state;
+    EXPECT_EQ(hearing_note(c.state), std::string(c.note));
+    open(conversation::kLessonFirstLines[1]);
+    EXPECT_EQ(text(kLineText), c.note);
+    click(kExit);
+    frames(20);
+    open(kLine);
+    EXPECT_EQ(text(kLineText), kText);
+    EXPECT_TRUE(on(kLineButton));  // the line can still be listened to
+    EXPECT_EQ(text(kSummaryText), c.note);
+    const int opened = m_hearing.opened;
+    record(4410);
+    frames(3);
+    EXPECT_TRUE(m_hearing.heard.empty());
+    EXPECT_EQ(text(kSummaryText), c.note);
+    // Only a model on its way is asked again.
+    EXPECT_EQ(m_hearing.opened, opened + (c.state == HearingState::coming ? 1 : 0));
+    click(kExit);
+    frames(20);
+  }
+  // The model has come while the learner spoke: this recording is heard.
+  m_hearing.state = HearingState::coming;
+  open(kLine);
+  click(kRecordButton);
+  m_platform.microphone().feed(4410, 300);
+  m_hearing.state = HearingState::ready;
+  click(kRecordButton);
+  EXPECT_EQ(m_hearing.heard.size(), 1u);
+  frames(2);
+  EXPECT_EQ(text(kSummaryText), "2 of 3 words heard");
+  EXPECT_EQ(hearing_note(HearingState::ready), std::string());
 }
 
 TEST_F(PracticePanelTest, BothPlaysTheLineThenTheRecordingFromItsStart) {

@@ -35,7 +35,7 @@ class FakePending : public PendingHearing {
 
 class FakeHearing : public PracticeHearing {
  public:
-  bool open() override { return true; }
+  HearingState open() override { return HearingState::ready; }
   std::unique_ptr<PendingHearing> start(std::vector<float> samples, int rate,
                                         std::string line_text) override {
     heard_samples = samples.size();
