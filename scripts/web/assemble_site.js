@@ -3,8 +3,9 @@
 // beside each large compressible file.
 //   node scripts/web/assemble_site.js --page web/site --icons build/icons --bundle build/bundle
 //                                     --out build-web/site
-// The module (course.js, course.wasm) is linked into the out folder by the web build; without it
-// the site is assembled all the same, and a note says so.
+// The module's two builds (course.js, course.wasm and course-simd.js, course-simd.wasm: see
+// web/site/modules.js) are linked into the out folder by the web build; without them the site
+// is assembled all the same, and a note says so.
 'use strict';
 
 const crypto = require('node:crypto');
@@ -12,9 +13,12 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const PAGE_FILES = ['index.html', 'page.js', 'style.css', 'manifest.webmanifest'];
+const {COURSE_MODULES} = require('../../web/site/modules.js');
+
+const PAGE_FILES = ['index.html', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest'];
 const ICONS = ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png'];
-const MODULE_FILES = ['course.js', 'course.wasm'];
+const MODULE_FILES =
+    Object.values(COURSE_MODULES).flatMap((build) => [build.script, build.program]);
 const PLAN = 'load-plan.json';
 // Compressed twins: for text and the module; pictures and sounds are compressed already.
 const COMPRESSIBLE = new Set([
@@ -161,15 +165,20 @@ function assemble({page, icons, bundle, out}) {
     copyFile(path.join(bundle, file), path.join(out, 'bundle', file));
   }
   const missing = MODULE_FILES.filter((file) => !fs.existsSync(path.join(out, file)));
-  if (missing.length > 0) {
-    notes.push(`${missing.join(' and ')} not built yet: the site shows its loading look only`);
+  const {plain, simd} = COURSE_MODULES;
+  const absent = (build) => [build.script, build.program].filter((file) => missing.includes(file));
+  if (absent(plain).length > 0) {
+    notes.push(
+        `${absent(plain).join(' and ')} not built yet: the site shows its loading look only`);
+  } else if (absent(simd).length > 0) {
+    notes.push(`${absent(simd).join(' and ')} not built yet: every browser gets the plain module`);
   }
 
   const shell = [
     ...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
     ...MODULE_FILES.filter((file) => !missing.includes(file))
   ];
-  // The page, stamped with the module's sizes, so that its progress counts the module too.
+  // The page, stamped with the modules' sizes, so that its progress counts the module too.
   const moduleSizes = {};
   for (const file of MODULE_FILES.filter((file) => !missing.includes(file))) {
     moduleSizes[file] = fs.statSync(path.join(out, file)).size;
@@ -193,11 +202,21 @@ function assemble({page, icons, bundle, out}) {
   stamp(path.join(page, 'sw.js'), path.join(out, 'sw.js'), 'const SITE = {version: \'\', files: {}};',
         `const SITE = ${JSON.stringify({version, files})};`);
 
+  // What a browser receives before the first picture, without SIMD128 and with it (the SIMD
+  // build where the site has it).
   const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
-  const beforePicture = [
-    'index.html', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN, ...firstStage
+  const beforePicture = (build) => [
+    'index.html', 'modules.js', 'page.js', 'style.css', build.script, build.program,
+    'bundle/' + PLAN, ...firstStage
   ].reduce((sum, file) => sum + (sent[file] || 0), 0);
-  return {version, files: siteFiles, notes, beforePicture: plan ? beforePicture : null};
+  return {
+    version,
+    files: siteFiles,
+    notes,
+    beforePicture: plan ?
+        {plain: beforePicture(plain), simd: beforePicture(absent(simd).length ? plain : simd)} :
+        null
+  };
 }
 
 function main(argv) {
@@ -217,9 +236,11 @@ function main(argv) {
   try {
     const site = assemble(options);
     for (const note of site.notes) console.log(`site: note: ${note}`);
+    const megabytes = (bytes) => (bytes / 1048576).toFixed(2);
     const first = site.beforePicture === null ?
         '' :
-        `, ${(site.beforePicture / 1048576).toFixed(2)} MB sent before the first picture`;
+        `, ${megabytes(site.beforePicture.simd)} MB sent before the first picture ` +
+            `(${megabytes(site.beforePicture.plain)} MB with the plain module)`;
     console.log(
         `site: ${site.files.length} files in ${options.out}, version ${site.version}` + first);
   } catch (error) {

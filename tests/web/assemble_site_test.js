@@ -16,8 +16,8 @@ const {assemble, AssemblyError} = require('../../scripts/web/assemble_site.js');
 
 const PAGE = path.join(__dirname, '..', '..', 'web', 'site');
 const SHELL = [
-  'index.html', 'page.js', 'style.css', 'manifest.webmanifest', 'icons/192.png', 'icons/512.png',
-  'icons/maskable-192.png', 'icons/maskable-512.png'
+  'index.html', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest', 'icons/192.png',
+  'icons/512.png', 'icons/maskable-192.png', 'icons/maskable-512.png'
 ];
 
 function writeFiles(root, files) {
@@ -50,7 +50,10 @@ const GOOD_PLAN = planOf([
   ['rest', ['audio/mysound2.ogg']]
 ]);
 
-// A work folder with a bundle (its plan given), the icons and, when asked, a linked module.
+const MODULES = ['course.js', 'course.wasm', 'course-simd.js', 'course-simd.wasm'];
+
+// A work folder with a bundle (its plan given), the icons and, when asked, the linked module:
+// both builds, or the plain one only (module: 'plain').
 function makeInputs({plan = GOOD_PLAN, module = true} = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'site-assemble-'));
   writeFiles(path.join(root, 'bundle'), BUNDLE_FILES);
@@ -63,6 +66,12 @@ function makeInputs({plan = GOOD_PLAN, module = true} = {}) {
     writeFiles(path.join(root, 'out'), {
       'course.js': 'var createCourse = () => {};\n'.repeat(200),
       'course.wasm': Buffer.alloc(20000, 1),
+    });
+  }
+  if (module === true) {
+    writeFiles(path.join(root, 'out'), {
+      'course-simd.js': 'var createCourse = () => 1;\n'.repeat(200),
+      'course-simd.wasm': Buffer.alloc(18000, 3),
     });
   }
   return {
@@ -110,7 +119,7 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
   const plan = JSON.parse(GOOD_PLAN);
   const planFiles = plan.stages.flatMap((stage) => stage.files.map((file) => file.path));
   const expected = [
-    ...SHELL, 'course.js', 'course.wasm', ...planFiles.map((file) => `bundle/${file}`),
+    ...SHELL, ...MODULES, ...planFiles.map((file) => `bundle/${file}`),
     'bundle/load-plan.json'
   ].sort();
   assert.deepEqual(site.files.slice().sort(), expected);
@@ -127,13 +136,13 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
   assert.deepEqual(
       site.files.filter((file) => file.startsWith('bundle/')),
       ['load-plan.json', ...planFiles].map((file) => `bundle/${file}`));
-  // The page counts the module's bytes in its progress.
+  // The page counts the module's bytes in its progress, whichever build it loads.
   const pageLine = fs.readFileSync(path.join(options.out, 'page.js'), 'utf8')
                        .split('\n')
                        .find((text) => text.startsWith('const MODULE_FILES = '));
   assert.deepEqual(
       JSON.parse(pageLine.replace(/^const MODULE_FILES = (.*);.*$/, '$1')),
-      {'course.js': 5800, 'course.wasm': 20000});
+      {'course.js': 5800, 'course.wasm': 20000, 'course-simd.js': 5600, 'course-simd.wasm': 18000});
 
   // The worker lists every file it keeps with its size and hash, and never itself.
   const stamp = stampOf(options.out);
@@ -154,6 +163,7 @@ test('large text and the module get compressed twins, pictures and sounds do not
   const cases = [
     ['course.wasm', true],
     ['course.js', true],
+    ['course-simd.wasm', true],
     ['page.js', true],
     ['bundle/bundle.yaml', true],
     ['manifest.webmanifest', false],  // too small to be worth it
@@ -168,17 +178,20 @@ test('large text and the module get compressed twins, pictures and sounds do not
       if (twin) assert.deepEqual(decompress(fs.readFileSync(full + suffix)), fs.readFileSync(full));
     }
   }
-  // What a browser that takes Brotli receives before the first picture: the page, the module,
-  // the plan and the first stage, compressed where a twin exists.
+  // What a browser that takes Brotli receives before the first picture: the page, one build
+  // of the module, the plan and the first stage, compressed where a twin exists.
   const sentSize = (file) => {
     const full = path.join(options.out, file);
     return fs.statSync(fs.existsSync(full + '.br') ? full + '.br' : full).size;
   };
-  const firstPicture = [
-    'index.html', 'page.js', 'style.css', 'course.js', 'course.wasm', 'bundle/load-plan.json',
+  const firstPicture = (build) => [
+    'index.html', 'modules.js', 'page.js', 'style.css', ...build, 'bundle/load-plan.json',
     'bundle/bundle.yaml', 'bundle/images/a.png'
-  ];
-  assert.equal(site.beforePicture, firstPicture.reduce((sum, file) => sum + sentSize(file), 0));
+  ].reduce((sum, file) => sum + sentSize(file), 0);
+  assert.deepEqual(site.beforePicture, {
+    plain: firstPicture(['course.js', 'course.wasm']),
+    simd: firstPicture(['course-simd.js', 'course-simd.wasm']),
+  });
 });
 
 test('a changed file gives a new version, an unchanged site the same', (t) => {
@@ -192,7 +205,8 @@ test('a changed file gives a new version, an unchanged site the same', (t) => {
 
 test('without the module or the plan the site is assembled with a note', (t) => {
   const cases = [
-    [{module: false}, /course\.js and course\.wasm not built yet/],
+    [{module: false}, /course\.js and course\.wasm not built yet: the site shows its loading/],
+    [{module: 'plain'}, /course-simd\.js and course-simd\.wasm not built yet: every browser gets/],
     [{plan: null}, /no load-plan\.json yet/],
   ];
   for (const [inputs, note] of cases) {
@@ -203,6 +217,8 @@ test('without the module or the plan the site is assembled with a note', (t) => 
     assert.match(site.notes[0], note);
     assert.ok(fs.existsSync(path.join(options.out, 'index.html')));
     assert.ok(fs.existsSync(path.join(options.out, 'bundle', 'bundle.yaml')));
+    // Without the SIMD build every browser receives the plain one before the first picture.
+    if (inputs.module === 'plain') assert.equal(site.beforePicture.simd, site.beforePicture.plain);
   }
 });
 

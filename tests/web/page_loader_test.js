@@ -5,7 +5,9 @@
 const assert = require('node:assert/strict');
 const test = require('node:test');
 
+const {SIMD_PROBE} = require('../../web/site/modules.js');
 const {
+  moduleToLoad,
   fetchPlanFile,
   fetchFiles,
   fetchStages,
@@ -432,4 +434,36 @@ test('the notices say what is true in the learner\'s words, the detail kept apar
   }
   assert.deepEqual(['lesson3', 'topic12', 'speech', 'rest'].map(stageTitle),
                    ['Lesson 3', 'Grammar topic 12', 'Speaking practice', 'Part of the course']);
+});
+
+test('a browser that takes SIMD128 loads the SIMD module, any other the plain one', () => {
+  const sizes =
+      {'course.js': 300, 'course.wasm': 5000, 'course-simd.js': 310, 'course-simd.wasm': 4800};
+  const probed = [];
+  const taking = (answer) => ({
+    validate: (bytes) => {
+      probed.push(bytes);
+      if (answer instanceof Error) throw answer;
+      return answer;
+    }
+  });
+  const simd = {script: 'course-simd.js', program: 'course-simd.wasm', bytes: 5110};
+  const plain = {script: 'course.js', program: 'course.wasm', bytes: 5300};
+  const cases = [
+    ['SIMD128 taken', taking(true), sizes, simd],
+    ['SIMD128 refused', taking(false), sizes, plain],
+    ['the test throwing', taking(new TypeError('no')), sizes, plain],
+    ['no WebAssembly at all', null, sizes, plain],
+    ['a site without the SIMD build', taking(true), {'course.js': 300, 'course.wasm': 5000}, plain],
+  ];
+  for (const [what, wasm, siteSizes, expected] of cases) {
+    assert.deepEqual(moduleToLoad(wasm, siteSizes), expected, what);
+  }
+  // What is tested is a real SIMD128 instruction: this Node takes it, and the same module
+  // without it (the v128 result made i32, the splat left out) is valid too.
+  assert.ok(probed.every((bytes) => bytes === SIMD_PROBE));
+  assert.equal(WebAssembly.validate(SIMD_PROBE), true);
+  const scalar = [...SIMD_PROBE.slice(0, 14), 0x7f, ...SIMD_PROBE.slice(15, 19), 0x0a, 0x06, 0x01,
+                  0x04, 0x00, 0x41, 0x00, 0x0b];
+  assert.equal(WebAssembly.validate(new Uint8Array(scalar)), true);
 });

@@ -9,7 +9,8 @@ const path = require('node:path');
 const test = require('node:test');
 const vm = require('node:vm');
 
-const SOURCE = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'site', 'sw.js'), 'utf8');
+const SITE_DIR = path.join(__dirname, '..', '..', 'web', 'site');
+const SOURCE = fs.readFileSync(path.join(SITE_DIR, 'sw.js'), 'utf8');
 const SCOPE = 'https://example.org/course/';
 
 class FakeCache {
@@ -49,8 +50,9 @@ function fakeServer(files) {
   return {fetch, asked};
 }
 
-// The worker of a site whose files are `files` (path -> text), as the assembly stamps it.
-function startWorker({files, version, storage, server, active = false}) {
+// The worker of a site whose files are `files` (path -> text), as the assembly stamps it, in a
+// browser whose WebAssembly is `wasm` (by default Node's own, which takes SIMD128).
+function startWorker({files, version, storage, server, active = false, wasm}) {
   const listed = {};
   for (const [file, text] of Object.entries(files)) {
     const hash = crypto.createHash('sha256').update(text).digest('hex').slice(0, 16);
@@ -68,7 +70,13 @@ function startWorker({files, version, storage, server, active = false}) {
     skipWaiting: async () => { worker.skippedWaiting = true; },
     clients: {claim: async () => { worker.claimed = true; }},
   };
-  vm.runInNewContext(source, {
+  const context = vm.createContext({
+    ...(wasm ? {WebAssembly: wasm} : {}),
+    importScripts: (...names) => {
+      for (const name of names) {
+        vm.runInContext(fs.readFileSync(path.join(SITE_DIR, name), 'utf8'), context);
+      }
+    },
     self: worker,
     caches: storage,
     fetch: server.fetch,
@@ -79,6 +87,7 @@ function startWorker({files, version, storage, server, active = false}) {
     decodeURIComponent,
     crypto: crypto.webcrypto,
   });
+  vm.runInContext(source, context);
   // Fires an event and waits for all it asked to wait for; the answer of a fetch event.
   const fire = async (type, fields = {}) => {
     const waits = [];
@@ -267,4 +276,42 @@ test('a course that does not fit is told as not kept offline, and what fits stay
                }]));
   assert.equal(cache.entries.size, 3);
   assert.equal(await (await cache.match(SCOPE + 'index.html')).text(), '<!doctype html>');
+});
+
+test('of the module\'s two builds the worker keeps only the one the browser runs', async () => {
+  const BOTH = {
+    ...V1,
+    'course.js': 'plain script 1',
+    'course-simd.js': 'simd script 1',
+    'course-simd.wasm': 'simd wasm 1',
+  };
+  const NEXT = {...BOTH, 'course.wasm': 'wasm 2', 'course-simd.wasm': 'simd wasm 2'};
+  const cases = [
+    ['SIMD128 taken', {validate: () => true}, ['course-simd.js', 'course-simd.wasm']],
+    ['SIMD128 refused', {validate: () => false}, ['course.js', 'course.wasm']],
+    ['the test itself failing', {validate: () => { throw new TypeError('no'); }},
+     ['course.js', 'course.wasm']],
+  ];
+  for (const [what, wasm, build] of cases) {
+    const others = ['course.js', 'course.wasm', 'course-simd.js', 'course-simd.wasm'].filter(
+        (file) => !build.includes(file));
+    const storage = new FakeCacheStorage();
+    const server = fakeServer(BOTH);
+    const {fire} = startWorker({files: BOTH, version: 'v1', storage, server, wasm});
+    await fire('install');
+    await fire('activate');
+    await fire('message', {data: {type: 'course-loaded'}, source: {postMessage: () => {}}});
+    const kept = Object.keys(BOTH).filter((file) => !others.includes(file)).sort();
+    assert.deepEqual(server.asked.slice().sort(), kept, what);
+    const cache = await storage.open('course-v1');
+    const index = await (await cache.match(SCOPE + '.course-cache-index')).json();
+    assert.deepEqual(Object.keys(index).sort(), kept, `${what}: the index lists what is kept`);
+
+    // An update where both builds changed fetches the browser's build only.
+    const update = fakeServer(NEXT);
+    const next = startWorker({files: NEXT, version: 'v2', storage, server: update, active: true,
+                              wasm});
+    await next.fire('install');
+    assert.deepEqual(update.asked, [build[1]], what);
+  }
 });

@@ -24,10 +24,23 @@ const STALLED_MS = 20000;
 const FIRST_RETRY_MS = 500;
 const LAST_RETRY_MS = 30000;
 
-// The module's files with their sizes, for the progress; the site assembly writes them.
+// The module's files (both builds) with their sizes, for the progress; the site assembly
+// writes them.
 // clang-format off
 const MODULE_FILES = {};  // written by the site assembly
 // clang-format on
+
+// modules.js chooses the module's build: loaded before this script in the page, required
+// under Node.
+const chooseBuild =
+    typeof require === 'function' ? require('./modules.js').courseModule : courseModule;
+
+// The module's build this browser loads (`wasm` is its WebAssembly object) among the site's
+// files `sizes`, with the bytes it brings.
+function moduleToLoad(wasm, sizes = MODULE_FILES) {
+  const build = chooseBuild(wasm, (name) => Object.prototype.hasOwnProperty.call(sizes, name));
+  return {...build, bytes: (sizes[build.script] || 0) + (sizes[build.program] || 0)};
+}
 
 // Why a file of the bundle cannot be had, said as the course's own check says it: waiting
 // will not mend it.
@@ -525,7 +538,7 @@ async function courseLoaded(serviceWorker) {
 
 // The module: its script and its program fetched (counted, and tried again while a failure
 // may pass) while the plan and the first picture's files come, then created.
-async function loadModule({canvas, fetchOptions, notices}) {
+async function loadModule({build, canvas, fetchOptions, notices}) {
   const fetchModuleFile = (name, reached = {bytes: 0}) => withRetries(
       () => fetchPlanFile(fetchOptions.fetchFile, fetchOptions.baseUrl,
                           {path: name, bytes: MODULE_FILES[name]}, fetchOptions.onBytes, reached),
@@ -534,14 +547,14 @@ async function loadModule({canvas, fetchOptions, notices}) {
     if (error instanceof FileProblem) error.moduleFile = true;
     throw error;
   });
-  const program = fetchModuleFile('course.wasm');
+  const program = fetchModuleFile(build.program);
   // The script comes first to the browser's cache, then from it.
-  await fetchModuleFile('course.js');
+  await fetchModuleFile(build.script);
   await new Promise((resolve, reject) => {
     const script = document.createElement('script');
-    script.src = 'course.js';
+    script.src = build.script;
     script.onload = () => resolve();
-    script.onerror = () => reject(new Error('course.js cannot be loaded from the server'));
+    script.onerror = () => reject(new Error(`${build.script} cannot be loaded from the server`));
     document.body.appendChild(script);
   });
   // Marks of the loading's steps, for the bench and a browser's performance panel.
@@ -678,7 +691,8 @@ function startPage() {
     stopped: notices.stopped,
     retry: pageRetry(strip, welcome.waiting),
   };
-  for (const size of Object.values(MODULE_FILES)) strip.progress.total += size;
+  const build = moduleToLoad(typeof WebAssembly === 'object' ? WebAssembly : null);
+  strip.progress.total += build.bytes;
   const page = {strip, notices, welcome, fetchOptions, exports: null};
   page.serviceWorker = registerServiceWorker(strip);
 
@@ -692,9 +706,11 @@ function startPage() {
     offlineReady: () => page.serviceWorker.status.offlineReady,
     // The module's memory, in bytes: it grows and is never given back to the browser.
     memory: () => (page.course ? page.course.HEAPU8.length : 0),
+    module: () => ({script: build.script, program: build.program}),
   };
 
   page.moduleReady = loadModule({
+    build,
     canvas,
     fetchOptions: {...fetchOptions, baseUrl: new URL('./', document.baseURI).href},
     notices,
@@ -708,6 +724,7 @@ function startPage() {
 
 if (typeof module !== 'undefined' && module.exports) {
   module.exports = {
+    moduleToLoad,
     fetchPlanFile,
     fetchFiles,
     fetchStages,

@@ -7,7 +7,11 @@
 // at the next start, when the old cache is deleted. On the first visit nothing is fetched twice:
 // the worker takes over the page at once and keeps what the page fetches, and once the page has
 // everything it fills in what came before it took over (mostly from the browser's own cache).
+// Of the module's two builds it keeps only the one this browser runs, chosen as the page
+// chooses it (modules.js).
 'use strict';
+
+importScripts('modules.js');
 
 // clang-format off
 const SITE = {version: '', files: {}};  // written by the site assembly
@@ -34,6 +38,17 @@ function sitePath(requestUrl) {
   }
   if (path === '' || path.endsWith('/')) path += 'index.html';
   return Object.prototype.hasOwnProperty.call(SITE.files, path) ? path : null;
+}
+
+// The files this browser keeps (path -> [bytes, hash]): the site's, of the module's builds
+// only the one it runs.
+function keptFiles() {
+  const has = (path) => Object.prototype.hasOwnProperty.call(SITE.files, path);
+  const build = courseModule(typeof WebAssembly === 'object' ? WebAssembly : null, has);
+  const others = new Set(Object.values(COURSE_MODULES)
+                             .filter((other) => other.program !== build.program)
+                             .flatMap((other) => [other.script, other.program]));
+  return Object.fromEntries(Object.entries(SITE.files).filter(([path]) => !others.has(path)));
 }
 
 const sameFile = (a, b) => Array.isArray(a) && Array.isArray(b) && a[0] === b[0] && a[1] === b[1];
@@ -71,9 +86,11 @@ async function forEachAtOnce(items, work) {
   await Promise.all(Array.from({length: Math.min(FETCHES_AT_ONCE, items.length)}, worker));
 }
 
-// Brings every file of the site into this version's cache: kept ones stay, unchanged ones are
-// copied from an older complete cache, the others fetched. Fails when a file cannot be fetched.
+// Brings every file the browser keeps into this version's cache: kept ones stay, unchanged ones
+// are copied from an older complete cache, the others fetched. Fails when a file cannot be
+// fetched.
 async function fillCache() {
+  const kept = keptFiles();
   const cache = await caches.open(CACHE);
   const older = [];
   for (const name of await caches.keys()) {
@@ -82,13 +99,13 @@ async function fillCache() {
     const index = await readIndex(oldCache);
     if (index) older.push({cache: oldCache, index});
   }
-  await forEachAtOnce(Object.keys(SITE.files), async (path) => {
+  await forEachAtOnce(Object.keys(kept), async (path) => {
     const key = urlOf(path);
     if (await cache.match(key)) return;
     for (const {cache: oldCache, index} of older) {
-      if (!sameFile(index[path], SITE.files[path])) continue;
-      const kept = await oldCache.match(key);
-      if (kept) return cache.put(key, kept);
+      if (!sameFile(index[path], kept[path])) continue;
+      const copy = await oldCache.match(key);
+      if (copy) return cache.put(key, copy);
     }
     const response = await fetch(key, {cache: 'no-cache'});
     const fetched = await keepable(path, response);
@@ -97,7 +114,7 @@ async function fillCache() {
   });
   await cache.put(
       INDEX_KEY,
-      new Response(JSON.stringify(SITE.files), {headers: {'Content-Type': 'application/json'}}));
+      new Response(JSON.stringify(kept), {headers: {'Content-Type': 'application/json'}}));
 }
 
 self.addEventListener('install', (event) => {

@@ -73,9 +73,10 @@ function visit(engine, tour) {
 
 // The first picture, the sound held until the first tap, and the start screen after it.
 function startTests(v) {
-  v.test('the first picture equals the headless course\'s picture of its tick', async () => {
+  v.test('the first picture equals the headless course\'s picture of its tick', async (t) => {
     await v.phone.goto(v.server.url);
     await waitFor(v.phone, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
+    t.diagnostic(`the module: ${(await v.phone.evaluate(() => window.courseTest.module())).program}`);
     v.first = await shownFrame(v.phone);
     await v.keep('01_first_picture');
     const reference = nativeShots(native, [`tick ${v.first.tick}`, 'shot first'], { size: await shotSize(v.phone) }).first;

@@ -9,14 +9,22 @@ import { readFileSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  courseState, launchPhone, phone as phoneOptions, tapStage, waitFor, waitForState, waitTicks,
+  courseState, launchPhone, phone as phoneOptions, shotSize, shownFrame, tapStage, waitFor, waitForState,
+  waitTicks,
 } from './support/phone.mjs';
 import { firstFileOf, serveWithFaults, sitePlan } from './support/faults_server.mjs';
+import { nativeShots } from './support/native.mjs';
+import { compareImages, decodePng } from './support/png.mjs';
 import { emptyPoint } from './tap_through.mjs';
 import { ticksPerSecond, useAtRandom } from './random_use.mjs';
 
 const top = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const site = resolve(process.env.COURSE_SITE || join(top, 'build-web/site'));
+const native = resolve(process.env.COURSE_NATIVE || join(top, 'build/course'));
+// The module's builds: Chromium takes SIMD128, so it loads the SIMD one.
+const simdBuild = ['course-simd.js', 'course-simd.wasm'];
+const plainBuild = ['course.js', 'course.wasm'];
+const program = simdBuild[1];
 
 let server, phone;
 
@@ -129,9 +137,9 @@ test('a problem that stops the course is said in the learner\'s words, the detai
   await page0.close();
   const firstStage = sitePlan(site).stages[0].files[0];
   const cases = [
-    { what: 'the program missing', path: 'course.wasm', fault: 'missing', title: 'The course cannot go on',
-      hint: /A file of the course is missing on this server/, detail: /'course\.wasm' is missing/ },
-    { what: 'the program broken', path: 'course.wasm', fault: 'garbage', title: 'The course cannot start',
+    { what: 'the program missing', path: program, fault: 'missing', title: 'The course cannot go on',
+      hint: /A file of the course is missing on this server/, detail: /'course-simd\.wasm' is missing/ },
+    { what: 'the program broken', path: program, fault: 'garbage', title: 'The course cannot start',
       hint: /The course's program did not start in this browser/, detail: /./ },
     { what: 'a first file missing', path: `bundle/${firstStage.path}`, fault: 'missing',
       title: 'The course cannot go on', hint: /A file of the course is missing/,
@@ -160,14 +168,14 @@ test('the progress counts every byte it waits for as it comes, the module too', 
   const page = await freshPhone();
   const plan = sitePlan(site);
   const planBytes = plan.stages.reduce((sum, stage) => sum + stage.files.reduce((s, f) => s + f.bytes, 0), 0);
-  server.fault('course.wasm', 'slow', { bytesPerSecond: 1000000 });
+  server.fault(program, 'slow', { bytesPerSecond: 1000000 });
   // A later stage comes slowly, a kilobyte a piece.
   const later = plan.stages.find((stage) => stage.name === 'lesson3').files;
   for (const file of later) server.fault(`bundle/${file.path}`, 'slow', { bytesPerSecond: 20000 });
   await page.goto(server.url);
   await waitFor(page, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
   const atPicture = await page.evaluate(() => ({ seen: window.__progressSeen, ...window.courseTest.progress() }));
-  const moduleBytes = ['course.js', 'course.wasm'].reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
+  const moduleBytes = simdBuild.reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
   assert.equal(atPicture.total, planBytes + moduleBytes, 'the total counts the module');
   assert.ok(atPicture.seen.length >= 10, `the strip moved while the module came: ${atPicture.seen.length} values`);
   await tapStage(page, ...emptyPoint);
@@ -204,7 +212,7 @@ function halfUpdatedWorker() {
   const line = source.split('\n').find((text) => text.startsWith('const SITE = '));
   const stamped = JSON.parse(/^const SITE = (.*);/.exec(line)[1].replace(/;\s*\/\/.*$/, ''));
   stamped.version = `${stamped.version}-next`;
-  stamped.files['course.wasm'][1] = '0000000000000000';
+  stamped.files[program][1] = '0000000000000000';
   return source.replace(line, `const SITE = ${JSON.stringify(stamped)};`);
 }
 
@@ -214,7 +222,7 @@ test('an update the server cannot give whole is refused and leaves no cache behi
   await startCourse(page);
   await waitFor(page, 'the service worker keeping the course', () => window.courseTest.offlineReady());
   server.fault('sw.js', 'replace', { body: halfUpdatedWorker() });
-  const asked = server.asked('course.wasm');
+  const asked = server.asked(program);
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     await registration.update().catch(() => {});
@@ -225,7 +233,53 @@ test('an update the server cannot give whole is refused and leaves no cache behi
   });
   const keys = await page.evaluate(() => caches.keys());
   assert.equal(keys.length, 1, `one cache: ${keys}`);
-  assert.ok(server.asked('course.wasm') > asked, 'the new version tried to fetch what changed');
+  assert.ok(server.asked(program) > asked, 'the new version tried to fetch what changed');
+});
+
+// How often the server was asked for each of `files` since `askedSince(files)` was called.
+function askedSince(files) {
+  const before = new Map(files.map((file) => [file, server.asked(file)]));
+  return (file) => server.asked(file) - before.get(file);
+}
+
+test('a browser with SIMD128 downloads and keeps the SIMD module only', async () => {
+  const page = await freshPhone();
+  const asked = askedSince([...simdBuild, ...plainBuild]);
+  await page.goto(server.url);
+  await startCourse(page);
+  await waitFor(page, 'the service worker keeping the course', () => window.courseTest.offlineReady());
+  assert.deepEqual(await page.evaluate(() => window.courseTest.module()),
+                   { script: simdBuild[0], program: simdBuild[1] });
+  const kept = await page.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    return (await cache.keys()).map((request) => new URL(request.url).pathname.replace(/^\//, ''));
+  });
+  for (const file of simdBuild) {
+    assert.ok(asked(file) > 0, `${file} fetched`);
+    assert.ok(kept.includes(file), `${file} kept`);
+  }
+  for (const file of plainBuild) {
+    assert.equal(asked(file), 0, `${file} never fetched`);
+    assert.ok(!kept.includes(file), `${file} not kept`);
+  }
+});
+
+test('a browser without SIMD128 runs the plain module, and its first picture is the same', async () => {
+  await freshPhone();
+  const asked = askedSince([...simdBuild, ...plainBuild]);
+  const context = await phone.browser.newContext({ ...phoneOptions, serviceWorkers: 'block' });
+  await context.addInitScript(() => { WebAssembly.validate = () => false; });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await waitFor(page, 'the first picture', () => window.courseTest && window.courseTest.shownTick() >= 0);
+  const first = await shownFrame(page);
+  for (const file of plainBuild) assert.ok(asked(file) > 0, `${file} fetched`);
+  for (const file of simdBuild) assert.equal(asked(file), 0, `${file} never fetched`);
+  const reference = nativeShots(native, [`tick ${first.tick}`, 'shot first'], { size: await shotSize(page) }).first;
+  const diff = compareImages(decodePng(first.png), reference.image, { tolerance: 2 });
+  assert.ok(diff.sameSize, 'the headless picture is drawn at the canvas\'s size');
+  assert.equal(diff.differing, 0, `tick ${first.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
+  await context.close();
 });
 
 test('a minute and a half of random use: no page error, the ticks go on, the memory bounded', async (t) => {
