@@ -12,7 +12,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const PAGE_FILES = ['index.html', 'page.js', 'style.css', 'manifest.webmanifest'];
+const {planShapeProblems} = require('../../web/site/course_shared.js');
+
+const PAGE_FILES = [
+  'index.html', 'course_shared.js', 'page.js', 'style.css', 'manifest.webmanifest'
+];
 const ICONS = ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png'];
 const MODULE_FILES = ['course.js', 'course.wasm'];
 const PLAN = 'load-plan.json';
@@ -45,15 +49,13 @@ function listFiles(folder) {
 
 // The plan's problems against the bundle's files: each file exactly once, at its size.
 function planProblems(plan, bundleDir) {
+  const shape = planShapeProblems(plan);
+  if (shape.length > 0) return shape.map((problem) => `${PLAN} ${problem}`);
   const problems = [];
-  if (!plan || !Array.isArray(plan.stages) || plan.stages.length === 0) {
-    return [`${PLAN} has no stages`];
-  }
   const inBundle = new Set(listFiles(bundleDir).filter((file) => file !== PLAN));
   const named = new Set();
   for (const stage of plan.stages) {
-    for (const file of (stage && stage.files) || []) {
-      if (named.has(file.path)) problems.push(`${PLAN} names '${file.path}' twice`);
+    for (const file of stage.files) {
       named.add(file.path);
       if (!inBundle.has(file.path)) {
         problems.push(`${PLAN} names '${file.path}', which is not in the bundle`);
@@ -195,7 +197,8 @@ function assemble({page, icons, bundle, out}) {
 
   const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
   const beforePicture = [
-    'index.html', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN, ...firstStage
+    'index.html', 'course_shared.js', 'page.js', 'style.css', ...MODULE_FILES, 'bundle/' + PLAN,
+    ...firstStage
   ].reduce((sum, file) => sum + (sent[file] || 0), 0);
   return {version, files: siteFiles, notes, beforePicture: plan ? beforePicture : null};
 }

@@ -42,10 +42,12 @@ std::optional<PlanStage> read_stage(Context& cx, const YamlNode& node,
   stage.name = map.string("name").value_or("");
   Context::Scope scope(cx, "stage '" + stage.name + "'");
   bool ok = !stage.name.empty();
+  if (!ok) cx.error(node, "a stage needs a name");
   if (const YamlNode* files = map.require("files")) {
     for (const YamlNode* item : files->items) {
       MapReader file(cx, *item, {"path", "bytes"});
-      const auto path = file.path("path");
+      const YamlNode* path_node = file.require("path");
+      const auto path = path_node ? read_path(cx, *path_node) : std::nullopt;
       const YamlNode* bytes_node = file.require("bytes");
       const auto bytes = bytes_node ? read_bytes(cx, *bytes_node) : std::nullopt;
       if (!path || !bytes) {
@@ -122,6 +124,10 @@ std::optional<LoadPlan> read_load_plan(std::string_view text, ProblemList& probl
         plan.stages.push_back(std::move(*stage));
       else
         ok = false;
+    }
+    if (stages->items.empty()) {
+      cx.error(*stages, "the plan has no stages");
+      ok = false;
     }
   } else {
     ok = false;
