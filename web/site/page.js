@@ -211,8 +211,8 @@ async function fetchStages(stages, options) {
   }
 }
 
-// The plan's stages checked for what the page relies on: a first stage, and every file named
-// once with its size.
+// The plan checked for what the page relies on (a first stage, and every file inside the
+// bundle, named once with its size), as the course reads a plan: its first problem stops.
 function checkPlan(plan) {
   const problems = planShapeProblems(plan);
   if (problems.length > 0) throw new FileProblem(`'load-plan.json' ${problems[0]}`);
