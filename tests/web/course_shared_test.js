@@ -39,6 +39,34 @@ test('the page uses the course\'s codes, each list whole', () => {
   assert.deepEqual(shared.codes, headerCodes());
 });
 
+// Every code the page's scripts name by its list and name, or hand the page library's pointer()
+// by name, is one of the lists': a misspelt name would be undefined, and pass as no code.
+test('every code the page names is one the course knows', () => {
+  const uses = [];
+  const scripts = ['web/site/page.js', 'web/browser/course_page.js', 'web/tests/bench.mjs'];
+  const support = path.join('web', 'tests', 'support');
+  for (const file of fs.readdirSync(path.join(ROOT, support))) {
+    if (file.endsWith('.mjs')) scripts.push(path.join(support, file));
+  }
+  for (const file of scripts) {
+    const text = readSource(file);
+    for (const [, list, name] of text.matchAll(/pageCodes\.(\w+)\.(\w+)/g)) {
+      uses.push([file, list, name]);
+    }
+    for (const [, name] of text.matchAll(/\bcourseState\.(\w+)/g)) {
+      uses.push([file, 'courseState', name]);
+    }
+    for (const [, name] of text.matchAll(/coursePage\.pointer\('(\w+)'/g)) {
+      uses.push([file, 'pointerKind', name]);
+    }
+  }
+  assert.ok(uses.length >= 10, 'the page names its codes');
+  for (const [file, list, name] of uses) {
+    assert.ok(shared.codes[list] && Number.isInteger(shared.codes[list][name]),
+              `${file} names ${list}.${name}`);
+  }
+});
+
 test('the page reads the stages by the names the course gives them', () => {
   const header = readSource('src/bundle/stage_names.h');
   const names = {};
