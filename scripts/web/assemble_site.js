@@ -14,8 +14,11 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 
 const {COURSE_MODULES} = require('../../web/site/modules.js');
+const {planShapeProblems} = require('../../web/site/course_shared.js');
 
-const PAGE_FILES = ['index.html', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest'];
+const PAGE_FILES = [
+  'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest'
+];
 const ICONS = ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png'];
 const MODULE_FILES =
     Object.values(COURSE_MODULES).flatMap((build) => [build.script, build.program]);
@@ -49,15 +52,13 @@ function listFiles(folder) {
 
 // The plan's problems against the bundle's files: each file exactly once, at its size.
 function planProblems(plan, bundleDir) {
+  const shape = planShapeProblems(plan);
+  if (shape.length > 0) return shape.map((problem) => `${PLAN} ${problem}`);
   const problems = [];
-  if (!plan || !Array.isArray(plan.stages) || plan.stages.length === 0) {
-    return [`${PLAN} has no stages`];
-  }
   const inBundle = new Set(listFiles(bundleDir).filter((file) => file !== PLAN));
   const named = new Set();
   for (const stage of plan.stages) {
-    for (const file of (stage && stage.files) || []) {
-      if (named.has(file.path)) problems.push(`${PLAN} names '${file.path}' twice`);
+    for (const file of stage.files) {
       named.add(file.path);
       if (!inBundle.has(file.path)) {
         problems.push(`${PLAN} names '${file.path}', which is not in the bundle`);
@@ -206,8 +207,8 @@ function assemble({page, icons, bundle, out}) {
   // build where the site has it).
   const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
   const beforePicture = (build) => [
-    'index.html', 'modules.js', 'page.js', 'style.css', build.script, build.program,
-    'bundle/' + PLAN, ...firstStage
+    'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', build.script,
+    build.program, 'bundle/' + PLAN, ...firstStage
   ].reduce((sum, file) => sum + (sent[file] || 0), 0);
   return {
     version,

@@ -29,10 +29,6 @@ using section::ArrivalProgress;
 
 class ContentArrival final : public section::SoundArrival {
  public:
-  // The stage after which the course starts ticking: lesson 1's sounds and the start screen's
-  // music. Until then it shows its first picture and waits.
-  static constexpr const char* kStartStage = "lesson1";
-
   // Nothing to come.
   ContentArrival() = default;
   // `waiting`: the files of `plan` not in `folder` yet; `pending`: those of them that the loader

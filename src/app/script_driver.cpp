@@ -7,6 +7,7 @@
 
 #include "audio/mono_sound.h"
 #include "base/float_chars.h"
+#include "bundle/stage_names.h"
 #include "platform/windowed/stage_view.h"
 #include "recorder/practice_feedback.h"
 #include "recorder/voice_recorder.h"
@@ -55,7 +56,7 @@ render::Renderer& ScriptDriver::renderer() {
 
 void ScriptDriver::step() {
   // As on a page, the course waits on its first picture until what lesson 1 needs is here.
-  if (!m_app.arrival().stage_complete(ContentArrival::kStartStage)) return;
+  if (!m_app.arrival().stage_complete(bundle::start_stage())) return;
   deliver_fed_file();
   m_app.run_frame([this](std::span<const audio::StreamRequest> streams,
                          int frames) { m_platform.mix_period(streams, frames); },

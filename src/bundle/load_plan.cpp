@@ -26,7 +26,9 @@ std::string json_string(std::string_view text) {
 }
 
 std::optional<std::int64_t> read_bytes(Context& cx, const YamlNode& node) {
-  const auto value = node.kind == YamlNode::Kind::Scalar ? parse_integer(node.text) : std::nullopt;
+  // JSON's number: a bare scalar ("5" in quotes is text).
+  const auto value =
+      node.kind == YamlNode::Kind::Scalar && node.plain ? parse_integer(node.text) : std::nullopt;
   if (!value || *value < 0) {
     cx.error(node, "needs a number of bytes, not " + describe(node));
     return std::nullopt;
@@ -34,18 +36,28 @@ std::optional<std::int64_t> read_bytes(Context& cx, const YamlNode& node) {
   return *value;
 }
 
+// JSON's text, which is quoted: YAML reads a bare 5 or true as text too.
+std::optional<std::string> read_text(Context& cx, const YamlNode* node, const char* what) {
+  if (node && node->kind == YamlNode::Kind::Scalar && !node->plain) return node->text;
+  if (node) cx.error(*node, std::string("needs ") + what + " in quotes, not " + describe(*node));
+  return std::nullopt;
+}
+
 std::optional<PlanStage> read_stage(Context& cx, const YamlNode& node,
                                     std::set<std::string>& seen) {
   MapReader map(cx, node, {"name", "files", "needs"});
   if (!map.is_map()) return std::nullopt;
   PlanStage stage;
-  stage.name = map.string("name").value_or("");
+  stage.name = read_text(cx, map.require("name"), "a name").value_or("");
   Context::Scope scope(cx, "stage '" + stage.name + "'");
   bool ok = !stage.name.empty();
+  if (map.find("name") && !ok) cx.error(node, "a stage needs a name");
   if (const YamlNode* files = map.require("files")) {
     for (const YamlNode* item : files->items) {
       MapReader file(cx, *item, {"path", "bytes"});
-      const auto path = file.path("path");
+      const YamlNode* path_node = file.require("path");
+      const auto path =
+          read_text(cx, path_node, "a path") ? read_path(cx, *path_node) : std::nullopt;
       const YamlNode* bytes_node = file.require("bytes");
       const auto bytes = bytes_node ? read_bytes(cx, *bytes_node) : std::nullopt;
       if (!path || !bytes) {
@@ -122,6 +134,10 @@ std::optional<LoadPlan> read_load_plan(std::string_view text, ProblemList& probl
         plan.stages.push_back(std::move(*stage));
       else
         ok = false;
+    }
+    if (stages->items.empty()) {
+      cx.error(*stages, "the plan has no stages");
+      ok = false;
     }
   } else {
     ok = false;

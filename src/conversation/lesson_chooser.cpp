@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bundle/stage_names.h"
 #include "conversation/conversation_controls.h"
 #include "conversation/lesson_map.h"
 #include "vocabulary/vocabulary_panel.h"
@@ -45,7 +46,7 @@ void LessonChooser::wire_buttons() {
 }
 
 void LessonChooser::choose(int lesson) {
-  m_wait.start_when_here("lesson" + std::to_string(lesson),
+  m_wait.start_when_here(bundle::lesson_stage(lesson),
                          "Lesson " + std::to_string(lesson) + " is on its way",
                          [this, lesson] { start_lesson(lesson); });
   // The lesson on screen falls silent and keeps its line while the chosen one is on its way,

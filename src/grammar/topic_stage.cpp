@@ -1,5 +1,6 @@
 #include "grammar/topic_stage.h"
 
+#include "bundle/stage_names.h"
 #include "scene/scene.h"
 
 namespace grammar {
@@ -28,7 +29,7 @@ SlideSet::SlideSet(scene::Clip& clip, int topic, section::SoundArrival& arrival)
   on_frame(1, [this, topic] {
     this->clip().stop();
     wire(need_child(kStartButton), scene::Event::Click, "start", [this, topic] {
-      m_wait.start_when_here("topic" + std::to_string(topic),
+      m_wait.start_when_here(bundle::topic_stage(topic),
                              "Topic " + std::to_string(topic) + " is on its way",
                              [this] { this->clip().next_frame(); });
     });

@@ -16,8 +16,8 @@ const {assemble, AssemblyError} = require('../../scripts/web/assemble_site.js');
 
 const PAGE = path.join(__dirname, '..', '..', 'web', 'site');
 const SHELL = [
-  'index.html', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest', 'icons/192.png',
-  'icons/512.png', 'icons/maskable-192.png', 'icons/maskable-512.png'
+  'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest',
+  'icons/192.png', 'icons/512.png', 'icons/maskable-192.png', 'icons/maskable-512.png'
 ];
 
 function writeFiles(root, files) {
@@ -185,8 +185,8 @@ test('large text and the module get compressed twins, pictures and sounds do not
     return fs.statSync(fs.existsSync(full + '.br') ? full + '.br' : full).size;
   };
   const firstPicture = (build) => [
-    'index.html', 'modules.js', 'page.js', 'style.css', ...build, 'bundle/load-plan.json',
-    'bundle/bundle.yaml', 'bundle/images/a.png'
+    'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', ...build,
+    'bundle/load-plan.json', 'bundle/bundle.yaml', 'bundle/images/a.png'
   ].reduce((sum, file) => sum + sentSize(file), 0);
   assert.deepEqual(site.beforePicture, {
     plain: firstPicture(['course.js', 'course.wasm']),

@@ -6,6 +6,7 @@
 #include "background_music.h"
 #include "build_files.h"
 #include "bundle/load_plan.h"
+#include "bundle/stage_names.h"
 #include "grammar_symbols.h"
 #include "stages.h"
 
@@ -114,7 +115,7 @@ bool plan_stage(Build& build) {
     else if (!is_sound_file(path) && !is_speech_model_file(path))
       picture.push_back(path);
   }
-  bool ok = add_stage("picture", picture);
+  bool ok = add_stage(std::string(bundle::kPictureStage), picture);
   for (const Lesson& lesson : build.text.lessons) {
     std::vector<std::string> needs = lesson_sounds(build, lesson);
     // The start screen plays the music, and it starts with lesson 1.
@@ -122,18 +123,18 @@ bool plan_stage(Build& build) {
       needs.insert(needs.end(), {kMusicDownFile, kMusicUpFile});
       needs.insert(needs.end(), images.begin(), images.end());
     }
-    ok = ok && add_stage("lesson" + std::to_string(lesson.number), needs);
+    ok = ok && add_stage(bundle::lesson_stage(lesson.number), needs);
   }
   for (const GrammarTopic& topic : build.topics)
-    ok = ok && add_stage("topic" + std::to_string(topic.number), topic_sounds(build, topic.number));
+    ok = ok && add_stage(bundle::topic_stage(topic.number), topic_sounds(build, topic.number));
   std::vector<std::string> speech;
   for (const std::string& path : files)
     if (is_speech_model_file(path)) speech.push_back(path);
-  ok = ok && add_stage("speech", speech);
+  ok = ok && add_stage(std::string(bundle::kSpeechStage), speech);
   std::vector<std::string> rest;
   for (const std::string& path : files)
     if (!listed.count(path)) rest.push_back(path);
-  ok = ok && add_stage("rest", rest);
+  ok = ok && add_stage(std::string(bundle::kRestStage), rest);
   if (!ok) return false;
   // The rest needs nothing: it is only what no stage asked for.
   plan.stages.back().needs.clear();

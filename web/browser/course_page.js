@@ -4,6 +4,7 @@
 // (src/app/window/browser_app.cpp) between the browser's animation frames, one event at a time.
 
 mergeInto(LibraryManager.library, {
+  $coursePage__deps: ['$pageCodes'],
   $coursePage: {
     canvas: null,
     context: null,
@@ -23,7 +24,7 @@ mergeInto(LibraryManager.library, {
     fullScreenAsked: false,
     awakeWanted: false,
     wakeLock: null,
-    microphone: 0,         // 0 not asked, 1 granted, 2 denied
+    microphone: 'notAsked',  // a name of pageCodes.microphonePermission
     noMicrophone: false,
     historyByGesture: false,
     soundFailed: false,    // the learner's first tap could not resume the audio context
@@ -43,13 +44,15 @@ mergeInto(LibraryManager.library, {
       return !!(coursePage.upright && coursePage.upright.matches);
     },
 
+    // `kind`: a name of pageCodes.pointerKind.
     pointer: function(kind, event) {
       // The box as the screen shows it; the course turns the point back itself.
       var box = coursePage.canvas.getBoundingClientRect();
       coursePage.call('course_pointer', null,
                       ['number', 'number', 'number', 'number', 'number', 'number'],
-                      [kind, event.clientX - box.left, event.clientY - box.top, box.width,
-                       box.height, coursePage.turned() ? 1 : 0]);
+                      [pageCodes.pointerKind[kind], event.clientX - box.left,
+                       event.clientY - box.top, box.width, box.height,
+                       coursePage.turned() ? 1 : 0]);
     },
 
     // The canvas's size in the screen's pixels, from its CSS size as laid out (before the turn,
@@ -247,8 +250,9 @@ mergeInto(LibraryManager.library, {
       }
       asked.then(function(status) {
         var read = function() {
-          coursePage.microphone = status.state === 'granted' ? 1 :
-              status.state === 'denied' ? 2 : coursePage.microphoneGranted ? 1 : 0;
+          coursePage.microphone = status.state === 'granted' ? 'granted' :
+              status.state === 'denied' ? 'denied' : coursePage.microphoneGranted ? 'granted' :
+                                                                                   'notAsked';
         };
         read();
         status.onchange = read;
@@ -323,25 +327,25 @@ mergeInto(LibraryManager.library, {
         coursePage.tapY = event.clientY + coursePage.shift;
         if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
         if (event.pointerType === 'mouse') coursePage.gesture(event);
-        coursePage.pointer(1, event);
+        coursePage.pointer('pressed', event);
         coursePage.input.style.top = Math.max(0, event.clientY - 8) + 'px';
         coursePage.input.style.left = Math.max(0, event.clientX) + 'px';
       });
       canvas.addEventListener('pointermove', function(event) {
-        if (event.isPrimary) coursePage.pointer(0, event);
+        if (event.isPrimary) coursePage.pointer('moved', event);
       });
       canvas.addEventListener('pointerup', function(event) {
         if (!event.isPrimary) return;
-        coursePage.pointer(2, event);
+        coursePage.pointer('released', event);
         // A lifted finger rests on nothing.
-        if (event.pointerType !== 'mouse') coursePage.pointer(3, event);
+        if (event.pointerType !== 'mouse') coursePage.pointer('left', event);
         coursePage.gesture(event);
       });
       canvas.addEventListener('pointercancel', function(event) {
-        if (event.isPrimary) coursePage.pointer(3, event);
+        if (event.isPrimary) coursePage.pointer('left', event);
       });
       canvas.addEventListener('pointerleave', function(event) {
-        if (event.isPrimary && event.pointerType === 'mouse') coursePage.pointer(3, event);
+        if (event.isPrimary && event.pointerType === 'mouse') coursePage.pointer('left', event);
       });
       // No scrolling, zooming, long-press menu or selection, and no wait for a double tap.
       // An event the browser says cannot be cancelled (a scroll under way) is left alone.
@@ -492,9 +496,9 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(address), '_blank', 'noopener');
   },
 
-  course_page_microphone_permission__deps: ['$coursePage'],
+  course_page_microphone_permission__deps: ['$coursePage', '$pageCodes'],
   course_page_microphone_permission: function() {
-    return coursePage.microphone;
+    return pageCodes.microphonePermission[coursePage.microphone];
   },
 
   course_page_microphone_possible__deps: ['$coursePage'],
@@ -511,11 +515,11 @@ mergeInto(LibraryManager.library, {
       // SDL opens its own capture when the recorder listens.
       stream.getTracks().forEach(function(track) { track.stop(); });
       coursePage.microphoneGranted = true;
-      coursePage.microphone = 1;
+      coursePage.microphone = 'granted';
     }).catch(function(error) {
       if (error.name === 'NotAllowedError' || error.name === 'SecurityError') {
         // Refused, or dismissed: the Permissions API tells which; without it, refused.
-        coursePage.microphone = 2;
+        coursePage.microphone = 'denied';
         coursePage.readMicrophonePermission();
       } else {
         coursePage.noMicrophone = true;  // none there, or none that can be opened
@@ -523,12 +527,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  course_page_sound_state__deps: ['$coursePage'],
+  course_page_sound_state__deps: ['$coursePage', '$pageCodes'],
   course_page_sound_state: function() {
     var sdl = Module['SDL2'];
+    var states = pageCodes.soundState;
     if (sdl && sdl.audioContext) coursePage.watchSound(sdl.audioContext);
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') return 1;
-    return coursePage.soundFailed ? 2 : 0;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') return states.running;
+    return coursePage.soundFailed ? states.failed : states.suspended;
   },
 
   course_page_exit__deps: ['$coursePage'],

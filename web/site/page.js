@@ -10,6 +10,12 @@
 // while the rest of the course goes on.
 'use strict';
 
+// What the page shares with the course (course_shared.js, loaded before this file).
+const {codes: {courseState}, stage: stageNames, planShapeProblems} =
+    typeof courseShared !== 'undefined' ? courseShared : require('./course_shared.js');
+// The stage after which the course starts.
+const START_STAGE = `${stageNames.lessonPrefix}1`;
+
 // The folder the course reads its bundle from, inside the module's file system.
 const BUNDLE_FOLDER = '/bundle';
 // Files fetched at once: enough to keep the line busy, never the whole course in flight.
@@ -218,30 +224,11 @@ async function fetchStages(stages, options) {
   }
 }
 
-// The plan's stages checked for what the page relies on: a first stage, and every file named
-// once with its size.
+// The plan checked for what the page relies on (a first stage, and every file inside the
+// bundle, named once with its size), as the course reads a plan: its first problem stops.
 function checkPlan(plan) {
-  const problem = (why) => new FileProblem(`'load-plan.json' ${why}`);
-  if (!plan || !Array.isArray(plan.stages) || plan.stages.length === 0) {
-    throw problem('has no stages');
-  }
-  const seen = new Set();
-  for (const stage of plan.stages) {
-    if (!stage || typeof stage.name !== 'string' || !Array.isArray(stage.files)) {
-      throw problem('has a stage without a name or files');
-    }
-    for (const file of stage.files) {
-      if (!file || typeof file.path !== 'string' || !Number.isSafeInteger(file.bytes) ||
-          file.bytes < 0) {
-        throw problem(`has a file without a path or size in stage '${stage.name}'`);
-      }
-      if (file.path.split('/').some((part) => part === '' || part === '.' || part === '..')) {
-        throw problem(`names '${file.path}', which is not a path inside the bundle`);
-      }
-      if (seen.has(file.path)) throw problem(`names '${file.path}' twice`);
-      seen.add(file.path);
-    }
-  }
+  const problems = planShapeProblems(plan);
+  if (problems.length > 0) throw new FileProblem(`'load-plan.json' ${problems[0]}`);
   return plan;
 }
 
@@ -255,9 +242,12 @@ function totalBytes(plan) {
 
 // What a stage of the plan brings, in the learner's words.
 function stageTitle(name) {
-  const numbered = /^(lesson|topic)(\d+)$/.exec(name);
-  if (numbered) return `${numbered[1] === 'lesson' ? 'Lesson' : 'Grammar topic'} ${numbered[2]}`;
-  if (name === 'speech') return 'Speaking practice';
+  for (const [prefix, title] of [[stageNames.lessonPrefix, 'Lesson'],
+                                   [stageNames.topicPrefix, 'Grammar topic']]) {
+    const number = name.startsWith(prefix) ? name.slice(prefix.length) : '';
+    if (/^\d+$/.test(number)) return `${title} ${number}`;
+  }
+  if (name === stageNames.speech) return 'Speaking practice';
   return 'Part of the course';
 }
 
@@ -464,9 +454,9 @@ function createWelcome(stopped) {
     const look = (now) => {
       if (stopped()) return;
       const state = exports.state();
-      if (state >= 1) welcome.classList.add('over');
-      if (state === 1) say('Getting lesson 1 ready\u2026');
-      if (state === 2) {
+      if (state >= courseState.waiting) welcome.classList.add('over');
+      if (state === courseState.waiting) say('Getting lesson 1 ready\u2026');
+      if (state === courseState.running) {
         const tick = exports.shownTick();
         if (stillSince === null) {
           stillSince = now;
@@ -480,7 +470,7 @@ function createWelcome(stopped) {
           welcome.classList.add('tap');
         }
       }
-      if (state > 2) return;
+      if (state > courseState.running) return;
       requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
@@ -651,12 +641,14 @@ async function fetchRest(page, plan, course, exports) {
     const refused = exports.fileArrived(file.path);
     if (refused) throw new FileProblem(refused.replace(/\n$/, ''));
   };
-  const lesson1 = plan.stages.findIndex((stage) => stage.name === 'lesson1');
+  const lesson1 = plan.stages.findIndex((stage) => stage.name === START_STAGE);
   await fetchStages(plan.stages.slice(1, lesson1 + 1), {
     ...fetchOptions,
     onFile: arrive,
     afterStage: (stage) =>
-        stage.name === 'lesson1' ? courseReaches(() => exports.state() >= 2, stopped) : null,
+        stage.name === START_STAGE ?
+        courseReaches(() => exports.state() >= courseState.running, stopped) :
+        null,
   });
   const unavailable = [];
   await fetchStages(plan.stages.slice(Math.max(1, lesson1 + 1)), {
@@ -697,7 +689,7 @@ function startPage() {
   page.serviceWorker = registerServiceWorker(strip);
 
   window.courseTest = {
-    state: () => (page.exports ? page.exports.state() : 0),
+    state: () => (page.exports ? page.exports.state() : courseState.loading),
     shownTick: () => (page.exports ? page.exports.shownTick() : -1),
     underruns: () => (page.exports ? page.exports.underruns() : 0),
     soundSeconds: () => (page.exports ? page.exports.soundSeconds() : 0),

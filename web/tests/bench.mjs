@@ -55,7 +55,7 @@ function countingServer(folder) {
 
 // In the page before anything else: the moments the first picture shows and the course runs
 // (each animation frame looks), every animation-frame callback timed, the WebAssembly memory.
-function measure() {
+function measure(running) {
   const bench = (window.__courseBench = {
     frameWork: [], frameTicks: [], frameAt: [], firstPicture: null, running: null, memory: null,
   });
@@ -77,7 +77,7 @@ function measure() {
     const t = window.courseTest;
     if (t && bench.firstPicture === null && t.shownTick() >= 0)
       bench.firstPicture = { sinceNavigation: performance.now(), wallClock: Date.now() };
-    if (t && bench.running === null && t.state() === 2)
+    if (t && bench.running === null && t.state() === running)
       bench.running = { sinceNavigation: performance.now(), wallClock: Date.now() };
     request(look);
   };
@@ -104,7 +104,7 @@ const server = await countingServer(site);
 const phone = await launchPhone();
 const { page, cdp } = phone;
 await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-await phone.context.addInitScript(measure);
+await phone.context.addInitScript(measure, courseState.running);
 await cdp.send('Performance.enable');
 let peakMemory = 0;
 const sampleMemory = async () => {

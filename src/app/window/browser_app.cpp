@@ -17,9 +17,11 @@
 #include "app/practice_hearing.h"
 #include "app/window/sdl_app.h"
 #include "app/window/window_loop.h"
+#include "bundle/stage_names.h"
 #include "platform/browser/browser_platform.h"
 #include "platform/browser/browser_window_host.h"
 #include "platform/browser/page.h"
+#include "platform/browser/page_codes.h"
 #include "platform/browser/page_events.h"
 #include "platform/browser/resumed_sound.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -29,14 +31,8 @@ namespace app::window {
 
 namespace {
 
+using platform::browser::CourseState;
 using platform::windowed::WindowKey;
-
-// The load plan's stage that brings what the course needs to start: lesson 1's sounds and the
-// start screen's music.
-constexpr const char* kLessonOne = "lesson1";
-
-// What the page reads from course_state().
-enum class CourseState { Loading = 0, Waiting = 1, Running = 2, Ended = 3, Failed = 4 };
 
 // The page's audio context through SDL's Web Audio driver; nothing (and why, on `err`)
 // without one. It plays only once the learner's first tap or key has resumed the context.
@@ -56,10 +52,11 @@ std::unique_ptr<platform::windowed::SoundDevice> open_sound(std::ostream& err) {
   return std::make_unique<platform::browser::ResumedSound>(
       std::move(output),
       [] {
-        const int state = course_page_sound_state();
-        return state == 1   ? platform::browser::PageSound::Running
-               : state == 2 ? platform::browser::PageSound::Failed
-                            : platform::browser::PageSound::Suspended;
+        using platform::browser::SoundState;
+        const auto state = static_cast<SoundState>(course_page_sound_state());
+        return state == SoundState::Running  ? platform::browser::PageSound::Running
+               : state == SoundState::Failed ? platform::browser::PageSound::Failed
+                                             : platform::browser::PageSound::Suspended;
       },
       start_frames);
 }
@@ -100,7 +97,8 @@ class PageCourse {
     // The first picture follows the canvas's size while the course waits for lesson 1.
     if (m_state == CourseState::Waiting && !(m_host.output() == m_first_output))
       show_first_picture();
-    if (m_state == CourseState::Waiting && m_course.arrival().stage_complete(kLessonOne)) {
+    if (m_state == CourseState::Waiting &&
+        m_course.arrival().stage_complete(bundle::start_stage())) {
       m_loop = std::make_unique<WindowLoop>(m_course, m_platform, m_host, m_renderer,
                                             std::move(m_output), m_options, m_err);
       m_state = CourseState::Running;
@@ -121,7 +119,7 @@ class PageCourse {
   std::optional<std::string> file_arrived(const std::string& path) {
     if (m_state == CourseState::Ended || m_state == CourseState::Failed) return std::nullopt;
     auto problem = m_course.arrival().file_arrived(path);
-    if (problem && !m_course.arrival().stage_complete(kLessonOne)) fail(*problem);
+    if (problem && !m_course.arrival().stage_complete(bundle::start_stage())) fail(*problem);
     return problem;
   }
 
@@ -232,16 +230,18 @@ EMSCRIPTEN_KEEPALIVE const char* course_file_arrived(const char* path) {
 }
 
 // A pointer event at (x, y) on the canvas's box of `width` x `height` CSS pixels as the screen
-// shows it, `turned` a quarter turn or not: 0 moved, 1 pressed, 2 released, 3 left.
+// shows it, `turned` a quarter turn or not; `kind` is a PointerKind.
 EMSCRIPTEN_KEEPALIVE void course_pointer(int kind, double x, double y, double width, double height,
                                          int turned) {
   auto* app = page_course ? page_course->events() : nullptr;
   if (!app) return;
-  if (kind == 3) return app->pointer_left();
+  using platform::browser::PointerKind;
+  const auto pointer = static_cast<PointerKind>(kind);
+  if (pointer == PointerKind::Left) return app->pointer_left();
   platform::browser::page_point_to_stage(page_course->view(), turned != 0, width, height, x, y);
-  if (kind == 0) app->pointer_moved(x, y);
-  if (kind == 1) app->pointer_pressed(x, y);
-  if (kind == 2) app->pointer_released(x, y);
+  if (pointer == PointerKind::Moved) app->pointer_moved(x, y);
+  if (pointer == PointerKind::Pressed) app->pointer_pressed(x, y);
+  if (pointer == PointerKind::Released) app->pointer_released(x, y);
 }
 
 // A KeyboardEvent's `key`; returns whether the course took it (the page then prevents its

@@ -1,14 +1,15 @@
 #include "platform/browser/browser_microphone.h"
 
 #include "platform/browser/page.h"
+#include "platform/browser/page_codes.h"
 
 namespace platform::browser {
 
 MicPermission BrowserMicrophone::permission() const {
-  switch (course_page_microphone_permission()) {
-    case 1:
+  switch (static_cast<MicrophonePermission>(course_page_microphone_permission())) {
+    case MicrophonePermission::Granted:
       return MicPermission::Granted;
-    case 2:
+    case MicrophonePermission::Denied:
       return MicPermission::Denied;
     default:
       return MicPermission::Undetermined;

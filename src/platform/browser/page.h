@@ -31,13 +31,14 @@ void course_page_set_hand_cursor(int on);
 // Typing into an input field starts (the on-screen keyboard comes) or ends.
 void course_page_set_text_input(int on);
 void course_page_open_url(const char* address);
-// The microphone's permission as the browser last told it: 0 not asked, 1 granted, 2 denied.
+// The microphone's permission as the browser last told it: a MicrophonePermission (page_codes.h).
 int course_page_microphone_permission();
 // Whether the page may have a microphone at all.
 int course_page_microphone_possible();
 void course_page_request_microphone();
-// Where the sound output's audio context stands: 0 suspended (browsers start it so, until the
-// learner's first tap or key), 1 running, 2 failed (that tap could not resume it).
+// Where the sound output's audio context stands, a SoundState (page_codes.h): suspended
+// (browsers start it so, until the learner's first tap or key), running, or failed (that tap
+// could not resume it).
 int course_page_sound_state();
 // The course has ended with `code`: the page stops following events and shows its closing.
 void course_page_exit(int code);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -99,6 +100,31 @@ TEST_F(LoadPlanCheck, APlanThatTheFilesDoNotBearOutIsRefused) {
   ProblemList none;
   check_load_plan(m_folder, none);
   EXPECT_TRUE(none.empty()) << "a bundle without a plan";
+}
+
+// The plans of tests/fixtures/load_plans, each named for the verdict the page's own check of a
+// plan's shape gives it too (tests/web/course_shared_test.js): good-*.json read, bad-*.json
+// refused with a problem said.
+TEST(LoadPlanShape, TheCourseGivesEachPlanOfTheTableThePagesVerdict) {
+  const fs::path table = fs::path(COURSE_FIXTURES_DIR) / "load_plans";
+  int cases = 0;
+  for (const auto& entry : fs::directory_iterator(table)) {
+    const std::string name = entry.path().filename().string();
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ProblemList problems;
+    const auto plan = read_load_plan(text, problems);
+    const std::string said = format_problems(problems.take());
+    if (name.starts_with("good-")) {
+      EXPECT_TRUE(plan.has_value()) << name << ": " << said;
+      EXPECT_EQ(said, "") << name;
+    } else {
+      EXPECT_FALSE(plan.has_value()) << name;
+      EXPECT_NE(said, "") << name;
+    }
+    ++cases;
+  }
+  EXPECT_GE(cases, 20) << "the table in " << table;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ import { writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { compareImages, decodePng } from './png.mjs';
 import { playwrightDriver } from './chromium.mjs';
+import courseShared from '../../site/course_shared.js';
 
 export { cpuSlowdown, launchPhone, phone } from './chromium.mjs';
 
@@ -44,7 +45,8 @@ export async function waitFor(page, what, condition, arg, timeout = patience) {
     try {
       if (await driverOf(page).evaluate(condition, arg)) return;
       const failed = await driverOf(page).evaluate(
-        () => window.courseTest && window.courseTest.state() === 4 && document.body.innerText);
+        (failedState) => window.courseTest && window.courseTest.state() === failedState &&
+            document.body.innerText, courseState.failed);
       if (failed) throw new CourseFailed(`the course failed while waiting for ${what}:\n${failed}`);
     } catch (error) {
       if (error instanceof CourseFailed) throw error;
@@ -59,7 +61,8 @@ export async function waitFor(page, what, condition, arg, timeout = patience) {
 
 class CourseFailed extends Error {}
 
-export const courseState = { loading: 0, waiting: 1, running: 2, ended: 3, failed: 4 };
+// The course's states as the page reads them, shared with the course.
+export const courseState = courseShared.codes.courseState;
 
 export function waitForState(page, state, what) {
   return waitFor(page, what || `course state ${state}`,
