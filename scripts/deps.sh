@@ -18,8 +18,18 @@ if [ "$target" != native ]; then
   exit 2
 fi
 
-harfbuzz_version="6.0.0+dfsg-3"
-cairo_version="1.16.0-7"
+# The versions are the web build's pins (scripts/web/deps.sh), so that both draw alike.
+pinned_version() {
+  local version
+  version="$(sed -n "s/^  $1=//p" "$here/web/deps.sh")"
+  if [ -z "$version" ]; then
+    echo "deps: no version of $1 pinned in scripts/web/deps.sh" >&2
+    exit 1
+  fi
+  echo "$version"
+}
+harfbuzz_version="$(pinned_version harfbuzz)"
+cairo_version="$(pinned_version cairo)"
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/course-level7/deps"
 key="$( (echo "$target $harfbuzz_version $cairo_version"; cat "$here/deps.sh" "$here/lib/debian_sources.sh") |

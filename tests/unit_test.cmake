@@ -8,3 +8,12 @@ function(course_unit_test name)
     COURSE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# The unit tests both builds run: those of each layer that has them (tests/unit/<layer>), the
+# app's and the page's platform's (browser).
+set(COURSE_UNIT_TESTS)
+foreach(module ${COURSE_LAYERS} app browser)
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/unit/${module}/CMakeLists.txt)
+    list(APPEND COURSE_UNIT_TESTS ${module})
+  endif()
+endforeach()

@@ -6,9 +6,7 @@
 #include "platform/headless/headless_platform.h"
 #include "render/font_set.h"
 #include "render/png_image.h"
-#ifdef COURSE_SPEECH
 #include "speech/sphinx_hearer.h"
-#endif
 
 namespace app {
 
@@ -28,11 +26,9 @@ std::vector<bundle::Problem> check_contracts(const scene::Library& library) {
 std::vector<bundle::Problem> check_speech_model(const scene::SpeechModelDef& model) {
   bundle::ProblemList problems;
   if (model.model_folder.empty()) return problems.take();
-#ifdef COURSE_SPEECH
   std::string error;
   if (!speech::SphinxHearer::open({model.model_folder, model.dictionary}, error))
     problems.add(std::string(bundle::kBundleFile), 0, "speech: " + error);
-#endif
   return problems.take();
 }
 

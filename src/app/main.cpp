@@ -12,7 +12,7 @@
 #include "app/course_app.h"
 #include "app/practice_hearing.h"
 #include "app/script_driver.h"
-#include "app/window/sdl_app.h"
+#include "app/window/run_window.h"
 #include "bundle/font_tables.h"
 #include "bundle/limits.h"
 #include "bundle/load_plan.h"

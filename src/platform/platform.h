@@ -1,12 +1,13 @@
 #pragma once
 
-// What the app asks of the device it runs on. One interface, two implementations: headless/
-// (virtual clock, scripted input, captured output) for tests and content checks, and sdl/ for
-// the real app. Everything here is called on the scene's one thread; notices that the device
-// produces (pointer, keys, lifecycle, microphone deliveries) reach the scene through the main
-// loop that owns the platform, never from another thread.
+// What the app asks of the device it runs on. One interface, three implementations: headless/
+// (virtual clock, scripted input, captured output) for tests and content checks, sdl/ for the
+// desktop's app and browser/ for the course in a web page. Everything here is called on the scene's
+// one thread; notices that the device produces (pointer, keys, lifecycle, microphone deliveries)
+// reach the scene through the main loop that owns the platform, never from another thread.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,8 +71,15 @@ class Platform {
   // does nothing.
   virtual void open_url(std::string_view address) = 0;
 
-  // Ends the app at once with `code`. The main loop stops after the current event.
-  virtual void exit(int code) = 0;
+  // Ends the app at once with `code`. The main loop stops after the current event. The first
+  // exit wins: a later one changes nothing.
+  void exit(int code) {
+    if (m_exit_code) return;
+    m_exit_code = code;
+    on_exit(code);
+  }
+  // The code the app asked to exit with, once it has.
+  std::optional<int> exit_code() const { return m_exit_code; }
 
   // The diagnostic output for trace lines.
   virtual void trace(std::string_view line) = 0;
@@ -80,6 +88,14 @@ class Platform {
 
   // The one mixer all sound goes through; it also holds the global volume.
   virtual audio::Mixer& mixer() = 0;
+
+ protected:
+  // What the device does at the app's exit, once: by default nothing (the main loop reads
+  // exit_code()).
+  virtual void on_exit(int /*code*/) {}
+
+ private:
+  std::optional<int> m_exit_code;
 };
 
 }  // namespace platform

@@ -47,7 +47,6 @@ class VoiceRecorder : public section::PanelScript {
   // The state the panel's fields describe, for tests and invariant checks.
   bool recording() const { return m_rec_mode; }
   bool playing() const { return m_play_mode; }
-  std::size_t captured_samples() const { return m_captured.size(); }
   std::size_t held_samples() const { return m_recording.size(); }
   // What the capture and the held recording keep in memory, in samples.
   std::size_t kept_samples() const { return m_captured.capacity() + m_recording.capacity(); }

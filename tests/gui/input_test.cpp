@@ -5,13 +5,18 @@
 
 #include <string>
 
-#include "platform/windowed/input_router.h"
+#include "app/window/input_router.h"
 #include "platform/windowed/stage_view.h"
 #include "scene/script_registry.h"
 #include "scene/text_editing.h"
 
-namespace platform::windowed {
+namespace app::window {
 namespace {
+
+using platform::Align;
+using platform::ScaleMode;
+using platform::windowed::kMaxOutputPixels;
+using platform::windowed::StageView;
 
 TEST(StageView, MapsWindowPointsToTheStageByScaleModeAndAlignment) {
   struct Case {
@@ -319,4 +324,4 @@ TEST_F(Router, APressOnAnInputFieldTypesIntoItUntilInputEnds) {
 }
 
 }  // namespace
-}  // namespace platform::windowed
+}  // namespace app::window

@@ -63,7 +63,7 @@ alive() { kill -0 "$app" 2>/dev/null; }
 
 # The X11, GL and D-Bus libraries that SDL loads keep allocations to the end of the process,
 # out of reach of leak suppressions; the other tests check the app's own memory.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # No sound device (the frames follow the wall clock), and SDL's software renderer without GL:
 # the same pixels on any machine, and no GL driver loaded, whose leaks at exit
 # LeakSanitizer would report as ours. D-Bus's are suppressed.

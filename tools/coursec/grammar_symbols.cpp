@@ -115,17 +115,46 @@ void add_highlights(YAML::Node& symbols) {
   }
 }
 
+// Entry `k`'s tile with its over glow.
+YAML::Node entry_hover(const EntryPlan& e) {
+  YAML::Node hover;
+  hover["class"] = e.hover_class;
+  hover["frames"] = e.hover_rest_frame;
+  hover["items"] = seq({clip_item(e.plain_button, "grammar_tile", {1, e.hover_rest_frame}, 0, 0),
+                        clip_item(e.highlight, std::string("grammar_glow_") + e.over_label,
+                                  {1, e.hover_rest_frame}, 0, 0)});
+  return hover;
+}
+
+// The topic's title beside its number, dark while the entry is collapsed and light while it is
+// expanded, for frames 1 to `last`. It takes one or two lines beside the number, in the largest
+// type that fits beside the close button too.
+void add_entry_title(YAML::Node& items, const std::string& text, int last,
+                     const std::vector<Key>& collapsed, const std::vector<Key>& expanded) {
+  constexpr double kTitleX = 60;
+  Text title{text, 16, "#2d2340", true, kCloseX - 6 - kTitleX};
+  while (title.size > 12 && measure(title).height > 2.6 * title.size) title.size -= 1;
+  // Two lines of about the same length read better than a word left alone on the second.
+  const double lines_height = measure(title).height;
+  for (Text narrower = title; narrower.width > 60; narrower.width -= 4) {
+    if (measure(narrower).height > lines_height) break;
+    title.width = narrower.width;
+  }
+  const double top = (kEntryHeight - measure(title).height) / 2;
+  YAML::Node dark = text_item({1, last}, kTitleX, top, title);
+  dark["keys"] = keys_of(collapsed);
+  items.push_back(dark);
+  title.color = "#ffffff";
+  YAML::Node light = text_item({1, last}, kTitleX, top, title);
+  light["keys"] = keys_of(expanded);
+  items.push_back(light);
+}
+
 void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
   for (int k = 1; k <= kEntryCount; ++k) {
     const EntryPlan& e = kEntries[k - 1];
     const GrammarTopic& topic = topics[kTopicCount - k];
-    YAML::Node hover;
-    hover["class"] = e.hover_class;
-    hover["frames"] = e.hover_rest_frame;
-    hover["items"] = seq({clip_item(e.plain_button, "grammar_tile", {1, e.hover_rest_frame}, 0, 0),
-                          clip_item(e.highlight, std::string("grammar_glow_") + e.over_label,
-                                    {1, e.hover_rest_frame}, 0, 0)});
-    symbols[std::string("grammar_hover") + std::to_string(k)] = hover;
+    symbols[std::string("grammar_hover") + std::to_string(k)] = entry_hover(e);
 
     YAML::Node entry;
     entry["class"] = e.class_name;
@@ -158,25 +187,7 @@ void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
     const std::string number = std::to_string(topic.number);
     items.push_back(shape_item("ellipse", {1, last}, 12, 13, {36, 36, 0, "#ffffff", kPurple, 2}));
     items.push_back(text_item({1, last}, 12, 20, {number, 18, kPurple, true, 36, "center"}));
-    // The title takes one or two lines beside the number, in the largest type that fits
-    // beside the close button too.
-    constexpr double kTitleX = 60;
-    Text title{topic.title, 16, "#2d2340", true, kCloseX - 6 - kTitleX};
-    while (title.size > 12 && measure(title).height > 2.6 * title.size) title.size -= 1;
-    // Two lines of about the same length read better than a word left alone on the second.
-    const double lines_height = measure(title).height;
-    for (Text narrower = title; narrower.width > 60; narrower.width -= 4) {
-      if (measure(narrower).height > lines_height) break;
-      title.width = narrower.width;
-    }
-    const double top = (kEntryHeight - measure(title).height) / 2;
-    YAML::Node dark = text_item({1, last}, kTitleX, top, title);
-    dark["keys"] = keys_of(collapsed);
-    items.push_back(dark);
-    title.color = "#ffffff";
-    YAML::Node light = text_item({1, last}, kTitleX, top, title);
-    light["keys"] = keys_of(expanded);
-    items.push_back(light);
+    add_entry_title(items, topic.title, last, collapsed, expanded);
     YAML::Node close = clip_item(e.inner_button, "grammar_close", {1, last}, kCloseX,
                                  (kEntryHeight - kCloseSize) / 2);
     close["keys"] = keys_of({{1, 0},
@@ -187,6 +198,61 @@ void add_entries(YAML::Node& symbols, const std::vector<GrammarTopic>& topics) {
     items.push_back(close);
     entry["items"] = items;
     symbols[std::string("grammar_entry") + std::to_string(k)] = entry;
+  }
+}
+
+// Slide `slide` on frame `f`: heading, rule and examples down the card, measured as they will
+// be drawn; a slide with more than fits takes smaller type, and one that still does not fit is
+// a problem of the content (of `file`).
+void add_slide(YAML::Node& items, const GrammarSlide& slide, int f, const std::string& file,
+               std::vector<std::string>& problems) {
+  constexpr double kBottom = 384;  // the slide buttons lie below
+  for (const double shrink : {0.0, 2.0, 4.0}) {
+    std::vector<YAML::Node> drawn;
+    Text heading{slide.heading, 24 - shrink / 2, "#2d2340", true, 568};
+    drawn.push_back(text_item({f, f}, 36, 24, heading));
+    double y = 24 + measure(heading).height + 10;
+    drawn.push_back(shape_item("rect", {f, f}, 36, y, {568, 4, 2, "#d9cdee", "", 0}));
+    y += 18;
+    Text rule{slide.rule, 21 - shrink / 2, kInk, false, 568, "left", kHighlight};
+    drawn.push_back(text_item({f, f}, 36, y, rule));
+    y += measure(rule).height + 20;
+    for (const std::string& example : slide.examples) {
+      Text line{example, 22 - shrink, "#1f2a30", false, 530, "left", kHighlight};
+      const double h = measure(line).height;
+      drawn.push_back(
+          shape_item("ellipse", {f, f}, 44, y + h / 2 - 5, {10, 10, 0, kPurple, "", 0}));
+      drawn.push_back(text_item({f, f}, 66, y, line));
+      y += h + 12 - shrink;
+    }
+    if (y - 12 <= kBottom || shrink == 4.0) {
+      if (y - 12 > kBottom)
+        problems.push_back(file + ":" + std::to_string(slide.source_line) +
+                           ": the slide holds more than its card shows; shorten its rule or "
+                           "examples");
+      for (auto& node : drawn) items.push_back(node);
+      return;
+    }
+  }
+}
+
+// One pair of slide buttons for all of topic `t`'s slides (frames 2 to `last`), so that their
+// handlers stay, and a go-on button at the end of each part but the last. Previous is not on
+// slide 1, where it would leave the narration playing over the start screen; in topic 2 it is
+// wired on the third slide only, so it shows from there.
+void add_slide_buttons(YAML::Node& items, int t, int last,
+                       const std::vector<NarrationPart>& parts) {
+  YAML::Node next = clip_item("nextgarmar6", "grammar_next", {2, last}, 548, 390);
+  next["keys"] = keys_of({{last - 1, 1}, {last, 0.35}});
+  if (last > 2) items.push_back(next);
+  const int prev_from = kTopics[t - 1].prev_from;
+  if (last >= prev_from)
+    items.push_back(clip_item("Prevgarmar6", "grammar_prev", {prev_from, last}, 36, 390));
+  for (const NarrationPart& part : parts) {
+    if (part.last) continue;
+    items.push_back(clip_item("goon", "grammar_goon" + std::to_string(part.number + 1),
+                              {part.last_frame(), part.last_frame()}, (kCardWidth - kGoOnWidth) / 2,
+                              390));
   }
 }
 
@@ -205,40 +271,11 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
   items.push_back(text_item({1, 1}, 36, 124, {topic.subtitle, 22, "#5a4d70", false, 570}));
   items.push_back(text_item({1, 1}, 36, 180, {topic.intro, 20, kInk, false, 570}));
   items.push_back(clip_item("startg", "grammar_start", {1, 1}, 36, 300));
-  // The slides: heading, rule and examples down the card, measured as they will be drawn;
-  // a slide with more than fits takes smaller type, and one that still does not fit is a
-  // problem of the content.
-  constexpr double kBottom = 384;  // the slide buttons lie below
+  // The slides, each with its counter but where the go-on button takes its place.
   for (int s = 1; s <= slides; ++s) {
     const GrammarSlide& slide = topic.slides[s - 1];
     const int f = s + 1;
-    for (const double shrink : {0.0, 2.0, 4.0}) {
-      std::vector<YAML::Node> drawn;
-      Text heading{slide.heading, 24 - shrink / 2, "#2d2340", true, 568};
-      drawn.push_back(text_item({f, f}, 36, 24, heading));
-      double y = 24 + measure(heading).height + 10;
-      drawn.push_back(shape_item("rect", {f, f}, 36, y, {568, 4, 2, "#d9cdee", "", 0}));
-      y += 18;
-      Text rule{slide.rule, 21 - shrink / 2, kInk, false, 568, "left", kHighlight};
-      drawn.push_back(text_item({f, f}, 36, y, rule));
-      y += measure(rule).height + 20;
-      for (const std::string& example : slide.examples) {
-        Text line{example, 22 - shrink, "#1f2a30", false, 530, "left", kHighlight};
-        const double h = measure(line).height;
-        drawn.push_back(
-            shape_item("ellipse", {f, f}, 44, y + h / 2 - 5, {10, 10, 0, kPurple, "", 0}));
-        drawn.push_back(text_item({f, f}, 66, y, line));
-        y += h + 12 - shrink;
-      }
-      if (y - 12 <= kBottom || shrink == 4.0) {
-        if (y - 12 > kBottom)
-          problems.push_back(topic.file + ":" + std::to_string(slide.source_line) +
-                             ": the slide holds more than its card shows; shorten its rule or "
-                             "examples");
-        for (auto& node : drawn) items.push_back(node);
-        break;
-      }
-    }
+    add_slide(items, slide, f, topic.file, problems);
     // The go-on button takes the counter's place on the last slide of a part but the last.
     bool continues = false;
     for (const NarrationPart& part : parts)
@@ -248,21 +285,7 @@ YAML::Node slide_set(const GrammarTopic& topic, std::vector<std::string>& proble
                                 {"Slide " + std::to_string(s) + " of " + std::to_string(slides), 15,
                                  "#6b6478", false, 568, "center"}));
   }
-  // One pair of slide buttons for all slides, so that their handlers stay. Previous is not
-  // on slide 1, where it would leave the narration playing over the start screen; in topic 2
-  // it is wired on the third slide only, so it shows from there.
-  YAML::Node next = clip_item("nextgarmar6", "grammar_next", {2, last}, 548, 390);
-  next["keys"] = keys_of({{last - 1, 1}, {last, 0.35}});
-  if (last > 2) items.push_back(next);
-  const int prev_from = kTopics[t - 1].prev_from;
-  if (last >= prev_from)
-    items.push_back(clip_item("Prevgarmar6", "grammar_prev", {prev_from, last}, 36, 390));
-  for (const NarrationPart& part : parts) {
-    if (part.last) continue;
-    items.push_back(clip_item("goon", "grammar_goon" + std::to_string(part.number + 1),
-                              {part.last_frame(), part.last_frame()}, (kCardWidth - kGoOnWidth) / 2,
-                              390));
-  }
+  add_slide_buttons(items, t, last, parts);
   set["items"] = items;
   return set;
 }

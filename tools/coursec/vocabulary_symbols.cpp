@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "build_files.h"
+#include "course_plan.h"
 #include "symbol_items.h"
 
 namespace coursec {
 
 namespace {
 
-constexpr int kLessonCount = 10;
 constexpr std::size_t kMaxWords = 14;
 constexpr std::size_t kPerColumn = 7;
 
@@ -30,7 +30,7 @@ std::string vocabulary_symbols(const std::filesystem::path& content,
                                const std::vector<std::string>& lesson_titles,
                                std::vector<std::string>& problems) {
   YAML::Node symbols;
-  for (int lesson = 1; lesson <= kLessonCount; ++lesson) {
+  for (int lesson = 1; lesson <= kLessons; ++lesson) {
     char name[32];
     std::snprintf(name, sizeof name, "lesson%02d.yaml", lesson);
     const std::string file = std::string("vocabulary/") + name;

@@ -1,7 +1,7 @@
 // The course under Node has no display: it runs headless (--headless) or checks its content
 // (--check), and says so when asked for a window.
 
-#include "app/window/sdl_app.h"
+#include "app/window/run_window.h"
 
 namespace app::window {
 

@@ -1,4 +1,4 @@
-#include "app/window/sdl_app.h"
+#include "app/window/run_window.h"
 
 #include <functional>
 #include <future>

@@ -12,7 +12,7 @@
 
 #include "app/course_app.h"
 #include "app/window/frame_pacing.h"
-#include "platform/windowed/input_router.h"
+#include "app/window/input_router.h"
 #include "platform/windowed/wall_clock_pacer.h"
 #include "platform/windowed/window_host.h"
 #include "render/renderer.h"
@@ -94,7 +94,7 @@ class WindowLoop : public platform::windowed::WindowApp {
   FramePacing m_pacing;
   platform::windowed::WallClockPacer m_wall_clock;
   render::Renderer& m_renderer;
-  platform::windowed::InputRouter m_input;
+  InputRouter m_input;
   std::optional<render::Framebuffer> m_refit;  // the picture drawn by refit_if_stale()
   std::optional<std::uint64_t> m_stale_since;  // when the picture's size first was wrong
 

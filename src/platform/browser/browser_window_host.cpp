@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "platform/browser/canvas_pixels.h"
 #include "platform/browser/page.h"
-#include "platform/browser/page_events.h"
 
 namespace platform::browser {
 

@@ -48,9 +48,7 @@ void HeadlessPlatform::open_url(std::string_view address) {
   m_out("open-url " + std::string(address));
 }
 
-void HeadlessPlatform::exit(int code) {
-  if (m_exit_code) return;
-  m_exit_code = code;
+void HeadlessPlatform::on_exit(int code) {
   m_out("exit " + std::to_string(code));
 }
 

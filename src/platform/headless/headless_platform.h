@@ -66,14 +66,12 @@ class HeadlessPlatform : public Platform {
   void set_align(Align align) override { m_align = align; }
   void set_scale_mode(ScaleMode mode) override { m_scale_mode = mode; }
   void open_url(std::string_view address) override;
-  void exit(int code) override;
   void trace(std::string_view line) override;
   HeadlessMicrophone& microphone() override { return m_microphone; }
   audio::Mixer& mixer() override { return m_mixer; }
 
   // "mode=... idle=... align=... scale=...", "-" for settings not made yet.
   std::string describe_display() const;
-  std::optional<int> exit_code() const { return m_exit_code; }
   // The stage's placement as the app last set it (a window's defaults before that).
   Align align() const { return m_align.value_or(Align::TopLeft); }
   ScaleMode scale_mode() const { return m_scale_mode.value_or(ScaleMode::ExactFit); }
@@ -88,13 +86,15 @@ class HeadlessPlatform : public Platform {
   void set_capture(bool on) { m_capture = on; }
   const std::vector<float>& captured() const { return m_captured; }
 
+ protected:
+  void on_exit(int code) override;
+
  private:
   std::function<void(const std::string&)> m_out;
   std::optional<DisplayMode> m_display_mode;
   std::optional<IdleMode> m_idle_mode;
   std::optional<Align> m_align;
   std::optional<ScaleMode> m_scale_mode;
-  std::optional<int> m_exit_code;
   HeadlessMicrophone m_microphone;
   audio::Mixer m_mixer;
   std::unique_ptr<audio::WavWriter> m_wav;

@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 namespace platform::sdl {
@@ -24,28 +23,12 @@ void SdlPlatform::set_idle_mode(IdleMode mode) {
     SDL_EnableScreenSaver();
 }
 
-void SdlPlatform::set_align(Align align) {
-  if (m_window) m_window->view().set_align(align);
-}
-
-void SdlPlatform::set_scale_mode(ScaleMode mode) {
-  if (m_window) m_window->view().set_scale_mode(mode);
-}
-
 void SdlPlatform::open_url(std::string_view address) {
   // A link the system cannot open does nothing for the learner; stderr gets one line.
   open_in_browser(address, [](std::optional<std::string> problem) {
     // stdio locks the stream: the notice comes on a thread of its own.
     if (problem) std::fprintf(stderr, "%s\n", problem->c_str());
   });
-}
-
-void SdlPlatform::exit(int code) {
-  if (!m_exit_code) m_exit_code = code;
-}
-
-void SdlPlatform::trace(std::string_view line) {
-  std::cout << line << std::endl;
 }
 
 }  // namespace platform::sdl

@@ -6,7 +6,7 @@
 
 #include "scene/clip.h"
 
-namespace platform::windowed {
+namespace app::window {
 
 // The mapping from `clip`'s own space to the stage, as the renderer draws it; false when the
 // clip is not drawn (hidden, removed, or scaled to nothing on the way).
@@ -37,4 +37,4 @@ class SliderDrag {
   double m_grab_x = 0, m_grab_y = 0;  // from the pressed point to the thumb's centre
 };
 
-}  // namespace platform::windowed
+}  // namespace app::window

@@ -1,4 +1,4 @@
-#include "platform/windowed/slider_drag.h"
+#include "app/window/slider_drag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "render/control_painter.h"
 #include "scene/scene.h"
 
-namespace platform::windowed {
+namespace app::window {
 
 bool stage_matrix_of(const scene::Clip& clip, cairo_matrix_t& out) {
   if (!clip.in_scene()) return false;
@@ -91,4 +91,4 @@ void SliderDrag::set_from(double x, double y) {
   slider->scene().dispatch(*slider, scene::Event::ThumbDrag);
 }
 
-}  // namespace platform::windowed
+}  // namespace app::window

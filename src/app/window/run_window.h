@@ -1,6 +1,8 @@
 #pragma once
 
-// The course in an SDL window: the desktop's app.
+// The course in a window. Each build with a window defines run_window once: the desktop's on
+// SDL (sdl_app.cpp), the web page's on its canvas (browser_app.cpp), and the headless build
+// under Node's, which has no window and says so (web/node/no_window.cpp).
 
 #include <filesystem>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "platform/windowed/input_router.h"
+#include "app/window/input_router.h"
 
 #include "render/hit_test.h"
 #include "scene/text_editing.h"
 
-namespace platform::windowed {
+namespace app::window {
 
 InputRouter::InputRouter(scene::Scene& scene, render::Renderer& renderer,
                          std::function<void(bool)> text_input)
@@ -79,4 +79,4 @@ void InputRouter::end_typing() {
   focus(nullptr);
 }
 
-}  // namespace platform::windowed
+}  // namespace app::window

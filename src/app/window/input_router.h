@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/windowed/slider_drag.h"
+#include "app/window/slider_drag.h"
 #include "render/renderer.h"
 #include "scene/pointer_tracker.h"
 #include "scene/scene.h"
 
-namespace platform::windowed {
+namespace app::window {
 
 // Turns the pointer and typing, in stage coordinates, into the scene's notices: the clip under
 // the pointer (by render::hit_test) is followed by a PointerTracker for overs, outs, looks and
@@ -56,4 +56,4 @@ class InputRouter {
   bool m_typing = false;
 };
 
-}  // namespace platform::windowed
+}  // namespace app::window
