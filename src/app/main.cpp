@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/bundle_hearing.h"
 #include "app/command_line.h"
 #include "app/content_arrival.h"
 #include "app/content_loader.h"
 #include "app/course_app.h"
-#include "app/practice_hearing.h"
 #include "app/script_driver.h"
 #include "app/window/run_window.h"
 #include "bundle/font_tables.h"

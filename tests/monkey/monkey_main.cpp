@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "app/bundle_hearing.h"
 #include "app/content_loader.h"
 #include "app/course_app.h"
-#include "app/practice_hearing.h"
 #include "app/script_driver.h"
 #include "invariants.h"
 #include "learner.h"

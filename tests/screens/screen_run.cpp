@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/bundle_hearing.h"
 #include "app/course_app.h"
-#include "app/practice_hearing.h"
 #include "app/script_driver.h"
 #include "platform/headless/headless_platform.h"
 #include "render/renderer.h"

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/bundle_hearing.h"
 #include "app/course_app.h"
-#include "app/practice_hearing.h"
 #include "app/window/run_window.h"
 #include "app/window/window_loop.h"
 #include "bundle/stage_names.h"

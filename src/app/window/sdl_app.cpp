@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/bundle_hearing.h"
 #include "app/course_app.h"
-#include "app/practice_hearing.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_session.h"

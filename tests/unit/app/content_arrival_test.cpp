@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/bundle_hearing.h"
 #include "app/content_arrival.h"
 #include "app/content_loader.h"
-#include "app/practice_hearing.h"
 #include "base/owner.h"
 #include "bundle/speech_model.h"
 #include "temp_path.h"

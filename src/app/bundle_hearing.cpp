@@ -1,4 +1,4 @@
-#include "app/practice_hearing.h"
+#include "app/bundle_hearing.h"
 
 #include "speech/sphinx_hearer.h"
 
