@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,20 @@ long long sound_frames(const fs::path& file) {
   if (!f) return -1;
   sf_close(f);
   return info.frames;
+}
+
+std::vector<std::string> bundle_files(const fs::path& out) {
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(out); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (it->path().filename().string().starts_with(".")) {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) files.push_back(fs::relative(it->path(), out).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 bool write_if_changed(const fs::path& path, const std::string& text) {

@@ -24,6 +24,10 @@ std::optional<std::filesystem::path> recording_for(const std::filesystem::path& 
 // The sample frames of a sound file; -1 when it cannot be read.
 long long sound_frames(const std::filesystem::path& file);
 
+// The files of the bundle folder `out`, '/'-separated and sorted; the build's own (names starting
+// with a dot, and what is inside such folders) are left out.
+std::vector<std::string> bundle_files(const std::filesystem::path& out);
+
 bool write_if_changed(const std::filesystem::path& path, const std::string& text);
 std::string read_file(const std::filesystem::path& path);
 

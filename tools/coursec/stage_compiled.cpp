@@ -14,20 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bundle's files that end in `extension`, '/'-separated and sorted; the build's own
-// (names starting with a dot) are left out.
+// The bundle's files that end in `extension`.
 std::vector<std::string> files_ending(const fs::path& out, std::string_view extension) {
-  std::vector<std::string> files;
-  for (auto it = fs::recursive_directory_iterator(out); it != fs::recursive_directory_iterator();
-       ++it) {
-    if (it->path().filename().string().starts_with(".")) {
-      if (it->is_directory()) it.disable_recursion_pending();
-      continue;
-    }
-    const std::string path = fs::relative(it->path(), out).generic_string();
-    if (it->is_regular_file() && path.ends_with(extension)) files.push_back(path);
-  }
-  std::sort(files.begin(), files.end());
+  std::vector<std::string> files = bundle_files(out);
+  std::erase_if(files, [&](const std::string& path) { return !path.ends_with(extension); });
   return files;
 }
 

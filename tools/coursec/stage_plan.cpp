@@ -31,24 +31,6 @@ bool is_speech_model_file(const std::string& path) {
   return path.starts_with(std::string(kSpeechFolder) + "/");
 }
 
-// The bundle's files, '/'-separated and sorted; the plan itself and the build's own stamps
-// (names starting with a dot) are no part of it.
-std::vector<std::string> bundle_files(const fs::path& out) {
-  std::vector<std::string> files;
-  for (auto it = fs::recursive_directory_iterator(out); it != fs::recursive_directory_iterator();
-       ++it) {
-    if (it->path().filename().string().starts_with(".")) {
-      if (it->is_directory()) it.disable_recursion_pending();
-      continue;
-    }
-    if (!it->is_regular_file()) continue;
-    const std::string path = fs::relative(it->path(), out).generic_string();
-    if (path != bundle::kLoadPlanFile) files.push_back(path);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The speech tracks that hold the lines of `lesson`.
 std::vector<std::string> lesson_sounds(const Build& build, const Lesson& lesson) {
   std::vector<std::string> sounds;
@@ -78,7 +60,8 @@ std::vector<std::string> topic_sounds(const Build& build, int number) {
 
 bool plan_stage(Build& build) {
   const fs::path& out = build.options.out;
-  const std::vector<std::string> files = bundle_files(out);
+  std::vector<std::string> files = bundle_files(out);
+  std::erase(files, std::string(bundle::kLoadPlanFile));
   std::map<std::string, std::int64_t> sizes;
   std::string digests;
   for (const std::string& path : files) {
