@@ -3,7 +3,7 @@
 #   scripts/web.sh [build]  sets up, builds the libraries from Debian's sources (once, into the
 #                           user's cache folder: scripts/web/deps.sh) and the course
 #   scripts/web.sh test     builds, then runs the unit tests and the end-to-end cases under Node
-#                           and the site's own tests (tests/web/), then the course as a phone
+#                           and the site's own tests (web/tests/site/), then the course as a phone
 #                           in headless Chromium, Firefox and WebKitGTK (web/tests/)
 #   scripts/web.sh bench [--seconds N] [--slowdown N]  builds, then measures the site on the
 #                           emulated phone, lesson 1 played N seconds (default 60), the
@@ -55,7 +55,7 @@ case $command in
   test)
     build
     NODE_PATH=/usr/share/nodejs ctest --test-dir build-web --output-on-failure -j "$jobs"
-    node --test tests/web/
+    node --test web/tests/site/
     # The browser tests hold the page's frames against the desktop's headless course.
     cmake --build "$native" --target course -j "$jobs"
     COURSE_NATIVE="$PWD/$native/course" web/tests/run.sh test

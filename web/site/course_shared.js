@@ -1,7 +1,7 @@
 // What the page shares with the course: the numbers they pass each other
 // (src/platform/browser/page_codes.h, the same names with the first letter small), the load
 // plan's stage names (src/bundle/stage_names.h) and the plan's shape as the course reads it
-// (src/bundle/load_plan.cpp); tests/web/course_shared_test.js holds them to the course's. The
+// (src/bundle/load_plan.cpp); web/tests/site/course_shared_test.js holds them to the course's. The
 // page loads it before page.js; the module's page library (web/browser/course_page.js) links its
 // codes in as $pageCodes; Node (the page's tests, the site assembly) requires it.
 'use strict';

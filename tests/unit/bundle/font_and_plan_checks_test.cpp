@@ -103,7 +103,7 @@ TEST_F(LoadPlanCheck, APlanThatTheFilesDoNotBearOutIsRefused) {
 }
 
 // The plans of tests/fixtures/load_plans, each named for the verdict the page's own check of a
-// plan's shape gives it too (tests/web/course_shared_test.js): good-*.json read, bad-*.json
+// plan's shape gives it too (web/tests/site/course_shared_test.js): good-*.json read, bad-*.json
 // refused with a problem said.
 TEST(LoadPlanShape, TheCourseGivesEachPlanOfTheTableThePagesVerdict) {
   const fs::path table = fs::path(COURSE_FIXTURES_DIR) / "load_plans";

@@ -9,7 +9,7 @@ const path = require('node:path');
 const test = require('node:test');
 const vm = require('node:vm');
 
-const SITE_DIR = path.join(__dirname, '..', '..', 'web', 'site');
+const SITE_DIR = path.join(__dirname, '..', '..', '..', 'web', 'site');
 const SOURCE = fs.readFileSync(path.join(SITE_DIR, 'sw.js'), 'utf8');
 const SCOPE = 'https://example.org/course/';
 

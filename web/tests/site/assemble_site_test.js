@@ -12,9 +12,9 @@ const test = require('node:test');
 const vm = require('node:vm');
 const zlib = require('node:zlib');
 
-const {assemble, AssemblyError} = require('../../scripts/web/assemble_site.js');
+const {assemble, AssemblyError} = require('../../../scripts/web/assemble_site.js');
 
-const PAGE = path.join(__dirname, '..', '..', 'web', 'site');
+const PAGE = path.join(__dirname, '..', '..', '..', 'web', 'site');
 const SHELL = [
   'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest',
   'icons/192.png', 'icons/512.png', 'icons/maskable-192.png', 'icons/maskable-512.png'

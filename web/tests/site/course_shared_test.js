@@ -8,9 +8,9 @@ const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
 
-const shared = require('../../web/site/course_shared.js');
+const shared = require('../../../web/site/course_shared.js');
 
-const ROOT = path.join(__dirname, '..', '..');
+const ROOT = path.join(__dirname, '..', '..', '..');
 const readSource = (file) => fs.readFileSync(path.join(ROOT, file), 'utf8');
 const smallFirst = (name) => name.charAt(0).toLowerCase() + name.slice(1);
 

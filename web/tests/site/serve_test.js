@@ -10,7 +10,7 @@ const path = require('node:path');
 const test = require('node:test');
 const zlib = require('node:zlib');
 
-const {createServer} = require('../../scripts/web/serve.js');
+const {createServer} = require('../../../scripts/web/serve.js');
 
 function makeSite() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'site-serve-'));
@@ -156,8 +156,8 @@ test('the static server', async (t) => {
 // The site on nginx (web/deploy/nginx) and the development server answer alike: the same
 // headers (read from one file) on every answer, and the same types.
 test('the development server sends what the nginx configuration sends', async (t) => {
-  const {siteHeaders, TYPES} = require('../../scripts/web/serve.js');
-  const deploy = path.join(__dirname, '..', '..', 'web', 'deploy', 'nginx');
+  const {siteHeaders, TYPES} = require('../../../scripts/web/serve.js');
+  const deploy = path.join(__dirname, '..', '..', '..', 'web', 'deploy', 'nginx');
   const headers = siteHeaders();
   const policy = headers['Content-Security-Policy'];
   assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
@@ -167,7 +167,7 @@ test('the development server sends what the nginx configuration sends', async (t
   assert.ok(headers['Referrer-Policy']);
 
   // The page has no inline script or handler for the policy to refuse.
-  const index = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'site', 'index.html'), 'utf8');
+  const index = fs.readFileSync(path.join(__dirname, '..', '..', '..', 'web', 'site', 'index.html'), 'utf8');
   assert.doesNotMatch(index, /<script>|<script [^>]*>[^<]|\son[a-z]+=/i);
 
   const site = fs.readFileSync(path.join(deploy, 'course-site.conf'), 'utf8');

@@ -5,7 +5,7 @@
 const assert = require('node:assert/strict');
 const test = require('node:test');
 
-const {SIMD_PROBE} = require('../../web/site/modules.js');
+const {SIMD_PROBE} = require('../../../web/site/modules.js');
 const {
   moduleToLoad,
   fetchPlanFile,
@@ -21,7 +21,7 @@ const {
   FileProblem,
   PassingTrouble,
   writeBundleFile
-} = require('../../web/site/page.js');
+} = require('../../../web/site/page.js');
 
 const BASE = 'https://example.org/course/bundle/';
 
