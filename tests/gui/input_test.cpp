@@ -272,6 +272,21 @@ TEST_F(Router, PointerOverAButtonShowsTheHandAndAPressAndReleaseClickIt) {
   m_router->pointer_left();
 }
 
+TEST_F(Router, AFingerLiftedFromAButtonClicksItAndLeavesNothingHovered) {
+  const int clicks = count("panel/go", scene::Event::Click);
+  const int outs = count("panel/go", scene::Event::RollOut);
+  scene::Clip& go = *m_scene->find("panel/go");
+  m_router->pointer_pressed(150, 130);
+  m_router->pointer_lifted(150, 130);
+  EXPECT_EQ(counted(clicks), 1);
+  EXPECT_EQ(counted(outs), 1);
+  EXPECT_EQ(go.pointer_state(), scene::Clip::PointerState::Up);
+  EXPECT_FALSE(m_router->wants_hand_cursor());
+  // Nothing rests on the screen: a change under the lifted finger hovers nothing either.
+  m_router->refresh();
+  EXPECT_FALSE(m_router->wants_hand_cursor());
+}
+
 TEST_F(Router, DraggingASliderMovesItsValueAlongTheTrack) {
   const int drags = count("vol", scene::Event::ThumbDrag);
   scene::Clip& vol = *m_scene->find("vol");

@@ -336,9 +336,7 @@ mergeInto(LibraryManager.library, {
       });
       canvas.addEventListener('pointerup', function(event) {
         if (!event.isPrimary) return;
-        coursePage.pointer('released', event);
-        // A lifted finger rests on nothing.
-        if (event.pointerType !== 'mouse') coursePage.pointer('left', event);
+        coursePage.pointer(event.pointerType === 'mouse' ? 'released' : 'lifted', event);
         coursePage.gesture(event);
       });
       canvas.addEventListener('pointercancel', function(event) {

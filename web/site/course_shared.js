@@ -9,7 +9,7 @@
 var courseShared = (function() {
   var codes = {
     courseState: {loading: 0, waiting: 1, running: 2, ended: 3, failed: 4},
-    pointerKind: {moved: 0, pressed: 1, released: 2, left: 3},
+    pointerKind: {moved: 0, pressed: 1, released: 2, left: 3, lifted: 4},
     soundState: {suspended: 0, running: 1, failed: 2},
     microphonePermission: {notAsked: 0, granted: 1, denied: 2},
   };

@@ -242,6 +242,7 @@ EMSCRIPTEN_KEEPALIVE void course_pointer(int kind, double x, double y, double wi
   if (pointer == PointerKind::Moved) app->pointer_moved(x, y);
   if (pointer == PointerKind::Pressed) app->pointer_pressed(x, y);
   if (pointer == PointerKind::Released) app->pointer_released(x, y);
+  if (pointer == PointerKind::Lifted) app->pointer_lifted(x, y);
 }
 
 // A KeyboardEvent's `key`; returns whether the course took it (the page then prevents its

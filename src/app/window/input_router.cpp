@@ -42,6 +42,11 @@ void InputRouter::pointer_left() {
   if (!m_drag.active()) m_tracker.move_to(nullptr);
 }
 
+void InputRouter::pointer_lifted(double x, double y) {
+  pointer_released(x, y);
+  pointer_left();  // a lifted finger hovers over nothing
+}
+
 void InputRouter::refresh() {
   if (m_typing && !focused()) end_typing();  // the field has gone
   if (m_pointer && !m_drag.active()) m_tracker.move_to(hit(m_pointer->first, m_pointer->second));

@@ -29,6 +29,8 @@ class InputRouter {
   void pointer_released(double x, double y);
   // The pointer left the window.
   void pointer_left();
+  // A finger or pen left the screen at (x, y).
+  void pointer_lifted(double x, double y);
   // Tests again what lies under a pointer that has not moved: the scene changes beneath it.
   void refresh();
 

@@ -60,6 +60,7 @@ class WindowLoop : public platform::windowed::WindowApp {
   void pointer_pressed(double x, double y) override { m_input.pointer_pressed(x, y); }
   void pointer_released(double x, double y) override { m_input.pointer_released(x, y); }
   void pointer_left() override { m_input.pointer_left(); }
+  void pointer_lifted(double x, double y) override { m_input.pointer_lifted(x, y); }
   void type_text(std::string_view utf8) override { m_input.type_text(utf8); }
   void key_down(platform::windowed::WindowKey key, bool repeat) override;
   void redraw() override { m_dirty = true; }

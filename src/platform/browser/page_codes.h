@@ -8,7 +8,7 @@
 
 // clang-format off
 #define COURSE_STATES(X) X(Loading, 0) X(Waiting, 1) X(Running, 2) X(Ended, 3) X(Failed, 4)
-#define POINTER_KINDS(X) X(Moved, 0) X(Pressed, 1) X(Released, 2) X(Left, 3)
+#define POINTER_KINDS(X) X(Moved, 0) X(Pressed, 1) X(Released, 2) X(Left, 3) X(Lifted, 4)
 #define SOUND_STATES(X) X(Suspended, 0) X(Running, 1) X(Failed, 2)
 #define MICROPHONE_PERMISSIONS(X) X(NotAsked, 0) X(Granted, 1) X(Denied, 2)
 // clang-format on

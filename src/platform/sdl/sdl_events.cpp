@@ -114,8 +114,7 @@ void EventTranslator::handle_finger(const SDL_TouchFingerEvent& event) {
   } else if (event.type == SDL_FINGERMOTION) {
     m_app.pointer_moved(x, y);
   } else {
-    m_app.pointer_released(x, y);
-    m_app.pointer_left();  // a lifted finger hovers over nothing
+    m_app.pointer_lifted(x, y);
     m_finger.reset();
   }
 }

@@ -40,6 +40,8 @@ class WindowApp {
   virtual void pointer_pressed(double x, double y) = 0;
   virtual void pointer_released(double x, double y) = 0;
   virtual void pointer_left() = 0;
+  // A finger or pen left the screen at (x, y); a mouse's button is pointer_released.
+  virtual void pointer_lifted(double x, double y) = 0;
   virtual void type_text(std::string_view utf8) = 0;
   virtual void key_down(WindowKey key, bool repeat) = 0;
   // The window's pixels were lost or its size changed: the picture is shown again.
