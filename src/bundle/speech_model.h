@@ -12,13 +12,10 @@
 
 #include "bundle/context.h"
 #include "bundle/file_source.h"
+#include "bundle/speech_model_files.h"
 #include "scene/library.h"
 
 namespace bundle {
-
-// The files of the folder that the recogniser reads.
-inline constexpr const char* kSpeechModelFiles[] = {
-    "mdef", "means", "variances", "transition_matrices", "sendump", "feat.params", "noisedict"};
 
 // A file in `pending` is still on its way: it is not looked at now, and the recorder cannot
 // hear until the whole model has arrived.

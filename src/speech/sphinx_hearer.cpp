@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bundle/speech_model_files.h"
 #include "speech/resample.h"
 
 namespace speech {
@@ -423,8 +424,7 @@ bool set_loop_search(ps_decoder_t* ps, const HearingTuning& tuning) {
 
 std::unique_ptr<SphinxHearer> SphinxHearer::open(const HearingModel& model, std::string& error,
                                                  const HearingTuning& tuning) {
-  for (const char* file : {"mdef", "means", "variances", "transition_matrices", "sendump",
-                           "feat.params", "noisedict"}) {
+  for (const char* file : bundle::kSpeechModelFiles) {
     if (!std::filesystem::is_regular_file(model.acoustic_model / file)) {
       error = (model.acoustic_model / file).string() + ": the speech model's file is missing";
       return nullptr;
