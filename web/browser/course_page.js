@@ -345,7 +345,8 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerleave', function(event) {
         if (event.isPrimary && event.pointerType === 'mouse') coursePage.pointer('left', event);
       });
-      // No scrolling, zooming, long-press menu or selection, and no wait for a double tap.
+      // No scrolling, zooming or selection by a gesture, and no wait for a double tap (the
+      // page's style and page.js keep the rest of the page still, the long-press menu too).
       // An event the browser says cannot be cancelled (a scroll under way) is left alone.
       var still = function(event) { if (event.cancelable) event.preventDefault(); };
       canvas.addEventListener('touchstart', still, {passive: false});
@@ -354,7 +355,6 @@ mergeInto(LibraryManager.library, {
         still(event);
         coursePage.gesture(event);
       }, {passive: false});
-      canvas.addEventListener('contextmenu', still);
       canvas.addEventListener('mousedown', still);
       canvas.addEventListener('dblclick', still);
 
@@ -415,11 +415,6 @@ mergeInto(LibraryManager.library, {
     document.documentElement.style.backgroundColor = colour;
     document.body.style.backgroundColor = colour;
     coursePage.followSize();
-    var style = canvas.style;
-    style.touchAction = 'none';
-    style.userSelect = style.webkitUserSelect = 'none';
-    style.webkitTouchCallout = 'none';
-    style.webkitTapHighlightColor = 'transparent';
     coursePage.input = coursePage.makeInput();
     coursePage.readMicrophonePermission();
     coursePage.listen();

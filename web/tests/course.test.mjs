@@ -119,6 +119,22 @@ function startTests(v) {
     const diff = compareImages(decodePng(frame.png), reference.image, { tolerance: 2 });
     assert.equal(diff.differing, 0, `tick ${frame.tick}: ${diff.differing} pixels differ, by up to ${diff.maxDelta}`);
   });
+
+  v.test('the course selects nothing, pans nothing and opens no menu', async () => {
+    const still = await v.phone.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const style = getComputedStyle(canvas);
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(menu);
+      return {
+        select: style.userSelect || style.webkitUserSelect,
+        touch: style.touchAction,
+        callout: style.webkitTouchCallout === undefined ? 'none' : style.webkitTouchCallout,
+        menu: menu.defaultPrevented,
+      };
+    });
+    assert.deepEqual(still, { select: 'none', touch: 'none', callout: 'none', menu: true });
+  });
 }
 
 // Every section in turn, each against the headless course's picture after the same taps.
