@@ -11,15 +11,13 @@
 'use strict';
 
 // What the page shares with the course (course_shared.js, loaded before this file).
-const {codes: {courseState}, stage: stageNames, planShapeProblems} =
+const {codes: {courseState}, stage: stageNames, planShapeProblems, fetchesAtOnce, eachAtOnce} =
     typeof courseShared !== 'undefined' ? courseShared : require('./course_shared.js');
 // The stage after which the course starts.
 const START_STAGE = `${stageNames.lessonPrefix}1`;
 
 // The folder the course reads its bundle from, inside the module's file system.
 const BUNDLE_FOLDER = '/bundle';
-// Files fetched at once: enough to keep the line busy, never the whole course in flight.
-const FETCHES_AT_ONCE = 4;
 // Files fetched at once in the background, while the course plays.
 const BACKGROUND_FETCHES_AT_ONCE = 2;
 // The longest the loading waits for the course to take in a stage before it fetches the next.
@@ -184,26 +182,13 @@ async function withRetries(attempt, retry, stopped) {
 // Fetches `files` in their order, at most `atOnce` at a time, and hands each to `onFile(file,
 // bytes)` as it arrives, trying each again through `retry` while its failure may pass. Stops at
 // the first problem, rejecting with it. `stopped()` ends the fetching early, without a problem.
-async function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, stopped, retry}) {
-  let next = 0;
-  let failed = null;
-  const worker = async () => {
-    while (failed === null && !stopped() && next < files.length) {
-      const file = files[next++];
-      const reached = {bytes: 0};
-      try {
-        const bytes = await withRetries(
-            () => fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached), retry, stopped);
-        if (failed === null && !stopped()) onFile(file, bytes);
-      } catch (error) {
-        if (failed === null && !stopped()) failed = error;
-      }
-    }
+function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, stopped, retry}) {
+  const fetchOne = (file) => {
+    const reached = {bytes: 0};
+    return withRetries(
+        () => fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached), retry, stopped);
   };
-  const workers = [];
-  for (let i = 0; i < Math.min(atOnce, files.length); ++i) workers.push(worker());
-  await Promise.all(workers);
-  if (failed !== null) throw failed;
+  return eachAtOnce(files, atOnce, fetchOne, {done: onFile, stopped});
 }
 
 // Fetches the stages' files a stage at a time, so that nothing of a later stage takes the line
@@ -678,7 +663,7 @@ function startPage() {
   const fetchOptions = {
     fetchFile: (url, init) => fetch(url, init),
     baseUrl: new URL('bundle/', document.baseURI).href,
-    atOnce: FETCHES_AT_ONCE,
+    atOnce: fetchesAtOnce,
     onBytes: strip.bytes,
     stopped: notices.stopped,
     retry: pageRetry(strip, welcome.waiting),

@@ -11,7 +11,7 @@
 // chooses it (modules.js).
 'use strict';
 
-importScripts('modules.js');
+importScripts('modules.js', 'course_shared.js');
 
 // clang-format off
 const SITE = {version: '', files: {}};  // written by the site assembly
@@ -21,7 +21,6 @@ const CACHE_PREFIX = 'course-';
 const CACHE = CACHE_PREFIX + SITE.version;
 // Each complete cache holds the file list it was filled from under this key.
 const INDEX_KEY = new URL('.course-cache-index', self.registration.scope).href;
-const FETCHES_AT_ONCE = 4;
 
 const urlOf = (path) => new URL(path, self.registration.scope).href;
 
@@ -78,14 +77,6 @@ async function readIndex(cache) {
   return response ? response.json() : null;
 }
 
-async function forEachAtOnce(items, work) {
-  let next = 0;
-  const worker = async () => {
-    while (next < items.length) await work(items[next++]);
-  };
-  await Promise.all(Array.from({length: Math.min(FETCHES_AT_ONCE, items.length)}, worker));
-}
-
 // Brings every file the browser keeps into this version's cache: kept ones stay, unchanged ones
 // are copied from an older complete cache, the others fetched. Fails when a file cannot be
 // fetched.
@@ -99,7 +90,7 @@ async function fillCache() {
     const index = await readIndex(oldCache);
     if (index) older.push({cache: oldCache, index});
   }
-  await forEachAtOnce(Object.keys(kept), async (path) => {
+  await courseShared.eachAtOnce(Object.keys(kept), courseShared.fetchesAtOnce, async (path) => {
     const key = urlOf(path);
     if (await cache.match(key)) return;
     for (const {cache: oldCache, index} of older) {
