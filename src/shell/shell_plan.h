@@ -69,15 +69,15 @@ inline constexpr const char* kRecordButton = "record";
 inline constexpr const char* kWebsiteButton = "website";
 
 // The clips the root drives by name, paths from the root.
-inline constexpr std::array<const char*, 31> kDrives = {
-    kPauseLonger, kPauseShorter, conversation::kPauseSelector, kOrangeSwatch, kWhiteSwatch,
-    kBlueSwatch, conversation::kLines, conversation::kLessonStrip, grammar::kMenuPath, kQuizHome,
-    vocabulary::kPanelPath, recorder::kPanelPath, kAboutPanel,
-    // The toolbar's and the sections' buttons.
-    kGrammarButton, kSocialButton, kAboutButton, kPlayButton, kStopButton, kPauseButton,
-    kNextLineButton, kPrevLineButton, kPauseSelectorButton, kPrevLessonButton, kNextLessonButton,
-    kExitButton, kColourButton, kQuizButton, kTextButton, kVocabularyButton, kRecordButton,
-    kWebsiteButton};
+inline constexpr auto kDrives = std::to_array<const char*>(
+    {kPauseLonger, kPauseShorter, conversation::kPauseSelector, kOrangeSwatch, kWhiteSwatch,
+     kBlueSwatch, conversation::kLines, conversation::kLessonStrip, grammar::kMenuPath, kQuizHome,
+     vocabulary::kPanelPath, recorder::kPanelPath, kAboutPanel,
+     // The toolbar's and the sections' buttons.
+     kGrammarButton, kSocialButton, kAboutButton, kPlayButton, kStopButton, kPauseButton,
+     kNextLineButton, kPrevLineButton, kPauseSelectorButton, kPrevLessonButton, kNextLessonButton,
+     kExitButton, kColourButton, kQuizButton, kTextButton, kVocabularyButton, kRecordButton,
+     kWebsiteButton});
 
 // The volume control: its slider sets the global volume; wired on its frame 1.
 inline constexpr const char* kVolumeClass = "Symbol179_71";
