@@ -2,16 +2,17 @@
 # Runs one end-to-end case: `course --headless` on the case's fixture bundle with its script,
 # and compares standard output, standard error and the exit code with what the case expects.
 #   run_case.sh COURSE CASE_DIR FIXTURES_DIR [--update]
-# A case folder holds script.txt, expected.txt (standard output), bundle.txt (the name of a
-# fixture bundle under FIXTURES_DIR/bundles, a path relative to the repository's top, or
-# "default" for the course's own bundle that the build compiles) and optionally
+# A case folder holds script.txt, expected.txt (standard output) and optionally bundle.txt (the
+# name of a fixture bundle under FIXTURES_DIR/bundles or a path relative to the repository's
+# top; without it, or with "default", the course's own bundle that the build compiles),
 # expected_stderr.txt (standard error, empty when absent: a content warning fails the case
 # unless it is expected) and expected_exit.txt (default 0). --update rewrites expected.txt
 # and expected_stderr.txt (only kept when there is something on standard error) from the run.
 set -uo pipefail
 course=$(realpath "$1") case_dir=$(realpath "$2") fixtures=$(realpath "$3") update=${4:-}
 
-bundle_name=$(tr -d '[:space:]' < "$case_dir/bundle.txt")
+bundle_name=default
+[ -f "$case_dir/bundle.txt" ] && bundle_name=$(tr -d '[:space:]' < "$case_dir/bundle.txt")
 content=() bundle=
 if [ "$bundle_name" != "default" ]; then
   bundle="$fixtures/bundles/$bundle_name"
