@@ -61,52 +61,46 @@ var courseShared = (function() {
     return problems;
   }
 
-  // Files fetched at once, by the page and by the service worker: enough to keep the line busy,
-  // never the whole course in flight.
-  var fetchesAtOnce = 4;
-
-  // Runs `work(item)` for `items` in their order, at most `atOnce` at a time, and hands each
-  // result to `done(item, result)` when given. After the first failure nothing more starts or
-  // is handed on, and the promise rejects with it once the works under way have settled;
-  // `stopped()`, when given, ends it early without a problem.
-  function eachAtOnce(items, atOnce, work, options) {
-    var done = (options && options.done) || function() {};
-    var stopped = (options && options.stopped) || function() { return false; };
-    var next = 0;
-    var failure = null;
-    var over = function() { return failure !== null || stopped(); };
-    var runner = function() {
-      if (over() || next >= items.length) return Promise.resolve();
-      var item = items[next++];
-      var working;  // started at once, as an async function would start it
-      try {
-        working = Promise.resolve(work(item));
-      } catch (error) {
-        working = Promise.reject(error);
-      }
-      return working
-          .then(function(result) {
-            if (!over()) done(item, result);
-          }, function(error) {
-            if (!over()) failure = {error: error};
-          })
-          .then(runner);
-    };
-    var runners = [];
-    for (var i = 0; i < Math.min(atOnce, items.length); ++i) runners.push(runner());
-    return Promise.all(runners).then(function() {
-      if (failure !== null) throw failure.error;
-    });
-  }
-
-  return {
-    codes: codes,
-    stage: stage,
-    planShapeProblems: planShapeProblems,
-    fetchesAtOnce: fetchesAtOnce,
-    eachAtOnce: eachAtOnce
-  };
+  return {codes: codes, stage: stage, planShapeProblems: planShapeProblems};
 })();
+
+// Files fetched at once, by the page and by the service worker: enough to keep the line busy,
+// never the whole course in flight.
+courseShared.fetchesAtOnce = 4;
+
+// Runs `work(item)` for `items` in their order, at most `atOnce` at a time, and hands each
+// result to `done(item, result)` when given. After the first failure nothing more starts or
+// is handed on, and the promise rejects with it once the works under way have settled;
+// `stopped()`, when given, ends it early without a problem.
+courseShared.eachAtOnce = function(items, atOnce, work, options) {
+  var done = (options && options.done) || function() {};
+  var stopped = (options && options.stopped) || function() { return false; };
+  var next = 0;
+  var failure = null;
+  var over = function() { return failure !== null || stopped(); };
+  var runner = function() {
+    if (over() || next >= items.length) return Promise.resolve();
+    var item = items[next++];
+    var working;  // started at once, as an async function would start it
+    try {
+      working = Promise.resolve(work(item));
+    } catch (error) {
+      working = Promise.reject(error);
+    }
+    return working
+        .then(function(result) {
+          if (!over()) done(item, result);
+        }, function(error) {
+          if (!over()) failure = {error: error};
+        })
+        .then(runner);
+  };
+  var runners = [];
+  for (var i = 0; i < Math.min(atOnce, items.length); ++i) runners.push(runner());
+  return Promise.all(runners).then(function() {
+    if (failure !== null) throw failure.error;
+  });
+};
 
 if (typeof mergeInto === 'function') {
   mergeInto(LibraryManager.library, {$pageCodes: courseShared.codes});
