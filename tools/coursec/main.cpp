@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "conversation/lesson_map.h"
+#include "grammar/grammar_plan.h"
 #include "stages.h"
 
 using namespace coursec;
@@ -36,12 +38,14 @@ void print_summary(const Build& build, double seconds) {
   const std::size_t lines = build.speech.size();
   const NarrationBuild& narration = build.narration;
   std::printf(
-      "coursec: %zu lines (%d synthesized, %zu from cache, %d recorded), %d of 4 tracks written, "
-      "speech %.1f min; grammar narration %.1f min (%d sentences synthesized, %d of 8 tracks "
-      "written); bundle %.1f MB, %.1f s\n",
+      "coursec: %zu lines (%d synthesized, %zu from cache, %d recorded), %d of %zu tracks "
+      "written, speech %.1f min; grammar narration %.1f min (%d sentences synthesized, %d of %zu "
+      "tracks written); bundle %.1f MB, %.1f s\n",
       lines, build.synthesized, lines - build.synthesized - build.recorded, build.recorded,
-      build.tracks_written, build.speech_samples / 44100.0 / 60.0, narration.seconds_spoken / 60.0,
-      narration.synthesized, narration.tracks_written, bytes / 1e6, seconds);
+      build.tracks_written, conversation::kTracks.size(),
+      static_cast<double>(build.speech_samples) / kSpeechRate / 60.0,
+      narration.seconds_spoken / 60.0, narration.synthesized, narration.tracks_written,
+      grammar::kTracks.size(), bytes / 1e6, seconds);
 }
 
 }  // namespace
