@@ -18,8 +18,8 @@ inline constexpr const char* kExitHolderClass = "sprite71_166";
 inline constexpr const char* kNarrationHolderPath = "grammar/Gsoundg";
 inline constexpr const char* kBackgroundPath = "grammar/grammarbackground";
 inline constexpr int kMenuOpenFrame = 365;
-inline constexpr int kEntryCount = 6;
 inline constexpr int kTopicCount = 6;
+inline constexpr int kEntryCount = kTopicCount;  // one menu entry a topic
 
 // Entry k (1..6) opens topic 7 - k.
 struct EntryPlan {
