@@ -18,9 +18,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, bool wind
   // Full screen, the window is made the display's size too: without a window manager (a
   // kiosk session) the request to fill the screen goes unanswered, and SDL would take the
   // window for the size of the screen all the same.
-  SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};
-  if (!windowed && SDL_GetDisplayBounds(0, &place) != 0)
-    place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};
+  const SDL_Rect windowed_place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};
+  SDL_Rect place = windowed_place;
+  if (!windowed && SDL_GetDisplayBounds(0, &place) != 0) place = windowed_place;
   SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!window) return fail("cannot open a window");
   SDL_Renderer* renderer = create_window_renderer(window);
