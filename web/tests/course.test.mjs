@@ -121,15 +121,17 @@ function startTests(v) {
   });
 
   v.test('the course selects nothing, pans nothing and opens no menu', async () => {
+    // The page's body holds what its children take after it (an engine may still say 'auto'
+    // of the canvas itself); a canvas's touches are its own.
     const still = await v.phone.evaluate(() => {
       const canvas = document.getElementById('canvas');
-      const style = getComputedStyle(canvas);
+      const page = getComputedStyle(document.body);
       const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
       canvas.dispatchEvent(menu);
       return {
-        select: style.userSelect || style.webkitUserSelect,
-        touch: style.touchAction,
-        callout: style.webkitTouchCallout === undefined ? 'none' : style.webkitTouchCallout,
+        select: page.userSelect || page.webkitUserSelect,
+        touch: getComputedStyle(canvas).touchAction,
+        callout: page.webkitTouchCallout === undefined ? 'none' : page.webkitTouchCallout,
         menu: menu.defaultPrevented,
       };
     });
