@@ -150,16 +150,7 @@ class JsonBuilder final : public nlohmann::json_sax<Json> {
       m_doc.set_root(&node);
       return true;
     }
-    Open& parent = m_open.back();
-    parent.node->weight = std::min(kHeavyWeight, parent.node->weight + node.weight);
-    if (parent.node->kind == YamlNode::Kind::Sequence) {
-      parent.node->items.push_back(&node);
-    } else if (!parent.key) {
-      parent.key = &node;
-    } else {
-      parent.node->entries.emplace_back(parent.key, &node);
-      parent.key = nullptr;
-    }
+    add_child(m_open.back(), node);
     return true;
   }
 
@@ -171,15 +162,10 @@ class JsonBuilder final : public nlohmann::json_sax<Json> {
     return false;
   }
 
-  struct Open {
-    YamlNode* node;
-    const YamlNode* key = nullptr;  // a map's key waiting for its value
-  };
-
   YamlDocument& m_doc;
   std::string_view m_text;
   const char** m_read;
-  std::vector<Open> m_open;
+  std::vector<OpenNode> m_open;
   std::size_t m_counted = 0;
   int m_line = 1;
   std::string m_failure;
