@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git file
   libgtest-dev libgmock-dev libbenchmark-dev
-  libyaml-cpp-dev libsndfile1-dev libvorbis-dev
+  libyaml-cpp-dev nlohmann-json3-dev libsndfile1-dev libvorbis-dev
   clang libclang-rt-14-dev clang-format
   libfreetype-dev libpixman-1-dev libpng-dev zlib1g-dev dpkg-dev xz-utils fonts-dejavu-core
   fonts-dejavu-extra

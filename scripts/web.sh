@@ -5,9 +5,11 @@
 #   scripts/web.sh test     builds, then runs the unit tests and the end-to-end cases under Node
 #                           and the site's own tests (web/tests/site/), then the course as a phone
 #                           in headless Chromium, Firefox and WebKitGTK (web/tests/)
-#   scripts/web.sh bench [--seconds N] [--slowdown N]  builds, then measures the site on the
-#                           emulated phone, lesson 1 played N seconds (default 60), the
-#                           processor slowed N times (default 4)
+#   scripts/web.sh bench [--seconds N] [--slowdown N] [--record line|tone]  builds, then
+#                           measures the site on the emulated phone, lesson 1 played N seconds
+#                           (default 60), the processor slowed N times (default 4); with
+#                           --record, the frames while a 5 s recording is heard instead
+#                           (web/tests/bench.mjs)
 #   scripts/web.sh serve    serves the site folder build-web/site/ at http://127.0.0.1:8080/
 # The course's content is compiled by the native build in the folder COURSE_NATIVE_BUILD names
 # (scripts/test.sh lends its optimised build), else in build/ (as scripts/app.sh makes it), or
@@ -68,7 +70,7 @@ case $command in
     ;;
   serve) exec node scripts/web/serve.js --root build-web/site "${@:2}" ;;
   *)
-    echo "usage: scripts/web.sh [build|test|bench [--seconds N] [--slowdown N]|serve [--port N]]" >&2
+    echo "usage: scripts/web.sh [build|test|bench [--seconds N] [--slowdown N] [--record line|tone]|serve [--port N]]" >&2
     exit 2
     ;;
 esac

@@ -6,15 +6,30 @@ namespace app {
 
 namespace {
 
+// Counts itself in `under_way` until it has its result or is dropped.
 class PendingJob final : public recorder::PendingHearing {
  public:
   PendingJob(speech::LineHearer& hearer, std::vector<float> samples, int rate, std::string line,
-             speech::HearingPolicy policy, speech::SliceBudget& budget)
-      : m_job(hearer, std::move(samples), rate, std::move(line), policy, &budget) {}
-  std::optional<speech::HeardLine> poll() override { return m_job.poll(); }
+             speech::HearingPolicy policy, speech::SliceBudget& budget, int& under_way)
+      : m_job(hearer, std::move(samples), rate, std::move(line), policy, &budget),
+        m_under_way(&under_way) {
+    ++*m_under_way;
+  }
+  ~PendingJob() override { done(); }
+  std::optional<speech::HeardLine> poll() override {
+    auto heard = m_job.poll();
+    if (heard) done();
+    return heard;
+  }
 
  private:
+  void done() {
+    if (m_under_way) --*m_under_way;
+    m_under_way = nullptr;
+  }
+
   speech::HearingJob m_job;
+  int* m_under_way;
 };
 
 }  // namespace
@@ -53,7 +68,7 @@ std::unique_ptr<recorder::PendingHearing> BundleHearing::start(std::vector<float
                                                                std::string line_text) {
   if (!m_hearer) return nullptr;
   return std::make_unique<PendingJob>(*m_hearer, std::move(samples), rate, std::move(line_text),
-                                      m_policy, m_budget);
+                                      m_policy, m_budget, m_under_way);
 }
 
 }  // namespace app

@@ -33,6 +33,9 @@ class BundleHearing final : public recorder::PracticeHearing {
   const std::string& error() const { return m_error; }
   // In slices: a new frame, whose polls share the hearing time of one (speech::SliceBudget).
   void new_frame() { m_budget.new_frame(); }
+  // Whether a recording is being heard: a hearing started that has neither given its result
+  // nor been dropped.
+  bool hearing() const { return m_under_way > 0; }
 
  private:
   std::optional<scene::SpeechModelDef> m_model;
@@ -41,6 +44,7 @@ class BundleHearing final : public recorder::PracticeHearing {
   std::unique_ptr<speech::LineHearer> m_hearer;
   std::string m_error;
   const ContentArrival* m_arrival = nullptr;
+  int m_under_way = 0;  // hearings started and not yet done (none may outlive this)
 };
 
 }  // namespace app

@@ -34,7 +34,7 @@ class YamlBuilder final : public YAML::EventHandler {
   void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
     YamlNode& node = make(mark);
     // An empty value is marked where the next token starts, often the line below its key.
-    if (!m_open.empty() && m_open.back().key) node.line = m_open.back().key->line;
+    if (!m_open.empty() && m_open.back().open.key) node.line = m_open.back().open.key->line;
     finish(node, anchor);
   }
 
@@ -71,9 +71,8 @@ class YamlBuilder final : public YAML::EventHandler {
 
  private:
   struct Open {
-    YamlNode* node;
+    OpenNode open;
     YAML::anchor_t anchor;
-    const YamlNode* key = nullptr;  // a map's key waiting for its value
   };
 
   YamlNode& make(const YAML::Mark& mark) {
@@ -90,14 +89,14 @@ class YamlBuilder final : public YAML::EventHandler {
       throw YAML::ParserException(
           mark, "the YAML nests deeper than " + std::to_string(limits::kMaxYamlDepth) + " levels");
     YamlNode& node = make(mark);
-    m_open.push_back({&node, anchor});
+    m_open.push_back({{&node}, anchor});
     return node;
   }
 
   void close() {
     const Open done = m_open.back();
     m_open.pop_back();
-    finish(*done.node, done.anchor);
+    finish(*done.open.node, done.anchor);
   }
 
   void finish(const YamlNode& node, YAML::anchor_t anchor) {
@@ -110,16 +109,7 @@ class YamlBuilder final : public YAML::EventHandler {
       m_doc.m_root = &node;
       return;
     }
-    Open& parent = m_open.back();
-    parent.node->weight = std::min(kHeavyWeight, parent.node->weight + node.weight);
-    if (parent.node->kind == YamlNode::Kind::Sequence) {
-      parent.node->items.push_back(&node);
-    } else if (!parent.key) {
-      parent.key = &node;
-    } else {
-      parent.node->entries.emplace_back(parent.key, &node);
-      parent.key = nullptr;
-    }
+    add_child(m_open.back().open, node);
   }
 
   YamlDocument& m_doc;
@@ -127,6 +117,18 @@ class YamlBuilder final : public YAML::EventHandler {
   std::map<YAML::anchor_t, const YamlNode*> m_anchors;
   int m_documents = 0;
 };
+
+void add_child(OpenNode& parent, const YamlNode& child) {
+  parent.node->weight = std::min(kHeavyWeight, parent.node->weight + child.weight);
+  if (parent.node->kind == YamlNode::Kind::Sequence) {
+    parent.node->items.push_back(&child);
+  } else if (!parent.key) {
+    parent.key = &child;
+  } else {
+    parent.node->entries.emplace_back(parent.key, &child);
+    parent.key = nullptr;
+  }
+}
 
 std::unique_ptr<YamlDocument> parse_yaml(std::string_view text, const std::string& file,
                                          std::size_t& budget, ProblemList& problems) {

@@ -50,6 +50,14 @@ class YamlDocument {
   const YamlNode* m_root = nullptr;
 };
 
+// A collection while its file is read: its node, and for a map the key waiting for its value.
+struct OpenNode {
+  YamlNode* node;
+  const YamlNode* key = nullptr;
+};
+// Adds `child`, finished, to `parent`: the next item of a list, or a map's key, then its value.
+void add_child(OpenNode& parent, const YamlNode& child);
+
 // Parses `text`, the content of bundle file `file`. The file may hold at most `budget` values,
 // aliases expanded; `budget` is lowered by what it holds. On failure the problems are added to
 // `problems` and nullptr is returned.

@@ -31,12 +31,61 @@ var courseShared = (function() {
     });
   }
 
+  // The keys the content compiler writes, at each level of the plan.
+  var planKeys = ['version', 'stages'], stageKeys = ['name', 'files', 'needs'],
+      fileKeys = ['path', 'bytes'];
+
+  // Each key of `object` that is not one of `known`, as a problem said `where`.
+  function unknownKeys(object, known, where) {
+    return Object.keys(object).filter(function(key) {
+      return known.indexOf(key) < 0;
+    }).map(function(key) {
+      return 'has an unknown key \'' + key + '\'' + where;
+    });
+  }
+
+  // The problems of one stage's files and needs, `seen` holding the paths of the stages before.
+  function stageProblems(planned, seen) {
+    var where = ' in stage \'' + planned.name + '\'';
+    var problems = unknownKeys(planned, stageKeys, where);
+    planned.files.forEach(function(file) {
+      if (!file || typeof file.path !== 'string' || !Number.isSafeInteger(file.bytes) ||
+          file.bytes < 0) {
+        problems.push('has a file without a path or size' + where);
+        return;
+      }
+      problems.push.apply(problems, unknownKeys(file, fileKeys, where));
+      if (!insideBundle(file.path)) {
+        problems.push('names \'' + file.path + '\', which is not a path inside the bundle');
+        return;
+      }
+      if (seen.has(file.path)) problems.push('names \'' + file.path + '\' twice');
+      seen.add(file.path);
+    });
+    if (planned.needs === undefined) return problems;
+    if (!Array.isArray(planned.needs)) return problems.concat('has needs that are no list' + where);
+    planned.needs.forEach(function(need) {
+      if (typeof need !== 'string' || !insideBundle(need)) {
+        problems.push('needs ' + JSON.stringify(need) + ', which is not a path inside the bundle' +
+                      where);
+      }
+    });
+    return problems;
+  }
+
   // What is wrong with the shape of `plan`, the parsed load-plan.json, each said after the
   // file's name: it needs stages, each with a name and files, each file a path inside the
-  // bundle, named once, and its size.
+  // bundle, named once, and its size; what a stage needs are paths inside the bundle too; the
+  // version, where there is one, is text or a number. A key that the content compiler does not
+  // write is refused as the course refuses it (src/bundle/load_plan.cpp): the plan is its own
+  // output, and a key misspelt (a stage's needs) would change what waits for what.
   function planShapeProblems(plan) {
     if (!plan || !Array.isArray(plan.stages) || plan.stages.length === 0) return ['has no stages'];
-    var problems = [];
+    var problems = unknownKeys(plan, planKeys, '');
+    if (plan.version !== undefined && typeof plan.version !== 'string' &&
+        typeof plan.version !== 'number') {
+      problems.push('has a version that is neither text nor a number');
+    }
     var seen = new Set();
     plan.stages.forEach(function(planned) {
       if (!planned || typeof planned.name !== 'string' || planned.name === '' ||
@@ -44,19 +93,7 @@ var courseShared = (function() {
         problems.push('has a stage without a name or files');
         return;
       }
-      planned.files.forEach(function(file) {
-        if (!file || typeof file.path !== 'string' || !Number.isSafeInteger(file.bytes) ||
-            file.bytes < 0) {
-          problems.push('has a file without a path or size in stage \'' + planned.name + '\'');
-          return;
-        }
-        if (!insideBundle(file.path)) {
-          problems.push('names \'' + file.path + '\', which is not a path inside the bundle');
-          return;
-        }
-        if (seen.has(file.path)) problems.push('names \'' + file.path + '\' twice');
-        seen.add(file.path);
-      });
+      problems.push.apply(problems, stageProblems(planned, seen));
     });
     return problems;
   }

@@ -133,6 +133,7 @@ class PageCourse {
   }
   int underruns() const { return m_loop ? m_loop->underruns() : 0; }
   double sound_seconds() const { return m_loop ? m_loop->sound_seconds() : 0.0; }
+  bool hearing() const { return m_hearing.hearing(); }
 
  private:
   void show_first_picture() {
@@ -218,6 +219,11 @@ EMSCRIPTEN_KEEPALIVE int course_underruns() {
 
 EMSCRIPTEN_KEEPALIVE double course_sound_seconds() {
   return page_course ? page_course->sound_seconds() : 0.0;
+}
+
+// Whether a recording is being heard (the bench times the frames that hear it).
+EMSCRIPTEN_KEEPALIVE int course_hearing() {
+  return page_course && page_course->hearing() ? 1 : 0;
 }
 
 // The file at `path` has been written: "" when the course can use it, otherwise what is wrong

@@ -127,5 +127,43 @@ TEST(LoadPlanShape, TheCourseGivesEachPlanOfTheTableThePagesVerdict) {
   EXPECT_GE(cases, 20) << "the table in " << table;
 }
 
+// The plan is read as JSON, strictly, and each problem names the line it is on, as the
+// compiler writes one stage a line.
+TEST(LoadPlanShape, AProblemNamesItsLine) {
+  const std::string picture =
+      "{\"name\": \"picture\", \"files\": [{\"path\": \"a\", \"bytes\": 1}]}";
+  const struct {
+    const char* what;
+    std::string plan;
+    const char* said;
+  } cases[] = {
+      {"a size in quotes on line 3",
+       "{\"version\": \"1\", \"stages\": [\n  " + picture +
+           ",\n  {\"name\": \"rest\", \"files\": [{\"path\": \"b\", \"bytes\": \"2\"}]}\n]}\n",
+       "load-plan.json:3: stage 'rest': needs a number of bytes, not '2'\n"},
+      {"a size that ends its line",
+       "{\"version\": \"1\", \"stages\": [\n  " + picture +
+           ",\n  {\"name\": \"rest\", \"files\": [{\"path\": \"b\", \"bytes\":\n -2}]}]}",
+       "load-plan.json:4: stage 'rest': needs a number of bytes, not '-2'\n"},
+      {"a need leaving the bundle",
+       "{\"stages\": [\n" + picture.substr(0, picture.size() - 1) + ",\n\"needs\": [\"../x\"]}]}",
+       "load-plan.json:3: stage 'picture': '../x': the path may not leave the bundle folder "
+       "('..')\n"},
+      {"a comma too many", "{\"stages\": [\n" + picture + ",\n]}",
+       "load-plan.json:3: JSON: syntax error while parsing value - unexpected ']'; expected '[', "
+       "'{', or a literal\n"},
+      {"nothing but white space", " \n\n",
+       "load-plan.json:1: the file is empty; it needs version "
+       "and stages\n"},
+      {"nested past the bound", "{\"stages\": " + std::string(40, '[') + std::string(40, ']') + "}",
+       "load-plan.json:1: the JSON nests deeper than 32 levels\n"},
+  };
+  for (const auto& c : cases) {
+    ProblemList problems;
+    EXPECT_FALSE(read_load_plan(c.plan, problems)) << c.what;
+    EXPECT_EQ(format_problems(problems.take()), c.said) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace bundle

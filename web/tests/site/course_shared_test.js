@@ -109,3 +109,23 @@ test('a plan\'s shape problems are each said, not only the first', () => {
     'has a file without a path or size in stage \'lesson1\''
   ]);
 });
+
+test('a key the compiler does not write, a need outside the bundle and an odd version are said', () => {
+  const plan = {
+    version: true,
+    stages: [
+      {name: 'picture', files: [{path: 'a', bytes: 1, size: 1}], nedds: ['a']},
+      {name: 'lesson1', files: [], needs: ['a', '../b', 5]},
+      {name: 'rest', files: [], needs: 'a'},
+    ],
+    extra: 1,
+  };
+  assert.deepEqual(shared.planShapeProblems(plan), [
+    'has an unknown key \'extra\'', 'has a version that is neither text nor a number',
+    'has an unknown key \'nedds\' in stage \'picture\'',
+    'has an unknown key \'size\' in stage \'picture\'',
+    'needs "../b", which is not a path inside the bundle in stage \'lesson1\'',
+    'needs 5, which is not a path inside the bundle in stage \'lesson1\'',
+    'has needs that are no list in stage \'rest\'',
+  ]);
+});
