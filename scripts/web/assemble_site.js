@@ -16,9 +16,9 @@ const zlib = require('node:zlib');
 const {COURSE_MODULES} = require('../../web/site/modules.js');
 const {planShapeProblems} = require('../../web/site/course_shared.js');
 
-const PAGE_FILES = [
-  'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest'
-];
+// The page's files: those a browser loads before the course's first picture, then the rest.
+const PAGE_START_FILES = ['index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css'];
+const PAGE_FILES = [...PAGE_START_FILES, 'manifest.webmanifest'];
 const ICONS = ['192.png', '512.png', 'maskable-192.png', 'maskable-512.png'];
 const MODULE_FILES =
     Object.values(COURSE_MODULES).flatMap((build) => [build.script, build.program]);
@@ -207,8 +207,7 @@ function assemble({page, icons, bundle, out}) {
   // build where the site has it).
   const firstStage = plan ? plan.stages[0].files.map((file) => `bundle/${file.path}`) : [];
   const beforePicture = (build) => [
-    'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', build.script,
-    build.program, 'bundle/' + PLAN, ...firstStage
+    ...PAGE_START_FILES, build.script, build.program, 'bundle/' + PLAN, ...firstStage
   ].reduce((sum, file) => sum + (sent[file] || 0), 0);
   return {
     version,
@@ -257,5 +256,7 @@ module.exports = {
   assemble,
   planProblems,
   listFiles,
-  AssemblyError
+  AssemblyError,
+  PAGE_FILES,
+  PAGE_START_FILES
 };

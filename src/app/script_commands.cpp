@@ -47,6 +47,11 @@ std::string first_word(const Words& w, std::string_view, Args& a) {
   return {};
 }
 
+std::string optional_word(const Words& w, std::string_view, Args& a) {
+  if (!w.empty()) a.path = w[0];
+  return {};
+}
+
 std::string key_name(const Words& w, std::string_view, Args& a) {
   a.text = w[0];
   return {};
@@ -170,11 +175,12 @@ const std::array kCommands{
     Command{"display", "display", 0, 0, no_args, &H::display},
     Command{"find", "find NAME", 1, 1, first_word, &H::find},
     Command{"info", "info PATH", 1, 1, first_word, &H::info},
-    Command{"content", "content hold WHAT | content arrive WHAT | content progress", 0, kAny,
-            nullptr, nullptr},
+    Command{"content", "content hold WHAT | content arrive WHAT | content progress [STAGE]", 0,
+            kAny, nullptr, nullptr},
     Command{"content hold", "content hold STAGE|FILE", 1, 1, first_word, &H::content_hold},
     Command{"content arrive", "content arrive STAGE|FILE", 1, 1, first_word, &H::content_arrive},
-    Command{"content progress", "content progress", 0, 0, no_args, &H::content_progress},
+    Command{"content progress", "content progress [STAGE]", 0, 1, optional_word,
+            &H::content_progress},
     Command{"feedback", "feedback", 0, 0, no_args, &H::feedback},
 };
 

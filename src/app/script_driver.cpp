@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "audio/mono_sound.h"
 #include "base/float_chars.h"
@@ -348,14 +349,27 @@ void ScriptDriver::content_arrive(const script::Args& a) {
   }
 }
 
-void ScriptDriver::content_progress(const script::Args&) {
+void ScriptDriver::content_progress(const script::Args& a) {
   const ContentArrival& arrival = m_app.arrival();
+  const bundle::LoadPlan& plan = arrival.plan();
+  // The whole plan's files, or those a stage lists and needs: what its waiting look counts.
+  std::set<std::string> files;
+  if (a.path.empty()) {
+    for (const bundle::PlanStage& stage : plan.stages)
+      for (const bundle::PlannedFile& file : stage.files) files.insert(file.path);
+  } else if (const bundle::PlanStage* stage = plan.stage(a.path)) {
+    for (const bundle::PlannedFile& file : stage->files) files.insert(file.path);
+    for (const std::string& path : stage->needs)
+      if (plan.file(path)) files.insert(path);
+  } else {
+    print(a.path + " is not a stage of the load plan");
+    return;
+  }
+  std::vector<std::string> pending = arrival.pending_files();
+  std::erase_if(pending, [&](const std::string& path) { return !files.contains(path); });
   // Files, not bytes: a file's size changes with what it holds, and a script would with it.
-  const std::vector<std::string> pending = arrival.pending_files();
-  std::size_t files = 0;
-  for (const bundle::PlanStage& stage : arrival.plan().stages) files += stage.files.size();
-  print("content pending=" + std::to_string(pending.size()) + " of " + std::to_string(files) +
-        " files");
+  print("content pending=" + std::to_string(pending.size()) + " of " +
+        std::to_string(files.size()) + " files");
   for (const std::string& path : pending) print("pending " + path);
 }
 

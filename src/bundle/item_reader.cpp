@@ -15,8 +15,8 @@ using Kind = YamlNode::Kind;
 constexpr double kMax = limits::kMaxCoordinate;
 
 // What an item places; exactly one of these keys.
-constexpr std::array<std::string_view, 10> kContentKeys = {
-    "clip", "rect", "ellipse", "polygon", "line", "image", "text", "field", "input", "slider"};
+constexpr auto kContentKeys = std::to_array<std::string_view>(
+    {"clip", "rect", "ellipse", "polygon", "line", "image", "text", "field", "input", "slider"});
 
 std::string range_of_parent(const scene::SymbolDef& parent) {
   return "1.." + std::to_string(parent.frame_count);

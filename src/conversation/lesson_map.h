@@ -10,12 +10,12 @@
 
 namespace conversation {
 
-inline constexpr int kLessonCount = 10;
 inline constexpr int kLineCount = 384;
 
-// The first line of lessons 1 to 10.
-inline constexpr std::array<int, kLessonCount> kLessonFirstLines = {1,   39,  79,  98,  134,
-                                                                    189, 231, 273, 309, 350};
+// The first line of lessons 1 to 10, a lesson an entry.
+inline constexpr auto kLessonFirstLines =
+    std::to_array({1, 39, 79, 98, 134, 189, 231, 273, 309, 350});
+inline constexpr int kLessonCount = static_cast<int>(kLessonFirstLines.size());
 
 // The lesson (1..10) of line 1..384.
 constexpr int lesson_of_line(int line) {
@@ -42,12 +42,12 @@ struct TrackRange {
 };
 
 // The tracks split the lines by number, not by lesson.
-inline constexpr std::array<TrackRange, 4> kTracks = {{
+inline constexpr auto kTracks = std::to_array<TrackRange>({
     {"mysound", "mysound_216", 1, 89},
     {"mysound2", "mysound2_217", 90, 192},
     {"mysound3", "mysound3_218", 193, 295},
     {"mysound4", "mysound4_219", 296, 384},
-}};
+});
 
 // The clips the root places for the conversation, paths from the root.
 inline constexpr const char* kLines = "txtcon";             // one frame per line

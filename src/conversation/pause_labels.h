@@ -14,11 +14,11 @@ struct PauseLabel {
   int end;    // the end frame of a run from that label
 };
 
-inline constexpr std::array<PauseLabel, 4> kPauseLabels = {{
+inline constexpr auto kPauseLabels = std::to_array<PauseLabel>({
     {"t1", 2, 25},
     {"t2", 26, 97},
     {"t3", 98, 215},
     {"t4", 216, 385},
-}};
+});
 
 }  // namespace conversation

@@ -18,8 +18,6 @@ inline constexpr const char* kExitHolderClass = "sprite71_166";
 inline constexpr const char* kNarrationHolderPath = "grammar/Gsoundg";
 inline constexpr const char* kBackgroundPath = "grammar/grammarbackground";
 inline constexpr int kMenuOpenFrame = 365;
-inline constexpr int kTopicCount = 6;
-inline constexpr int kEntryCount = kTopicCount;  // one menu entry a topic
 
 // Entry k (1..6) opens topic 7 - k.
 struct EntryPlan {
@@ -37,7 +35,7 @@ struct EntryPlan {
   int collapse_end;    // the frame that sends the entry back to "g1"
 };
 
-inline constexpr std::array<EntryPlan, kEntryCount> kEntries = {{
+inline constexpr auto kEntries = std::to_array<EntryPlan>({
     {"movieClip_1", "Symbol1copy2_140", "movieClip_13", "but5", "sprite268copy2_141", 28,
      "button_1", "b1", "b51", "b52", false, 161},
     {"movieClip_2", "Symbol2copy6_134", "movieClip_12", "but4", "sprite302copy2_135", 36,
@@ -50,7 +48,8 @@ inline constexpr std::array<EntryPlan, kEntryCount> kEntries = {{
      "bu1", "b51", "b52", true, 160},
     {"movieClip_6", "Symbol6copy2_155", "movieClip_7", "but6", "sprite344copy5_156", 36, "button_6",
      "bu6", "b41", "b42", true, 160},
-}};
+});
+inline constexpr int kEntryCount = static_cast<int>(kEntries.size());
 
 // Entry frames: the intro ends on the collapsed rest "g1"; 142 opens the stage; 150 is the
 // expanded rest "g2"; 151 guards it; 152 ("g3") closes the stage.
@@ -72,14 +71,16 @@ struct TopicPlan {
   int next_again;     // a slide frame that wires `nextgarmar6` once more ("nextAgain"); 0: none
 };
 
-inline constexpr std::array<TopicPlan, kTopicCount> kTopics = {{
+inline constexpr auto kTopics = std::to_array<TopicPlan>({
     {"stageg1", "stageg1_98", "gramar1", "Tween9_100", 13, 3, 0},
     {"stageg2", "stageg2_110", "gramar2", "Tween12_111", 12, 4, 0},
     {"stageg3", "stageg3_115", "gramar3", "Tween15_116", 12, 3, 0},
     {"stageg4", "stageg4_120", "gramar4", "Tween18_121", 13, 3, 0},
     {"stageg5", "stageg5_125", "gramar5", "Tween21_126", 12, 3, 0},
     {"stageg6", "stageg6_130", "gramar6", "Tween24_131", 12, 3, 3},
-}};
+});
+inline constexpr int kTopicCount = static_cast<int>(kTopics.size());
+static_assert(kEntryCount == kTopicCount, "one menu entry a topic");
 
 inline constexpr int kFirstSlideFrame = 2;
 
@@ -113,7 +114,7 @@ struct TrackPlan {
   int label_from;
 };
 
-inline constexpr std::array<TrackPlan, 8> kTracks = {{
+inline constexpr auto kTracks = std::to_array<TrackPlan>({
     {"l1", "l1_178", 1, kCuesL1, 9966, 'l', 1},
     {"l2", "l2_179", 2, kCuesL2, 9050, 'l', 1},
     {"l3", "l3_180", 3, kCuesL3, 7215, 'l', 1},
@@ -122,7 +123,7 @@ inline constexpr std::array<TrackPlan, 8> kTracks = {{
     {"l4p3", "l4p3_183", 4, kCuesL4p3, 17913, 's', 2},
     {"l5", "l5_184", 5, kCuesL5, 9682, 'l', 1},
     {"l6", "l6_185", 6, kCuesL6, 6840, 'k', 1},
-}};
+});
 
 inline constexpr int kSegmentOneFrame = 2;
 

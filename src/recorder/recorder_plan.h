@@ -23,8 +23,8 @@ inline constexpr const char* kPlayButton = "play_btn";
 inline constexpr const char* kPlayCaption = "play_lab";
 inline constexpr const char* kPlayMessage = "play_mesg";
 // The controls the panel needs.
-inline constexpr std::array<const char*, 7> kControls = {
-    kRecordButton, kRecordCaption, kRecordMessage, kPlayButton, kPlayCaption, kPlayMessage, kExit};
+inline constexpr auto kControls = std::to_array({kRecordButton, kRecordCaption, kRecordMessage,
+                                                 kPlayButton, kPlayCaption, kPlayMessage, kExit});
 
 // Captions and messages: frame 1 at rest, frame 2 (played from there for a message) while
 // recording or playing.

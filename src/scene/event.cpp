@@ -4,18 +4,11 @@ namespace scene {
 
 std::string_view to_string(Event event) {
   switch (event) {
-    case Event::Click:
-      return "click";
-    case Event::RollOver:
-      return "roll-over";
-    case Event::RollOut:
-      return "roll-out";
-    case Event::MouseOver:
-      return "mouse-over";
-    case Event::MouseOut:
-      return "mouse-out";
-    case Event::ThumbDrag:
-      return "thumb-drag";
+#define COURSE_SCENE_EVENT_CASE(name, text) \
+  case Event::name:                         \
+    return text;
+    COURSE_SCENE_EVENTS(COURSE_SCENE_EVENT_CASE)
+#undef COURSE_SCENE_EVENT_CASE
   }
   return "?";
 }

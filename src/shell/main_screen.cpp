@@ -1,5 +1,7 @@
 #include "shell/main_screen.h"
 
+#include <array>
+
 #include "conversation/conversation_controls.h"
 #include "conversation/lesson_map.h"
 #include "shell/links.h"
@@ -16,8 +18,8 @@ const scene::Tint kBlueTint{16711680, 1, 1, 1, 0, 0, 0, 0};
 const scene::Tint kWhiteTint{10, 10, 10, 1, 0, 0, 0, 0};
 
 // The pause selector and its two step buttons show and hide together.
-constexpr std::array<const char*, 3> kPauseSelectorParts = {kPauseLonger, kPauseShorter,
-                                                            conversation::kPauseSelector};
+constexpr auto kPauseSelectorParts =
+    std::to_array({kPauseLonger, kPauseShorter, conversation::kPauseSelector});
 }  // namespace
 
 MainScreen::MainScreen(scene::Clip& clip, platform::Platform& platform)

@@ -41,7 +41,7 @@ inline constexpr const char* kPauseShorter = "movieClip_6";
 inline constexpr const char* kOrangeSwatch = "orangecolor";
 inline constexpr const char* kWhiteSwatch = "witecolor";
 inline constexpr const char* kBlueSwatch = "bluecolor";
-inline constexpr std::array<const char*, 3> kSwatches = {kOrangeSwatch, kWhiteSwatch, kBlueSwatch};
+inline constexpr auto kSwatches = std::to_array({kOrangeSwatch, kWhiteSwatch, kBlueSwatch});
 
 // The background music and its two loops, where the content has them.
 inline constexpr const char* kMusic = "soundbackground";

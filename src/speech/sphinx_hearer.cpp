@@ -25,7 +25,7 @@ namespace speech {
 
 namespace {
 
-constexpr int kModelRate = 16000;
+constexpr int kModelRate = bundle::kSpeechModelRate;
 constexpr std::size_t kFrame = kModelRate / 100;  // 10 ms, the recogniser's frame step
 constexpr const char* kSearch = "line";
 // The second pass: the garbage phones alone, the best that anything said could fit.

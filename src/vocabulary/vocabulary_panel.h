@@ -24,16 +24,16 @@ class VocabularyPanel : public section::PanelScript {
   static constexpr const char* kClassName = "Symbol139_186";
   static constexpr const char* kExit = "exitt";
   // A click on the exit plays the open page on into its closing frames (close_from 0).
-  static constexpr std::array<section::PanelFrames, 10> kPages = {{{1, 15, 0, 27},
-                                                                   {28, 42, 0, 54},
-                                                                   {55, 70, 0, 82},
-                                                                   {83, 98, 0, 110},
-                                                                   {111, 126, 0, 138},
-                                                                   {139, 154, 0, 167},
-                                                                   {168, 182, 0, 195},
-                                                                   {196, 210, 0, 223},
-                                                                   {224, 238, 0, 251},
-                                                                   {252, 266, 0, 278}}};
+  static constexpr auto kPages = std::to_array<section::PanelFrames>({{1, 15, 0, 27},
+                                                                      {28, 42, 0, 54},
+                                                                      {55, 70, 0, 82},
+                                                                      {83, 98, 0, 110},
+                                                                      {111, 126, 0, 138},
+                                                                      {139, 154, 0, 167},
+                                                                      {168, 182, 0, 195},
+                                                                      {196, 210, 0, 223},
+                                                                      {224, 238, 0, 251},
+                                                                      {252, 266, 0, 278}});
 
   explicit VocabularyPanel(scene::Clip& clip) : PanelScript(clip, kPages, kExit) {}
 

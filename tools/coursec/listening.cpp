@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <mutex>
 
+#include "bundle/speech_model_files.h"
+
 namespace coursec {
 
 namespace {
 
 constexpr const char* kModelDir = "/usr/share/pocketsphinx/model/en-us";
-constexpr int kRecogniserRate = 16000;
+constexpr int kRecogniserRate = bundle::kSpeechModelRate;
 
 // A pause between utterances: this long below about -50 dBFS. Pauses within a sentence, at
 // its commas, are shorter.

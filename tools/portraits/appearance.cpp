@@ -9,7 +9,7 @@ namespace portraits {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kAgeNames = {"child", "young", "adult", "older"};
+constexpr auto kAgeNames = std::to_array<std::string_view>({"child", "young", "adult", "older"});
 
 // Skips a run of at least one digit; false when there is none.
 bool skip_digits(std::string_view& text) {

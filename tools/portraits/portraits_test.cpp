@@ -20,12 +20,12 @@
 namespace portraits {
 namespace {
 
-constexpr std::array<std::string_view, 29> kSpeakers = {
-    "l1woman1", "l1woman2", "l2woman1", "l2man1",   "l3woman1", "l3woman2", "l4man1",   "l4man2",
-    "l5woman1", "l5woman2", "l5woman3", "l6woman1", "l6woman2", "l6woman3", "l6woman4", "l6woman5",
-    "l6woman6", "l6woman7", "l6man1",   "l7man1",   "l7man2",   "l7woman1", "l8man1",   "l8woman1",
-    "l8woman2", "l9man1",   "l9man2",   "l10man1",  "l10woman1"};
-constexpr std::array<std::string_view, 4> kAges = {"child", "young", "adult", "older"};
+constexpr auto kSpeakers = std::to_array<std::string_view>(
+    {"l1woman1", "l1woman2", "l2woman1", "l2man1",   "l3woman1", "l3woman2", "l4man1",   "l4man2",
+     "l5woman1", "l5woman2", "l5woman3", "l6woman1", "l6woman2", "l6woman3", "l6woman4", "l6woman5",
+     "l6woman6", "l6woman7", "l6man1",   "l7man1",   "l7man2",   "l7woman1", "l8man1",   "l8woman1",
+     "l8woman2", "l9man1",   "l9man2",   "l10man1",  "l10woman1"});
+constexpr auto kAges = std::to_array<std::string_view>({"child", "young", "adult", "older"});
 
 bool same_look(const PortraitSpec& a, const PortraitSpec& b) {
   return a.hair_style == b.hair_style && a.hair_colour == b.hair_colour && a.skin == b.skin &&

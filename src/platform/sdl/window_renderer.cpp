@@ -38,8 +38,8 @@ SDL_Renderer* create_software_renderer(SDL_Window* window) {
 }  // namespace
 
 bool is_software_rasteriser(std::string_view gl_renderer) {
-  static constexpr std::array<std::string_view, 4> kNames = {"llvmpipe", "softpipe", "swrast",
-                                                             "Software Rasterizer"};
+  static constexpr auto kNames =
+      std::to_array<std::string_view>({"llvmpipe", "softpipe", "swrast", "Software Rasterizer"});
   for (std::string_view name : kNames)
     if (gl_renderer.find(name) != std::string_view::npos) return true;
   return false;

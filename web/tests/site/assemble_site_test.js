@@ -12,12 +12,13 @@ const test = require('node:test');
 const vm = require('node:vm');
 const zlib = require('node:zlib');
 
-const {assemble, AssemblyError} = require('../../../scripts/web/assemble_site.js');
+const {assemble, AssemblyError, PAGE_FILES, PAGE_START_FILES} =
+    require('../../../scripts/web/assemble_site.js');
 
 const PAGE = path.join(__dirname, '..', '..', '..', 'web', 'site');
 const SHELL = [
-  'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', 'manifest.webmanifest',
-  'icons/192.png', 'icons/512.png', 'icons/maskable-192.png', 'icons/maskable-512.png'
+  ...PAGE_FILES, 'icons/192.png', 'icons/512.png', 'icons/maskable-192.png',
+  'icons/maskable-512.png'
 ];
 
 function writeFiles(root, files) {
@@ -115,6 +116,9 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
   writeFiles(options.out, {'bundle/audio/gone.ogg': 'old'});
   const site = assemble(options);
   assert.deepEqual(site.notes, []);
+  // Every file of the page's folder is the site's (the service worker, stamped, lists all but
+  // itself), so that a new one cannot be left out of what a browser keeps.
+  assert.deepEqual(PAGE_FILES.slice().sort(), filesUnder(PAGE).filter((file) => file !== 'sw.js'));
 
   const plan = JSON.parse(GOOD_PLAN);
   const planFiles = plan.stages.flatMap((stage) => stage.files.map((file) => file.path));
@@ -185,8 +189,8 @@ test('large text and the module get compressed twins, pictures and sounds do not
     return fs.statSync(fs.existsSync(full + '.br') ? full + '.br' : full).size;
   };
   const firstPicture = (build) => [
-    'index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css', ...build,
-    'bundle/load-plan.json', 'bundle/bundle.yaml', 'bundle/images/a.png'
+    ...PAGE_START_FILES, ...build, 'bundle/load-plan.json', 'bundle/bundle.yaml',
+    'bundle/images/a.png'
   ].reduce((sum, file) => sum + sentSize(file), 0);
   assert.deepEqual(site.beforePicture, {
     plain: firstPicture(['course.js', 'course.wasm']),
