@@ -205,6 +205,40 @@ test('a course too large for the storage says so once', async () => {
   assert.ok(warnings.some((text) => /not kept for offline use/.test(text)), warnings.join('\n'));
 });
 
+test('a course kept in part starts offline with what was kept, and says what that is', async () => {
+  const page = await freshPhone();
+  // Room for the page, the module and lessons 1 to 5's sounds, not for lesson 6's.
+  await phone.cdp.send('Storage.overrideQuotaForOrigin', {
+    origin: new URL(server.url).origin, quotaSize: 16 * 1024 * 1024,
+  });
+  await page.goto(server.url);
+  await startCourse(page);
+  await waitFor(page, 'the strip saying what is kept offline',
+                () => document.getElementById('progress-text').textContent.startsWith('Kept for offline use'));
+  assert.match((await shown(page)).strip,
+               /^Kept for offline use: lessons 1 to 5\. The rest is not: this device gives the course too little space/);
+  // What is kept is the start of the site's order.
+  const kept = await page.evaluate(() => window.courseTest.offlineKept());
+  const listed = Object.keys(JSON.parse(/^const SITE = (.*);/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]).files)
+    .filter((file) => !plainBuild.includes(file));
+  assert.deepEqual(kept, listed.slice(0, kept.length));
+  assert.ok(kept.includes('bundle/audio/mysound2.ogg') && !kept.includes('bundle/audio/mysound3.ogg'), kept.join(' '));
+
+  server.offline(true);
+  try {
+    await page.reload();
+    await startCourse(page);
+    await waitFor(page, 'the strip saying what can be used offline', () =>
+      document.getElementById('progress-text').textContent.startsWith(
+        'Offline: lessons 1 to 5 can be used; the rest waits for the network'));
+    await waitTicks(page, 50, 'the course going on offline');
+    assert.equal((await shown(page)).notice, null);
+    assert.deepEqual(phone.problems.filter((problem) => problem.startsWith('page error')), []);
+  } finally {
+    server.offline(false);
+  }
+});
+
 // The site's service worker with one file listed at another hash: a new version whose files
 // the server does not have.
 function halfUpdatedWorker() {
