@@ -68,9 +68,27 @@ function problemReport(problems) {
 // An answer the page waits out: a server error, a server too busy, a request timed out.
 const passingStatus = (status) => status >= 500 || status === 408 || status === 429;
 
+// The longest the reading of a body keeps the page's main thread, which also draws the course
+// and feeds its sound, before it lets the rest run: pieces already here are handed on at once
+// (promises, not tasks), so that a file that came whole (from the service worker's cache, or
+// a fast line) would otherwise be read in one go, for longer than the sound queue lasts.
+const READ_SLICE_MS = 8;
+// A task of its own: a message, which a hidden page does not hold back as it holds timers.
+const nextTask = () => new Promise((resolve) => {
+  const {port1, port2} = new MessageChannel();
+  port1.onmessage = () => {
+    port1.close();
+    resolve();
+  };
+  port2.postMessage(null);
+});
+
 // The response's whole body, every piece told to `onBytes(n)` as it comes; a download that
-// brings nothing for `stalledMs` is broken off through `abort`.
-async function readBody(response, onBytes, stalledMs, abort) {
+// brings nothing for `stalledMs` is broken off through `abort`. With the body's size `expected`
+// known, the pieces go straight into one array of that size, so that a large file is not
+// copied once more when it is whole.
+async function readBody(response, onBytes, stalledMs, abort, expected) {
+  let whole = expected !== undefined ? new Uint8Array(expected) : null;
   const chunks = [];
   let length = 0;
   let stall = null;
@@ -78,25 +96,38 @@ async function readBody(response, onBytes, stalledMs, abort) {
     clearTimeout(stall);
     if (abort) stall = setTimeout(abort, stalledMs);
   };
+  const take = (piece) => {
+    if (whole && length + piece.length <= whole.length) {
+      whole.set(piece, length);
+    } else {
+      // More than expected: the plan's size check refuses it.
+      if (whole) chunks.push(whole.subarray(0, length));
+      whole = null;
+      chunks.push(piece);
+    }
+    length += piece.length;
+    onBytes(piece.length);
+  };
   try {
     if (response.body && response.body.getReader) {
       const reader = response.body.getReader();
+      let sliceStart = performance.now();
       for (watch();; watch()) {
         const {done, value} = await reader.read();
         if (done) break;
-        chunks.push(value);
-        length += value.length;
-        onBytes(value.length);
+        take(value);
+        if (performance.now() - sliceStart >= READ_SLICE_MS) {
+          await nextTask();
+          sliceStart = performance.now();
+        }
       }
     } else {
-      const whole = new Uint8Array(await response.arrayBuffer());
-      chunks.push(whole);
-      length = whole.length;
-      onBytes(length);
+      take(new Uint8Array(await response.arrayBuffer()));
     }
   } finally {
     clearTimeout(stall);
   }
+  if (whole) return length === whole.length ? whole : whole.subarray(0, length);
   if (chunks.length === 1) return chunks[0];
   const bytes = new Uint8Array(length);
   let at = 0;
@@ -146,7 +177,7 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached = {bytes
   }
   let bytes;
   try {
-    bytes = await readBody(response, count, stalledMs, abort);
+    bytes = await readBody(response, count, stalledMs, abort, file.bytes);
   } catch (error) {
     throw new PassingTrouble(`'${file.path}' cannot be read: its download broke off`, 'network');
   }
@@ -341,6 +372,7 @@ function problemNotice(error) {
 }
 
 // Writes one file into the module's file system under the bundle folder, making its folders.
+// The file system takes `bytes` as they are, uncopied: the page keeps no other hold of them.
 function writeBundleFile(fs, path, bytes) {
   const parts = path.split('/');
   let folder = BUNDLE_FOLDER;
@@ -348,7 +380,7 @@ function writeBundleFile(fs, path, bytes) {
     folder += '/' + part;
     if (!fs.analyzePath(folder).exists) fs.mkdir(folder);
   }
-  fs.writeFile(BUNDLE_FOLDER + '/' + path, bytes);
+  fs.writeFile(BUNDLE_FOLDER + '/' + path, bytes, {canOwn: true});
 }
 
 // ---- The page itself (not run where there is no document, as in the loader's tests).

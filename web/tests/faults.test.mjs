@@ -9,8 +9,8 @@ import { readFileSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  courseState, launchPhone, phone as phoneOptions, shotSize, shownFrame, tapStage, waitFor, waitForState,
-  waitTicks,
+  courseState, launchPhone, phone as phoneOptions, shotSize, shownFrame, stageRectOnCanvas, tapStage, waitFor,
+  waitForState, waitTicks,
 } from './support/phone.mjs';
 import { firstFileOf, serveWithFaults, sitePlan } from './support/faults_server.mjs';
 import { nativeShots } from './support/native.mjs';
@@ -130,6 +130,27 @@ test('a later lesson\'s broken file is told as that lesson\'s, and the course go
   assert.equal(now.notice, null, 'no notice over a course that works');
   assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
   assert.doesNotMatch(now.strip, /Lesson 3/, 'lesson 3 came once the server was well again');
+
+  // The learner who chooses lesson 6 (the chooser's next page, its first button) sees, in the
+  // lesson's own waiting look, that it cannot be loaded: the look as the headless course
+  // draws it with lesson 6's sound failed.
+  const [next, lesson6] = [[626, 604], [150, 604]];
+  await tapStage(page, ...next);
+  await waitTicks(page, 20, 'the chooser\'s next page');
+  await tapStage(page, ...lesson6);
+  // A tap reaches the course a few frames after it is made (frames are drawn ahead).
+  await waitTicks(page, 25, 'lesson 6 chosen');
+  const look = { x: 280, y: 150, width: 940, height: 170 };  // inside the card's rounded corners
+  const frame = await shownFrame(page);
+  const reference = nativeShots(native, [
+    'tick 203', 'content hold lesson6', `content fail ${broken.path.replace(/^bundle\//, '')}`,
+    `tap ${next.join(' ')}`, 'tick 20', `tap ${lesson6.join(' ')}`, 'tick 5', 'shot look',
+  ], { size: await shotSize(page) }).look;
+  const diff = compareImages(decodePng(frame.png), reference.image,
+                             { rect: await stageRectOnCanvas(page, look), tolerance: 2 });
+  assert.equal(diff.differing, 0, `the waiting look differs from "Lesson 6 cannot be loaded" in ` +
+               `${diff.differing} pixels, by up to ${diff.maxDelta}`);
+  assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
 });
 
 test('a problem that stops the course is said in the learner\'s words, the detail kept apart', async () => {
