@@ -599,6 +599,7 @@ function registerServiceWorker(strip, describe) {
     }
     if (answer.type !== 'course-offline' && answer.type !== 'course-not-offline') return;
     status.offlineReady = answer.type === 'course-offline';
+    if (status.offlineReady) status.kept = null;
     if (!status.offlineReady) {
       status.kept = answer.kept || [];
       console.warn(`The course is not kept for offline use: ${answer.reason}`);
