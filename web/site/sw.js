@@ -163,9 +163,17 @@ function createKeeper() {
         ahead.set(at, response);
         aheadBytes += bytes;
       }
-      // What came before the worker took over the page is in the browser's own cache.
-      const cached = async (earlier) => keepable(
-          earlier, await fetch(urlOf(earlier), {cache: 'only-if-cached', mode: 'same-origin'}));
+      // What came before the worker took over the page is in the browser's own cache (the
+      // page itself under the folder's address, as it was opened).
+      const cached = async (earlier) => {
+        const only = {cache: 'only-if-cached', mode: 'same-origin'};
+        if (earlier === 'index.html') {
+          const opened = await fetch(self.registration.scope, only).catch(() => null);
+          const whole = opened && await keepable(earlier, opened);
+          if (whole) return whole;
+        }
+        return keepable(earlier, await fetch(urlOf(earlier), only));
+      };
       // The files held that come after it follow it.
       const end = Math.max(at, ...ahead.keys()) + 1;
       await keepUpTo(cache, end, (other) => {

@@ -240,8 +240,7 @@ test('a course kept in part starts offline with what was kept, and says what tha
                /^Kept for offline use: lessons 1 to 5\. The rest is not: this device gives the course too little space/);
   // What is kept is the start of the site's order.
   const kept = await page.evaluate(() => window.courseTest.offlineKept());
-  const listed = Object.keys(JSON.parse(/^const SITE = (.*);/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1]).files)
-    .filter((file) => !plainBuild.includes(file));
+  const listed = siteFiles().filter((file) => !plainBuild.includes(file));
   assert.deepEqual(kept, listed.slice(0, kept.length));
   assert.ok(kept.includes('bundle/audio/mysound2.ogg') && !kept.includes('bundle/audio/mysound3.ogg'), kept.join(' '));
 
@@ -291,6 +290,12 @@ test('an update the server cannot give whole is refused and leaves no cache behi
   assert.ok(server.asked(program) > asked, 'the new version tried to fetch what changed');
 });
 
+// The site's files as the service worker lists them, in its order.
+function siteFiles() {
+  const line = /^const SITE = (.*);/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+  return Object.keys(JSON.parse(line).files);
+}
+
 // How often the server was asked for each of `files` since `askedSince(files)` was called.
 function askedSince(files) {
   const before = new Map(files.map((file) => [file, server.asked(file)]));
@@ -299,7 +304,7 @@ function askedSince(files) {
 
 test('a browser with SIMD128 downloads and keeps the SIMD module only', async () => {
   const page = await freshPhone();
-  const asked = askedSince([...simdBuild, ...plainBuild]);
+  const asked = askedSince(siteFiles());
   await page.goto(server.url);
   await startCourse(page);
   await waitFor(page, 'the service worker keeping the course', () => window.courseTest.offlineReady());
@@ -317,6 +322,13 @@ test('a browser with SIMD128 downloads and keeps the SIMD module only', async ()
     assert.equal(asked(file), 0, `${file} never fetched`);
     assert.ok(!kept.includes(file), `${file} not kept`);
   }
+  // On a first visit no file of the course is downloaded twice: what came before the worker
+  // took over is kept from the browser's own cache, the rest as it passes. (The page itself
+  // asks twice for the module's script, the second time of the browser's cache, and the
+  // browser asks for the home screen's icon on its own.)
+  const twice = kept.filter((file) => (file.startsWith('bundle/') || file === program) &&
+                                      asked(file) !== 1);
+  assert.deepEqual(twice.map((file) => `${file}: asked ${asked(file)} times`), []);
 });
 
 test('a browser without SIMD128 runs the plain module, and its first picture is the same', async () => {
