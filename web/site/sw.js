@@ -238,8 +238,16 @@ self.addEventListener('install', (event) => {
   if (!SITE.version) return;
   if (self.registration.active) {
     // A new version beside a running one: ready before it is used at the next start. One that
-    // cannot be had whole is refused, and what it had kept goes with it.
+    // cannot be had whole is refused, and what it had kept goes with it. One that the browser's
+    // quota cuts short is taken with what fits (the start of the site's order), as a first
+    // visit is: refused, it would leave the running version's page and module to meet the new
+    // bundle, file by file, and never update on a device with too little space.
     event.waitUntil(fillCache().catch(async (error) => {
+      if (error && error.name === 'QuotaExceededError') {
+        console.warn(`The course's update to version ${SITE.version} is kept in part: the ` +
+                     `browser gives it too little space (${error.message})`);
+        return;
+      }
       console.warn(`The course's update to version ${SITE.version} is refused: ${error.message}`);
       await caches.delete(CACHE);
       throw error;

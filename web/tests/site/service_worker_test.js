@@ -289,6 +289,40 @@ test('a new version that cannot fetch a changed file is not installed', async ()
   assert.equal(await (await old.match(SCOPE + 'course.wasm')).text(), 'wasm 1');
 });
 
+test('an update that the quota cuts short is taken with what fits, and replaces the old', async () => {
+  const storage = new FakeCacheStorage();
+  await visitedOnce(storage);
+  const V2 = {...V1, 'course.wasm': 'wasm 2', 'bundle/audio/mysound.ogg': 'speech 2'};
+  const server = fakeServer(V2);
+  const {fire, get} = startWorker({files: V2, version: 'v2', storage, server, active: true});
+  const cache = await storage.open('course-v2');
+  const put = cache.put.bind(cache);
+  cache.put = async (key, response) => {
+    if (cache.entries.size >= 3) {
+      throw Object.assign(new Error('Quota exceeded.'), {name: 'QuotaExceededError'});
+    }
+    return put(key, response);
+  };
+  const warned = [];
+  const warn = console.warn;
+  console.warn = (text) => warned.push(text);
+  try {
+    await fire('install');
+  } finally {
+    console.warn = warn;
+  }
+  assert.deepEqual(warned, [
+    'The course\'s update to version v2 is kept in part: the browser gives it too little space ' +
+    '(Quota exceeded.)'
+  ]);
+  assert.deepEqual(await cache.keys(), ['index.html', 'page.js', 'course.wasm'].map((f) => SCOPE + f));
+  await fire('activate');
+  assert.deepEqual(await storage.keys(), ['course-v2']);
+  // The new version throughout: what is not kept comes from the server.
+  assert.equal(await (await get(SCOPE + 'course.wasm')).text(), 'wasm 2');
+  assert.equal(await (await get(SCOPE + 'bundle/audio/mysound.ogg')).text(), 'speech 2');
+});
+
 test('a course that does not fit is told as not kept offline, and what fits stays', async () => {
   const storage = new FakeCacheStorage();
   const server = fakeServer(V1);
