@@ -86,6 +86,7 @@ class ArgsChecker : public Handlers {
   void info(const Args& a) override { word(a.path); }
   void content_hold(const Args& a) override { word(a.path); }
   void content_arrive(const Args& a) override { word(a.path); }
+  void content_fail(const Args& a) override { word(a.path); }
   void content_progress(const Args&) override {}
   void feedback(const Args&) override {}
 

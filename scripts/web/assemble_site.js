@@ -175,8 +175,12 @@ function assemble({page, icons, bundle, out}) {
     notes.push(`${absent(simd).join(' and ')} not built yet: every browser gets the plain module`);
   }
 
+  // In the order a start needs them: the page, its module, then (after the bundle) what only a
+  // home screen's icon asks for. A cache filled in this order and cut short by the browser's
+  // quota still starts the course as far as it goes.
+  const homeScreen = ['manifest.webmanifest', ...ICONS.map((icon) => `icons/${icon}`)];
   const shell = [
-    ...PAGE_FILES, ...ICONS.map((icon) => `icons/${icon}`),
+    ...PAGE_FILES.filter((file) => !homeScreen.includes(file)),
     ...MODULE_FILES.filter((file) => !missing.includes(file))
   ];
   // The page, stamped with the modules' sizes, so that its progress counts the module too.
@@ -186,7 +190,8 @@ function assemble({page, icons, bundle, out}) {
   }
   stamp(path.join(page, 'page.js'), path.join(out, 'page.js'), 'const MODULE_FILES = {};',
         `const MODULE_FILES = ${JSON.stringify(moduleSizes)};`);
-  const siteFiles = [...shell, ...bundleFiles(bundle, plan).map((file) => `bundle/${file}`)];
+  const siteFiles =
+      [...shell, ...bundleFiles(bundle, plan).map((file) => `bundle/${file}`), ...homeScreen];
   const sent = compress(out, siteFiles);
 
   // The service worker, stamped: a changed file makes a new sw.js, which the browser installs.

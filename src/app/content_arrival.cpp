@@ -43,13 +43,21 @@ std::optional<std::string> ContentArrival::file_arrived(const std::string& path)
       problems = speech_file_problems(path, *opened.asset);
   }
   if (!problems.empty()) {
-    m_refused.insert(path);
+    // What waits for it can say that it cannot be loaded.
+    file_unavailable(path);
     return content_problems_text(m_folder, problems);
   }
   m_refused.erase(path);
   m_waiting.erase(path);
   m_arrivals.call();
   return std::nullopt;
+}
+
+bool ContentArrival::file_unavailable(const std::string& path) {
+  if (!pending(path)) return false;
+  m_refused.insert(path);
+  m_arrivals.call();
+  return true;
 }
 
 void ContentArrival::check_speech_files(const scene::SpeechModelDef& speech) {
@@ -103,6 +111,7 @@ ArrivalProgress ContentArrival::progress(const std::string& name) const {
     if (!file || !counted.insert(path).second) return;
     progress.total += file->bytes;
     if (!pending(path)) progress.here += file->bytes;
+    if (m_refused.count(path)) progress.broken = true;
   };
   for (const bundle::PlannedFile& file : stage->files) count(file.path);
   for (const std::string& path : stage->needs) count(path);

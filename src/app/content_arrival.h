@@ -46,8 +46,14 @@ class ContentArrival final : public section::SoundArrival {
 
   // The file at `path` (relative to the bundle) has been written into the folder: it is
   // checked and bound. Nothing when it can be used (or was not pending); otherwise the same
-  // message `course --check` gives, and the file stays pending.
+  // message `course --check` gives, and the file stays pending, its stage broken. A page tells
+  // of a file it cannot have (missing on the server, or not the plan's size) in the same way,
+  // without writing it: the course finds it missing.
   std::optional<std::string> file_arrived(const std::string& path);
+
+  // The pending file at `path` cannot be had (a page found it missing on the server): it stays
+  // pending, its stage broken, and what waits for it is told. False when it is not pending.
+  bool file_unavailable(const std::string& path);
 
   // Whether every file the stage lists and every file it needs is here; true for a stage the
   // plan does not name.
@@ -57,7 +63,7 @@ class ContentArrival final : public section::SoundArrival {
   // How much of the whole bundle is here.
   ArrivalProgress progress() const;
 
-  // Handlers run after each file that arrives and can be used.
+  // Handlers run after each file that arrives, whether it can be used or not.
   void on_arrival(base::HandlerKey key, std::function<void()> handler) override {
     m_arrivals.add(std::move(key), std::move(handler));
   }

@@ -59,6 +59,7 @@ class Handlers {
   virtual void info(const Args&) = 0;
   virtual void content_hold(const Args&) = 0;
   virtual void content_arrive(const Args&) = 0;
+  virtual void content_fail(const Args&) = 0;
   virtual void content_progress(const Args&) = 0;
   virtual void feedback(const Args&) = 0;
 };

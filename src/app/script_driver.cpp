@@ -349,6 +349,10 @@ void ScriptDriver::content_arrive(const script::Args& a) {
   }
 }
 
+void ScriptDriver::content_fail(const script::Args& a) {
+  if (!m_app.arrival().file_unavailable(a.path)) print(a.path + " is not still to come");
+}
+
 void ScriptDriver::content_progress(const script::Args& a) {
   const ContentArrival& arrival = m_app.arrival();
   const bundle::LoadPlan& plan = arrival.plan();

@@ -88,6 +88,7 @@ class ScriptDriver : private script::Handlers {
   void info(const script::Args&) override;
   void content_hold(const script::Args&) override;
   void content_arrive(const script::Args&) override;
+  void content_fail(const script::Args&) override;
   void content_progress(const script::Args&) override;
   void feedback(const script::Args&) override;
   // The next delivery of a fed file, before a frame: one a tick, each of the microphone's

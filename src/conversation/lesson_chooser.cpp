@@ -46,8 +46,7 @@ void LessonChooser::wire_buttons() {
 }
 
 void LessonChooser::choose(int lesson) {
-  m_wait.start_when_here(bundle::lesson_stage(lesson),
-                         "Lesson " + std::to_string(lesson) + " is on its way",
+  m_wait.start_when_here(bundle::lesson_stage(lesson), "Lesson " + std::to_string(lesson),
                          [this, lesson] { start_lesson(lesson); });
   // The lesson on screen falls silent and keeps its line while the chosen one is on its way,
   // rather than speaking on under the waiting look.

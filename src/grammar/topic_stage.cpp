@@ -29,8 +29,7 @@ SlideSet::SlideSet(scene::Clip& clip, int topic, section::SoundArrival& arrival)
   on_frame(1, [this, topic] {
     this->clip().stop();
     wire(need_child(kStartButton), scene::Event::Click, "start", [this, topic] {
-      m_wait.start_when_here(bundle::topic_stage(topic),
-                             "Topic " + std::to_string(topic) + " is on its way",
+      m_wait.start_when_here(bundle::topic_stage(topic), "Topic " + std::to_string(topic),
                              [this] { this->clip().next_frame(); });
     });
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace section {
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kShownFrame = 2;
 constexpr int kCheckFrame = 3;
+constexpr int kBrokenFrame = 4;
+constexpr int kBrokenCheckFrame = 5;
 constexpr int kBarFrames = 101;
 
 }  // namespace
@@ -22,19 +25,27 @@ std::string amount_text(const ArrivalProgress& progress) {
 
 ArrivalLook::ArrivalLook(scene::Clip& clip) : ClipScript(clip) {
   on_frame(1, [this] { this->clip().stop(); });
-  on_frame(kCheckFrame, [this] {
-    if (m_waiter && m_waiter->alive())
-      this->clip().goto_and_play(kShownFrame);
-    else
-      hide();
-  });
+  for (const auto& [check, shown] :
+       {std::pair{kCheckFrame, kShownFrame}, std::pair{kBrokenCheckFrame, kBrokenFrame}}) {
+    on_frame(check, [this, shown = shown] {
+      if (m_waiter && m_waiter->alive())
+        this->clip().goto_and_play(shown);
+      else
+        hide();
+    });
+  }
 }
 
-void ArrivalLook::show(base::OwnerToken waiter, const std::string& title,
+void ArrivalLook::show(base::OwnerToken waiter, const std::string& what,
                        const ArrivalProgress& progress) {
   m_waiter = std::move(waiter);
+  if (progress.broken) {
+    clip().goto_and_play(kBrokenFrame);
+    need_child("title").set_text(what + " cannot be loaded");
+    return;
+  }
   clip().goto_and_play(kShownFrame);
-  need_child("title").set_text(title);
+  need_child("title").set_text(what + " is on its way");
   need_child("amount").set_text(amount_text(progress));
   const double fraction =
       progress.total > 0 ? static_cast<double>(progress.here) / static_cast<double>(progress.total)

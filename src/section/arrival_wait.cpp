@@ -4,7 +4,7 @@
 
 namespace section {
 
-void ArrivalWait::start_when_here(const std::string& stage, std::string title,
+void ArrivalWait::start_when_here(const std::string& stage, std::string what,
                                   std::function<void()> start) {
   const ArrivalProgress progress = m_arrival.progress(stage);
   if (progress.complete()) {
@@ -13,7 +13,7 @@ void ArrivalWait::start_when_here(const std::string& stage, std::string title,
     return;
   }
   m_stage = stage;
-  m_title = std::move(title);
+  m_what = std::move(what);
   m_start = std::move(start);
   m_arrival.on_arrival(m_key, [this] { m_scene.guarded([this] { on_arrival(); }); });
   show(progress);
@@ -38,7 +38,7 @@ void ArrivalWait::on_arrival() {
 
 void ArrivalWait::show(const ArrivalProgress& progress) {
   if (auto* look = dynamic_cast<ArrivalLook*>(m_scene.need(m_look).script()))
-    look->show(m_key.owner, m_title, progress);
+    look->show(m_key.owner, m_what, progress);
 }
 
 void ArrivalWait::hide() {

@@ -20,9 +20,10 @@ class ArrivalWait {
       : m_scene(scene), m_key(std::move(key)), m_arrival(arrival), m_look(std::move(look)) {}
 
   // Runs `start` at once when everything of load plan stage `stage` is here. Otherwise shows
-  // the waiting look titled `title` and runs `start` when the last file arrives. A later call,
-  // or cancel(), ends the wait before it.
-  void start_when_here(const std::string& stage, std::string title, std::function<void()> start);
+  // the waiting look for `what` ("Lesson 6") and runs `start` when the last file arrives; the
+  // look says so when a file of it cannot be had. A later call, or cancel(), ends the wait
+  // before it.
+  void start_when_here(const std::string& stage, std::string what, std::function<void()> start);
   // Ends the wait, if there is one, and hides the look.
   void cancel();
   bool waiting() const { return !m_stage.empty(); }
@@ -37,7 +38,7 @@ class ArrivalWait {
   SoundArrival& m_arrival;
   std::string m_look;
   std::string m_stage;  // empty when nothing waits
-  std::string m_title;
+  std::string m_what;
   std::function<void()> m_start;
 };
 

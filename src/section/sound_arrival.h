@@ -12,10 +12,12 @@
 
 namespace section {
 
-// Bytes of a set of files that are here, of all of them.
+// Bytes of a set of files that are here, of all of them; `broken` when one of them cannot be
+// had (missing on the server, or it arrived and was refused), so that waiting will not end.
 struct ArrivalProgress {
   std::int64_t here = 0;
   std::int64_t total = 0;
+  bool broken = false;
   bool complete() const { return here >= total; }
 };
 
@@ -25,7 +27,8 @@ class SoundArrival {
   // How much of what the load plan's stage `name` brings and needs is here; complete for a
   // stage that the plan does not name.
   virtual ArrivalProgress progress(const std::string& name) const = 0;
-  // `handler` runs, between frames, after each file that arrives and can be used.
+  // `handler` runs, between frames, after each file that arrives and can be used, and after
+  // each that cannot be had.
   virtual void on_arrival(base::HandlerKey key, std::function<void()> handler) = 0;
   virtual void stop_notices(const base::HandlerKey& key) = 0;
 };

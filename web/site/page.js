@@ -66,9 +66,27 @@ function problemReport(problems) {
 // An answer the page waits out: a server error, a server too busy, a request timed out.
 const passingStatus = (status) => status >= 500 || status === 408 || status === 429;
 
+// The longest the reading of a body keeps the page's main thread, which also draws the course
+// and feeds its sound, before it lets the rest run: pieces already here are handed on at once
+// (promises, not tasks), so that a file that came whole (from the service worker's cache, or
+// a fast line) would otherwise be read in one go, for longer than the sound queue lasts.
+const READ_SLICE_MS = 8;
+// A task of its own: a message, which a hidden page does not hold back as it holds timers.
+const nextTask = () => new Promise((resolve) => {
+  const {port1, port2} = new MessageChannel();
+  port1.onmessage = () => {
+    port1.close();
+    resolve();
+  };
+  port2.postMessage(null);
+});
+
 // The response's whole body, every piece told to `onBytes(n)` as it comes; a download that
-// brings nothing for `stalledMs` is broken off through `abort`.
-async function readBody(response, onBytes, stalledMs, abort) {
+// brings nothing for `stalledMs` is broken off through `abort`. With the body's size `expected`
+// known, the pieces go straight into one array of that size, so that a large file is not
+// copied once more when it is whole.
+async function readBody(response, onBytes, stalledMs, abort, expected) {
+  let whole = expected !== undefined ? new Uint8Array(expected) : null;
   const chunks = [];
   let length = 0;
   let stall = null;
@@ -76,25 +94,38 @@ async function readBody(response, onBytes, stalledMs, abort) {
     clearTimeout(stall);
     if (abort) stall = setTimeout(abort, stalledMs);
   };
+  const take = (piece) => {
+    if (whole && length + piece.length <= whole.length) {
+      whole.set(piece, length);
+    } else {
+      // More than expected: the plan's size check refuses it.
+      if (whole) chunks.push(whole.subarray(0, length));
+      whole = null;
+      chunks.push(piece);
+    }
+    length += piece.length;
+    onBytes(piece.length);
+  };
   try {
     if (response.body && response.body.getReader) {
       const reader = response.body.getReader();
+      let sliceStart = performance.now();
       for (watch();; watch()) {
         const {done, value} = await reader.read();
         if (done) break;
-        chunks.push(value);
-        length += value.length;
-        onBytes(value.length);
+        take(value);
+        if (performance.now() - sliceStart >= READ_SLICE_MS) {
+          await nextTask();
+          sliceStart = performance.now();
+        }
       }
     } else {
-      const whole = new Uint8Array(await response.arrayBuffer());
-      chunks.push(whole);
-      length = whole.length;
-      onBytes(length);
+      take(new Uint8Array(await response.arrayBuffer()));
     }
   } finally {
     clearTimeout(stall);
   }
+  if (whole) return length === whole.length ? whole : whole.subarray(0, length);
   if (chunks.length === 1) return chunks[0];
   const bytes = new Uint8Array(length);
   let at = 0;
@@ -144,7 +175,7 @@ async function fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached = {bytes
   }
   let bytes;
   try {
-    bytes = await readBody(response, count, stalledMs, abort);
+    bytes = await readBody(response, count, stalledMs, abort, file.bytes);
   } catch (error) {
     throw new PassingTrouble(`'${file.path}' cannot be read: its download broke off`, 'network');
   }
@@ -186,7 +217,11 @@ function fetchFiles(files, {fetchFile, baseUrl, atOnce, onBytes, onFile, stopped
   const fetchOne = (file) => {
     const reached = {bytes: 0};
     return withRetries(
-        () => fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached), retry, stopped);
+        () => fetchPlanFile(fetchFile, baseUrl, file, onBytes, reached), retry, stopped)
+        .catch((error) => {
+          if (error instanceof FileProblem && !error.file) error.file = file;
+          throw error;
+        });
   };
   return eachAtOnce(files, atOnce, fetchOne, {done: onFile, stopped});
 }
@@ -242,6 +277,63 @@ function waitingText(trouble) {
                                       'Waiting for the network\u2026';
 }
 
+// "lessons 1 to 3, 5, 6" of the numbers `numbers` (ascending), "lesson 4" of one.
+function numbersText(singular, plural, numbers) {
+  const runs = [];
+  for (const number of numbers) {
+    const last = runs[runs.length - 1];
+    if (last && number === last[1] + 1) last[1] = number;
+    else runs.push([number, number]);
+  }
+  const each = (from, to) => Array.from({length: to - from + 1}, (_, i) => `${from + i}`);
+  const said =
+      runs.flatMap(([from, to]) => (to - from >= 2 ? [`${from} to ${to}`] : each(from, to)));
+  return `${numbers.length === 1 ? singular : plural} ${said.join(', ')}`;
+}
+
+// What a cache that keeps the site's files `kept` gives offline, for the course of `plan` run
+// by the module's build `build`: whether the course starts from it, whether it is all there,
+// and what of it can be used, in the learner's words ("lessons 1 to 5 and grammar topic 1").
+function keptCourse(plan, kept, build) {
+  const have = new Set(kept);
+  const page = ['index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css',
+                build.script, build.program, 'bundle/load-plan.json'];
+  const whole = (stage) => [...stage.files.map((file) => file.path), ...(stage.needs || [])]
+                               .every((path) => have.has(`bundle/${path}`));
+  const startStage = plan.stages.find((stage) => stage.name === START_STAGE);
+  const starts = page.every((path) => have.has(path)) && whole(plan.stages[0]) &&
+      (!startStage || whole(startStage));
+  const lessons = [];
+  const topics = [];
+  let speech = false;
+  for (const stage of plan.stages.filter(whole)) {
+    const number = (prefix) => stage.name.startsWith(prefix) &&
+        /^\d+$/.test(stage.name.slice(prefix.length)) && Number(stage.name.slice(prefix.length));
+    if (number(stageNames.lessonPrefix)) lessons.push(number(stageNames.lessonPrefix));
+    if (number(stageNames.topicPrefix)) topics.push(number(stageNames.topicPrefix));
+    if (stage.name === stageNames.speech) speech = true;
+  }
+  const parts = [];
+  if (lessons.length) parts.push(numbersText('lesson', 'lessons', lessons.sort((a, b) => a - b)));
+  if (topics.length) {
+    parts.push(numbersText('grammar topic', 'grammar topics', topics.sort((a, b) => a - b)));
+  }
+  if (speech) parts.push('speaking practice');
+  const text = parts.length > 1 ?
+      `${parts.slice(0, -1).join(', ')} and ${parts[parts.length - 1]}` :
+      parts.join('');
+  return {starts, all: starts && plan.stages.every(whole), text};
+}
+
+// What the strip says once the service worker has kept what it could: `answer` is its message.
+function offlineNote(answer, kept) {
+  if (answer.type === 'course-offline') return 'Ready to use offline';
+  const why = answer.full ? 'this device gives the course too little space' :
+                            'a file of the course did not arrive whole';
+  if (!kept || !kept.starts) return `Not kept for offline use: ${why}`;
+  return `Kept for offline use: ${kept.text}. The rest is not: ${why}`;
+}
+
 // The notice for a problem that stops the course: its title, the learner's words, what to do,
 // and the technical detail (shown when the learner opens it).
 function problemNotice(error) {
@@ -268,6 +360,7 @@ function problemNotice(error) {
 }
 
 // Writes one file into the module's file system under the bundle folder, making its folders.
+// The file system takes `bytes` as they are, uncopied: the page keeps no other hold of them.
 function writeBundleFile(fs, path, bytes) {
   const parts = path.split('/');
   let folder = BUNDLE_FOLDER;
@@ -275,7 +368,7 @@ function writeBundleFile(fs, path, bytes) {
     folder += '/' + part;
     if (!fs.analyzePath(folder).exists) fs.mkdir(folder);
   }
-  fs.writeFile(BUNDLE_FOLDER + '/' + path, bytes);
+  fs.writeFile(BUNDLE_FOLDER + '/' + path, bytes, {canOwn: true});
 }
 
 // ---- The page itself (not run where there is no document, as in the loader's tests).
@@ -400,14 +493,17 @@ function waitOrOnline(ms) {
 }
 
 // How the page's fetches wait out a failure: the strip says what it waits for until the
-// fetch succeeds again.
-function pageRetry(strip, onWaiting) {
+// fetch succeeds again; without a network, what can be used meanwhile, when `offline()` says
+// it (what the service worker keeps, in the learner's words).
+function pageRetry(strip, onWaiting, offline = () => null) {
   let troubled = 0;
   return {
     wait: waitOrOnline,
     onTrouble: (trouble) => {
       if (troubled++ === 0) console.warn(`The course waits: ${trouble.message}`);
-      strip.note(waitingText(trouble));
+      const usable = trouble.cause === 'network' && offline();
+      strip.note(usable ? `Offline: ${usable} can be used; the rest waits for the network` :
+                          waitingText(trouble));
       if (onWaiting) onWaiting(waitingText(trouble));
     },
     onRecovered: () => {
@@ -471,9 +567,11 @@ function createWelcome(stopped) {
 }
 
 // The service worker, which keeps the course for offline use, and what it tells: once, that
-// the course is ready offline or why it cannot be.
-function registerServiceWorker(strip) {
-  const status = {offlineReady: false, told: false};
+// the course is ready offline, or what of it is kept and why not the rest. `describe(kept)`
+// says what the files `kept` give (keptCourse()), or null before the plan is here. At the start
+// the page asks what is kept, so that offline it can say what can be used.
+function registerServiceWorker(strip, describe) {
+  const status = {offlineReady: false, told: false, kept: null};
   if (!('serviceWorker' in navigator) || !window.isSecureContext) {
     return {status, registration: Promise.resolve(null)};
   }
@@ -482,20 +580,25 @@ function registerServiceWorker(strip) {
     return null;
   });
   navigator.serviceWorker.addEventListener('message', (event) => {
-    const type = event.data && event.data.type;
-    if (type !== 'course-offline' && type !== 'course-not-offline') return;
-    status.offlineReady = type === 'course-offline';
+    const answer = event.data || {};
+    if (answer.type === 'course-kept') {
+      status.kept = answer.kept;
+      return;
+    }
+    if (answer.type !== 'course-offline' && answer.type !== 'course-not-offline') return;
+    status.offlineReady = answer.type === 'course-offline';
+    if (status.offlineReady) status.kept = null;
     if (!status.offlineReady) {
-      console.warn(`The course is not kept for offline use: ${event.data.reason}`);
+      status.kept = answer.kept || [];
+      console.warn(`The course is not kept for offline use: ${answer.reason}`);
     }
     if (status.told) return;
     status.told = true;
-    strip.note(
-        status.offlineReady ? 'Ready to use offline' :
-                              'Not kept for offline use: this device gives the course too ' +
-                'little space',
-        6000);
+    strip.note(offlineNote(answer, status.kept && describe(status.kept)), 6000);
   });
+  if (navigator.serviceWorker.controller) {
+    navigator.serviceWorker.controller.postMessage({type: 'course-kept?'});
+  }
   return {status, registration};
 }
 
@@ -589,6 +692,7 @@ async function loadCourse(page) {
     throw new FileProblem(`'load-plan.json' cannot be read: ${error.message}`);
   }
   checkPlan(plan);
+  page.plan = plan;
   strip.progress.total += totalBytes(plan);
   strip.show();
 
@@ -624,7 +728,7 @@ async function fetchRest(page, plan, course, exports) {
   const arrive = (file, bytes) => {
     writeBundleFile(course.FS, file.path, bytes);
     const refused = exports.fileArrived(file.path);
-    if (refused) throw new FileProblem(refused.replace(/\n$/, ''));
+    if (refused) throw Object.assign(new FileProblem(refused.replace(/\n$/, '')), {told: true});
   };
   const lesson1 = plan.stages.findIndex((stage) => stage.name === START_STAGE);
   await fetchStages(plan.stages.slice(1, lesson1 + 1), {
@@ -643,6 +747,10 @@ async function fetchRest(page, plan, course, exports) {
     // The course goes on without it: the lesson or topic waits, and the strip says why.
     onStageProblem: (stage, problem) => {
       console.warn(`${stageTitle(stage.name)} cannot be loaded: ${problem.message}`);
+      // A file the page will not write is told to the course as one that arrived and is not
+      // there: it stays pending, and the lesson or topic that waits for it says that it
+      // cannot be loaded.
+      if (problem.file && !problem.told) exports.fileArrived(problem.file.path);
       unavailable.push(stage.name);
       strip.lasting(`${stageTitle(stage.name)} cannot be loaded: its files on this server ` +
                     'are broken');
@@ -660,18 +768,25 @@ function startPage() {
   const notices = createNotices();
   const strip = createProgress(notices.stopped);
   const welcome = createWelcome(notices.stopped);
+  const build = moduleToLoad(typeof WebAssembly === 'object' ? WebAssembly : null);
+  const page = {strip, notices, welcome, exports: null, plan: null};
+  const describeKept = (kept) => (page.plan ? keptCourse(page.plan, kept, build) : null);
+  // Offline, what the service worker keeps can be used, when the course starts from it.
+  const usableOffline = () => {
+    const kept = page.serviceWorker.status.kept && describeKept(page.serviceWorker.status.kept);
+    return kept && kept.starts && !kept.all ? kept.text : null;
+  };
   const fetchOptions = {
     fetchFile: (url, init) => fetch(url, init),
     baseUrl: new URL('bundle/', document.baseURI).href,
     atOnce: fetchesAtOnce,
     onBytes: strip.bytes,
     stopped: notices.stopped,
-    retry: pageRetry(strip, welcome.waiting),
+    retry: pageRetry(strip, welcome.waiting, usableOffline),
   };
-  const build = moduleToLoad(typeof WebAssembly === 'object' ? WebAssembly : null);
+  page.fetchOptions = fetchOptions;
   strip.progress.total += build.bytes;
-  const page = {strip, notices, welcome, fetchOptions, exports: null};
-  page.serviceWorker = registerServiceWorker(strip);
+  page.serviceWorker = registerServiceWorker(strip, describeKept);
 
   window.courseTest = {
     state: () => (page.exports ? page.exports.state() : courseState.loading),
@@ -681,6 +796,8 @@ function startPage() {
     progress: () => ({arrived: strip.progress.arrived, total: strip.progress.total}),
     stage: () => ({width: canvas.width, height: canvas.height}),
     offlineReady: () => page.serviceWorker.status.offlineReady,
+    // The site's files the service worker said it keeps, when it said so.
+    offlineKept: () => page.serviceWorker.status.kept,
     // The module's memory, in bytes: it grows and is never given back to the browser.
     memory: () => (page.course ? page.course.HEAPU8.length : 0),
     module: () => ({script: build.script, program: build.program}),
@@ -710,6 +827,8 @@ if (typeof module !== 'undefined' && module.exports) {
     checkPlan,
     totalBytes,
     stageTitle,
+    keptCourse,
+    offlineNote,
     problemNotice,
     problemReport,
     FileProblem,

@@ -5,8 +5,9 @@
 // hash of its bytes. A new version is a new sw.js, which the browser installs beside the running
 // one: it copies the unchanged files from the old cache, fetches the changed ones, and takes over
 // at the next start, when the old cache is deleted. On the first visit nothing is fetched twice:
-// the worker takes over the page at once and keeps what the page fetches, and once the page has
-// everything it fills in what came before it took over (mostly from the browser's own cache).
+// the worker takes over the page at once and keeps what the page fetches, in the site's order,
+// what came before it took over from the browser's own cache; once the page has everything it
+// fills in what is still missing (revalidated, mostly from the browser's cache).
 // Of the module's two builds it keeps only the one this browser runs, chosen as the page
 // chooses it (modules.js).
 'use strict';
@@ -77,12 +78,134 @@ async function readIndex(cache) {
   return response ? response.json() : null;
 }
 
-// Brings every file the browser keeps into this version's cache: kept ones stay, unchanged ones
-// are copied from an older complete cache, the others fetched. Fails when a file cannot be
-// fetched.
+// What is kept is always the start of the site's order (keptFiles()'s: the page, the module,
+// the plan, then stage by stage): a file is put into the cache only after every file before
+// it. So a cache cut short by the browser's quota still starts the course offline as far as it
+// goes, and nothing kept ever has to be deleted to make room for an earlier file (a browser
+// may not give a deleted entry's room back at once).
+const ORDER = Object.keys(keptFiles());
+const POSITION = new Map(ORDER.map((path, at) => [path, at]));
+// Files that pass through before an earlier one, held until it is kept: at most this many bytes.
+const HOLD_AHEAD_BYTES = 16 * 1048576;
+
+function createKeeper() {
+  let kept = null;  // how many files of ORDER are kept, found at first use
+  let full = null;  // the error that stopped the keeping (too little space), or null
+  let filling = false;
+  const ahead = new Map();  // position -> whole response, come before an earlier file
+  let aheadBytes = 0;
+  let queue = Promise.resolve();
+  // One change of the cache at a time, in the order asked.
+  const serially = (work) => {
+    const done = queue.then(work);
+    queue = done.catch(() => {});
+    return done;
+  };
+  const open = async () => {
+    const cache = await caches.open(CACHE);
+    if (kept === null) {
+      kept = 0;
+      while (kept < ORDER.length && await cache.match(urlOf(ORDER[kept]))) ++kept;
+    }
+    return cache;
+  };
+  const keepNext = async (cache, response) => {
+    try {
+      await cache.put(urlOf(ORDER[kept]), response);
+    } catch (error) {
+      full = error;
+      ahead.clear();
+      aheadBytes = 0;
+      throw error;
+    }
+    ++kept;
+  };
+  const takeAhead = (at) => {
+    const response = ahead.get(at);
+    ahead.delete(at);
+    aheadBytes -= SITE.files[ORDER[at]][0];
+    return response;
+  };
+  // Keeps the next files, each from those held or `obtain(path)` (which resolves to a whole
+  // response, or to null when it cannot give one now), up to position `end`, fetching a few
+  // ahead at once. Stops at the first that cannot be had, quietly unless `obtain` throws.
+  const keepUpTo = async (cache, end, obtain) => {
+    const coming = new Map();
+    const start = (at) => {
+      if (at < end && !ahead.has(at) && !coming.has(at)) {
+        const response = obtain(ORDER[at]);
+        response.catch(() => {});
+        coming.set(at, response);
+      }
+    };
+    while (kept < end) {
+      for (let at = kept; at < Math.min(end, kept + courseShared.fetchesAtOnce); ++at) start(at);
+      const at = kept;
+      const response = ahead.has(at) ? takeAhead(at) : await coming.get(at);
+      coming.delete(at);
+      if (!response) return false;
+      await keepNext(cache, response);
+    }
+    return true;
+  };
+  return {
+    // A whole response of `path` that the page fetched through the worker: kept when every
+    // file before it is (those the browser has in its own cache are kept first), else held
+    // for a while.
+    passing: (path, response) => serially(async () => {
+      if (full || filling) return;
+      const cache = await open();
+      const at = POSITION.get(path);
+      if (at < kept) return;
+      const bytes = SITE.files[path][0];
+      if (at > kept && !ahead.has(at) && aheadBytes + bytes <= HOLD_AHEAD_BYTES) {
+        ahead.set(at, response);
+        aheadBytes += bytes;
+      }
+      // What came before the worker took over the page is in the browser's own cache (the
+      // page itself under the folder's address, as it was opened).
+      const cached = async (earlier) => {
+        const only = {cache: 'only-if-cached', mode: 'same-origin'};
+        if (earlier === 'index.html') {
+          const opened = await fetch(self.registration.scope, only).catch(() => null);
+          const whole = opened && await keepable(earlier, opened);
+          if (whole) return whole;
+        }
+        return keepable(earlier, await fetch(urlOf(earlier), only));
+      };
+      // The files held that come after it follow it.
+      const end = Math.max(at, ...ahead.keys()) + 1;
+      await keepUpTo(cache, end, (other) => {
+        if (other === path) return Promise.resolve(response);
+        return POSITION.get(other) < at ? cached(other).catch(() => null) : Promise.resolve(null);
+      });
+    }).catch(() => {}),
+    // Keeps every file in order, each through `obtain(path)` (a whole response, or a throw);
+    // rejects with what stopped it: a file that cannot be had, or the quota.
+    fill: (obtain) => serially(async () => {
+      if (full) throw full;
+      filling = true;
+      try {
+        await keepUpTo(await open(), ORDER.length, obtain);
+      } finally {
+        filling = false;
+      }
+    }),
+    // The paths kept, in order.
+    kept: () => serially(async () => {
+      await open();
+      return ORDER.slice(0, kept);
+    }),
+  };
+}
+
+const keeper = createKeeper();
+
+// Brings every file the browser keeps into this version's cache, in the site's order: kept
+// ones stay, unchanged ones are copied from an older complete cache, the others fetched.
+// Fails when a file cannot be fetched, or the quota is reached.
 async function fillCache() {
   const kept = keptFiles();
-  const cache = await caches.open(CACHE);
   const older = [];
   for (const name of await caches.keys()) {
     if (name === CACHE || !name.startsWith(CACHE_PREFIX)) continue;
@@ -90,18 +213,19 @@ async function fillCache() {
     const index = await readIndex(oldCache);
     if (index) older.push({cache: oldCache, index});
   }
-  await courseShared.eachAtOnce(Object.keys(kept), courseShared.fetchesAtOnce, async (path) => {
+  const cache = await caches.open(CACHE);
+  await keeper.fill(async (path) => {
     const key = urlOf(path);
-    if (await cache.match(key)) return;
+    const here = await cache.match(key);
+    if (here) return here;
     for (const {cache: oldCache, index} of older) {
       if (!sameFile(index[path], kept[path])) continue;
       const copy = await oldCache.match(key);
-      if (copy) return cache.put(key, copy);
+      if (copy) return copy;
     }
-    const response = await fetch(key, {cache: 'no-cache'});
-    const fetched = await keepable(path, response);
+    const fetched = await keepable(path, await fetch(key, {cache: 'no-cache'}));
     if (!fetched) throw new Error(`'${path}' did not arrive as this version lists it`);
-    await cache.put(key, fetched);
+    return fetched;
   });
   await cache.put(
       INDEX_KEY,
@@ -113,8 +237,16 @@ self.addEventListener('install', (event) => {
   if (!SITE.version) return;
   if (self.registration.active) {
     // A new version beside a running one: ready before it is used at the next start. One that
-    // cannot be had whole is refused, and what it had kept goes with it.
+    // cannot be had whole is refused, and what it had kept goes with it. One that the browser's
+    // quota cuts short is taken with what fits (the start of the site's order), as a first
+    // visit is: refused, it would leave the running version's page and module to meet the new
+    // bundle, file by file, and never update on a device with too little space.
     event.waitUntil(fillCache().catch(async (error) => {
+      if (error && error.name === 'QuotaExceededError') {
+        console.warn(`The course's update to version ${SITE.version} is kept in part: the ` +
+                     `browser gives it too little space (${error.message})`);
+        return;
+      }
       console.warn(`The course's update to version ${SITE.version} is refused: ${error.message}`);
       await caches.delete(CACHE);
       throw error;
@@ -144,22 +276,29 @@ self.addEventListener('fetch', (event) => {
     if (kept) return kept;
     const response = await fetch(event.request);
     const copy = response.clone();
-    event.waitUntil(keepable(path, copy).then((whole) => whole && cache.put(key, whole)));
+    event.waitUntil(keepable(path, copy).then((whole) => whole && keeper.passing(path, whole)));
     return response;
   })());
 });
 
 // The page says when it has every file; the answer says whether the course now works
-// offline. What did fit stays kept (the site's files come in the order the page needs them).
+// offline, and if not, which files are kept (the start of the site's order) and why. The page
+// may also ask what is kept, at any time.
 self.addEventListener('message', (event) => {
-  if (!event.data || event.data.type !== 'course-loaded' || !SITE.version) return;
+  const type = event.data && event.data.type;
+  if (!SITE.version || (type !== 'course-loaded' && type !== 'course-kept?')) return;
   const client = event.source;
   const tell = (message) => client && client.postMessage({...message, version: SITE.version});
-  event.waitUntil(fillCache().then(() => tell({type: 'course-offline'}), (error) => {
-    const reason = error && error.name === 'QuotaExceededError' ?
+  if (type === 'course-kept?') {
+    event.waitUntil(keeper.kept().then((kept) => tell({type: 'course-kept', kept})));
+    return;
+  }
+  event.waitUntil(fillCache().then(() => tell({type: 'course-offline'}), async (error) => {
+    const full = Boolean(error && error.name === 'QuotaExceededError');
+    const reason = full ?
         `the browser gives it too little space (${error.message})` :
         String((error && error.message) || error);
     console.warn(`The course is not kept for offline use: ${reason}`);
-    tell({type: 'course-not-offline', reason});
+    tell({type: 'course-not-offline', reason, full, kept: await keeper.kept()});
   }));
 });

@@ -9,8 +9,8 @@ import { readFileSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  courseState, launchPhone, phone as phoneOptions, shotSize, shownFrame, tapStage, waitFor, waitForState,
-  waitTicks,
+  courseState, launchPhone, phone as phoneOptions, shotSize, shownFrame, stageRectOnCanvas, tapStage, waitFor,
+  waitForState, waitTicks,
 } from './support/phone.mjs';
 import { firstFileOf, serveWithFaults, sitePlan } from './support/faults_server.mjs';
 import { nativeShots } from './support/native.mjs';
@@ -130,6 +130,27 @@ test('a later lesson\'s broken file is told as that lesson\'s, and the course go
   assert.equal(now.notice, null, 'no notice over a course that works');
   assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
   assert.doesNotMatch(now.strip, /Lesson 3/, 'lesson 3 came once the server was well again');
+
+  // The learner who chooses lesson 6 (the chooser's next page, its first button) sees, in the
+  // lesson's own waiting look, that it cannot be loaded: the look as the headless course
+  // draws it with lesson 6's sound failed.
+  const [next, lesson6] = [[626, 604], [150, 604]];
+  await tapStage(page, ...next);
+  await waitTicks(page, 20, 'the chooser\'s next page');
+  await tapStage(page, ...lesson6);
+  // A tap reaches the course a few frames after it is made (frames are drawn ahead).
+  await waitTicks(page, 25, 'lesson 6 chosen');
+  const look = { x: 280, y: 150, width: 940, height: 170 };  // inside the card's rounded corners
+  const frame = await shownFrame(page);
+  const reference = nativeShots(native, [
+    'tick 203', 'content hold lesson6', `content fail ${broken.path.replace(/^bundle\//, '')}`,
+    `tap ${next.join(' ')}`, 'tick 20', `tap ${lesson6.join(' ')}`, 'tick 5', 'shot look',
+  ], { size: await shotSize(page) }).look;
+  const diff = compareImages(decodePng(frame.png), reference.image,
+                             { rect: await stageRectOnCanvas(page, look), tolerance: 2 });
+  assert.equal(diff.differing, 0, `the waiting look differs from "Lesson 6 cannot be loaded" in ` +
+               `${diff.differing} pixels, by up to ${diff.maxDelta}`);
+  assert.equal(await page.evaluate(() => window.courseTest.state()), courseState.running);
 });
 
 test('a problem that stops the course is said in the learner\'s words, the detail kept apart', async () => {
@@ -205,6 +226,39 @@ test('a course too large for the storage says so once', async () => {
   assert.ok(warnings.some((text) => /not kept for offline use/.test(text)), warnings.join('\n'));
 });
 
+test('a course kept in part starts offline with what was kept, and says what that is', async () => {
+  const page = await freshPhone();
+  // Room for the page, the module and lessons 1 to 5's sounds, not for lesson 6's.
+  await phone.cdp.send('Storage.overrideQuotaForOrigin', {
+    origin: new URL(server.url).origin, quotaSize: 16 * 1024 * 1024,
+  });
+  await page.goto(server.url);
+  await startCourse(page);
+  await waitFor(page, 'the strip saying what is kept offline',
+                () => document.getElementById('progress-text').textContent.startsWith('Kept for offline use'));
+  assert.match((await shown(page)).strip,
+               /^Kept for offline use: lessons 1 to 5\. The rest is not: this device gives the course too little space/);
+  // What is kept is the start of the site's order.
+  const kept = await page.evaluate(() => window.courseTest.offlineKept());
+  const listed = siteFiles().filter((file) => !plainBuild.includes(file));
+  assert.deepEqual(kept, listed.slice(0, kept.length));
+  assert.ok(kept.includes('bundle/audio/mysound2.ogg') && !kept.includes('bundle/audio/mysound3.ogg'), kept.join(' '));
+
+  server.offline(true);
+  try {
+    await page.reload();
+    await startCourse(page);
+    await waitFor(page, 'the strip saying what can be used offline', () =>
+      document.getElementById('progress-text').textContent.startsWith(
+        'Offline: lessons 1 to 5 can be used; the rest waits for the network'));
+    await waitTicks(page, 50, 'the course going on offline');
+    assert.equal((await shown(page)).notice, null);
+    assert.deepEqual(phone.problems.filter((problem) => problem.startsWith('page error')), []);
+  } finally {
+    server.offline(false);
+  }
+});
+
 // The site's service worker with one file listed at another hash: a new version whose files
 // the server does not have.
 function halfUpdatedWorker() {
@@ -236,6 +290,12 @@ test('an update the server cannot give whole is refused and leaves no cache behi
   assert.ok(server.asked(program) > asked, 'the new version tried to fetch what changed');
 });
 
+// The site's files as the service worker lists them, in its order.
+function siteFiles() {
+  const line = /^const SITE = (.*);/m.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+  return Object.keys(JSON.parse(line).files);
+}
+
 // How often the server was asked for each of `files` since `askedSince(files)` was called.
 function askedSince(files) {
   const before = new Map(files.map((file) => [file, server.asked(file)]));
@@ -244,7 +304,7 @@ function askedSince(files) {
 
 test('a browser with SIMD128 downloads and keeps the SIMD module only', async () => {
   const page = await freshPhone();
-  const asked = askedSince([...simdBuild, ...plainBuild]);
+  const asked = askedSince(siteFiles());
   await page.goto(server.url);
   await startCourse(page);
   await waitFor(page, 'the service worker keeping the course', () => window.courseTest.offlineReady());
@@ -262,6 +322,13 @@ test('a browser with SIMD128 downloads and keeps the SIMD module only', async ()
     assert.equal(asked(file), 0, `${file} never fetched`);
     assert.ok(!kept.includes(file), `${file} not kept`);
   }
+  // On a first visit no file of the course is downloaded twice: what came before the worker
+  // took over is kept from the browser's own cache, the rest as it passes. (The page itself
+  // asks twice for the module's script, the second time of the browser's cache, and the
+  // browser asks for the home screen's icon on its own.)
+  const twice = kept.filter((file) => (file.startsWith('bundle/') || file === program) &&
+                                      asked(file) !== 1);
+  assert.deepEqual(twice.map((file) => `${file}: asked ${asked(file)} times`), []);
 });
 
 test('a browser without SIMD128 runs the plain module, and its first picture is the same', async () => {

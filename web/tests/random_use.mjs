@@ -131,6 +131,17 @@ export function ticksPerSecond(samples) {
   return rates;
 }
 
+// The underruns over every start of the course in a run: each start counts its own, up to the
+// last sample before the next start.
+export function underrunsOver(samples) {
+  let total = 0;
+  for (let i = 0; i < samples.length; ++i) {
+    const next = samples[i + 1];
+    if (!next || next.restarted) total += samples[i].underruns || 0;
+  }
+  return total;
+}
+
 async function main(argv) {
   let minutes = 15;
   let seed = 1;
@@ -160,7 +171,7 @@ async function main(argv) {
     for (const problem of run.problems.slice(0, 10)) console.log(`  ${problem}`);
     console.log(`memory: ${(first.memory / 1048576).toFixed(0)} MB at start, ${(last.memory / 1048576).toFixed(0)} MB at the end; ` +
                 `JS heap ${(first.heap / 1048576).toFixed(0)} -> ${(last.heap / 1048576).toFixed(0)} MB`);
-    console.log(`underruns: ${last.underruns}`);
+    console.log(`underruns: ${underrunsOver(run.samples)} (each start of the course counts from 0)`);
     console.log(`ticks a second, every 30 s: ${rates.map((r) => r.toFixed(1)).join(' ')}`);
   } finally {
     await phone.browser.close();

@@ -108,23 +108,27 @@ TEST_F(ContentArrivalTest, ABrokenArrivalIsToldAsTheCheckTellsItAndAGoodOneIsBou
             std::string::npos)
       << *problem;
   EXPECT_TRUE(arrival.pending("audio/b.wav"));
-  EXPECT_EQ(notices, 0);
+  // What waits for it hears that its stage cannot be had.
+  EXPECT_EQ(notices, 1);
+  EXPECT_TRUE(arrival.progress("lesson2").broken);
 
   write(m_folder / "audio/b.wav", m_sound);
   EXPECT_EQ(arrival.file_arrived("audio/b.wav"), std::nullopt);
   EXPECT_FALSE(arrival.pending("audio/b.wav"));
   EXPECT_TRUE(arrival.stage_complete("lesson2"));
-  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(arrival.progress("lesson2").broken);
+  EXPECT_EQ(notices, 2);
   const base::Asset& bound = sound_of(*content, "voice_b");
   EXPECT_EQ(bound.size(), static_cast<std::int64_t>(m_sound.size()));
   std::string head(4, '\0');
   EXPECT_EQ(bound.read_at(0, head.data(), head.size()), 4);
   EXPECT_EQ(head, "RIFF");
 
-  // A file that is not pending, or arrives twice, is no news.
+  // A file that is not pending, or arrives twice, is no news; nor can it fail.
   EXPECT_EQ(arrival.file_arrived("audio/b.wav"), std::nullopt);
   EXPECT_EQ(arrival.file_arrived("bundle.yaml"), std::nullopt);
-  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(arrival.file_unavailable("audio/b.wav"));
+  EXPECT_EQ(notices, 2);
 }
 
 // The speech recogniser's files, when they arrive, are checked as `course --check` checks them:

@@ -1,6 +1,7 @@
 // Waiting visibly for sounds on their way: what waits starts at once when its stage is here,
 // otherwise once the last file arrives, with the look showing its progress meanwhile; a later
-// wait replaces an earlier one, and a waiter that leaves takes its look with it.
+// wait replaces an earlier one, a stage that cannot be had is said to be so, and a waiter that
+// leaves takes its look with it.
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,9 @@ const char* const kBundle =
     "      - {name: waiter, clip: waiter, frames: 1}\n"
     "  look:\n"
     "    class: arrival_wait\n"
-    "    frames: 3\n"
+    "    frames: 5\n"
     "    items:\n"
-    "      - {name: title, frames: [2, 3], field: {}}\n"
+    "      - {name: title, frames: [2, 5], field: {}}\n"
     "      - {name: amount, frames: [2, 3], field: {}}\n"
     "      - {name: bar, frames: [2, 3], clip: bar}\n"
     "  bar: {frames: 101, autoplay: false}\n"
@@ -52,6 +53,10 @@ class FakeArrival final : public SoundArrival {
   void stop_notices(const base::HandlerKey& key) override { m_notices.remove(key); }
   void arrive(const std::string& stage, std::int64_t bytes) {
     stages[stage].here += bytes;
+    m_notices.call();
+  }
+  void refuse(const std::string& stage) {
+    stages[stage].broken = true;
     m_notices.call();
   }
   std::size_t listeners() const { return m_notices.size(); }
@@ -104,7 +109,7 @@ TEST_F(ArrivalWaitTest, AStageThatIsHereStartsAtOnceWithoutTheLook) {
 TEST_F(ArrivalWaitTest, ShowsItsProgressAsFilesArriveAndStartsOnceOnTheLast) {
   int started = 0;
   m_arrival.stages["lesson3"] = {0, 4'000'000};
-  wait().start_when_here("lesson3", "Lesson 3 is on its way", [&] { ++started; });
+  wait().start_when_here("lesson3", "Lesson 3", [&] { ++started; });
   EXPECT_EQ(look_frame(), 2);
   EXPECT_EQ(text("title"), "Lesson 3 is on its way");
   EXPECT_EQ(text("amount"), "0.0 MB of 4.0 MB");
@@ -127,13 +132,33 @@ TEST_F(ArrivalWaitTest, ShowsItsProgressAsFilesArriveAndStartsOnceOnTheLast) {
   EXPECT_EQ(started, 1);
 }
 
+TEST_F(ArrivalWaitTest, AStageThatCannotBeHadIsSaidToBeSoAndWaitsOn) {
+  int started = 0, other = 0;
+  m_arrival.stages["lesson6"] = {0, 10};
+  wait().start_when_here("lesson6", "Lesson 6", [&] { ++started; });
+  m_arrival.refuse("lesson6");
+  EXPECT_EQ(look_frame(), 4);
+  EXPECT_EQ(text("title"), "Lesson 6 cannot be loaded");
+  for (int i = 0; i < 5; ++i) m_scene->tick();
+  EXPECT_TRUE(look_frame() == 4 || look_frame() == 5);  // it shows on, on frames 4 and 5
+  EXPECT_EQ(started, 0);
+  // Chosen again, it says so at once; another that is here starts, and the look goes.
+  wait().start_when_here("lesson6", "Lesson 6", [&] { ++started; });
+  EXPECT_EQ(look_frame(), 4);
+  m_arrival.stages["lesson4"] = {10, 10};
+  wait().start_when_here("lesson4", "Lesson 4", [&] { ++other; });
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(look_frame(), 1);
+  EXPECT_EQ(started, 0);
+}
+
 TEST_F(ArrivalWaitTest, ALaterWaitOrACancelEndsTheEarlierOne) {
   int third = 0, fifth = 0;
   m_arrival.stages["lesson3"] = {0, 10};
   m_arrival.stages["lesson5"] = {0, 10};
   wait().start_when_here("lesson3", "Lesson 3", [&] { ++third; });
   wait().start_when_here("lesson5", "Lesson 5", [&] { ++fifth; });
-  EXPECT_EQ(text("title"), "Lesson 5");
+  EXPECT_EQ(text("title"), "Lesson 5 is on its way");
   m_arrival.arrive("lesson3", 10);
   EXPECT_EQ(third, 0);
   EXPECT_EQ(look_frame(), 2);

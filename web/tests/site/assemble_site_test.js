@@ -135,11 +135,21 @@ test('the site holds the shell, the module and exactly the plan\'s files', (t) =
         file);
   }
 
-  // The bundle's files are listed as the page needs them (the plan, then stage by stage), so
-  // a cache filled in this order and cut short still starts the course.
+  // The files are listed as a start needs them (the page, the module, the plan, then stage by
+  // stage, and last what only a home screen's icon asks for), so a cache filled in this order
+  // and cut short still starts the course.
+  const bundleAt = site.files.indexOf('bundle/load-plan.json');
   assert.deepEqual(
       site.files.filter((file) => file.startsWith('bundle/')),
       ['load-plan.json', ...planFiles].map((file) => `bundle/${file}`));
+  assert.deepEqual(site.files.slice(0, 5),
+                   ['index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css']);
+  assert.ok(site.files.slice(5, bundleAt).every((file) => /^course.*\.(js|wasm)$/.test(file)),
+            site.files.slice(5, bundleAt).join(' '));
+  assert.deepEqual(site.files.slice(bundleAt + 1 + planFiles.length), [
+    'manifest.webmanifest', 'icons/192.png', 'icons/512.png', 'icons/maskable-192.png',
+    'icons/maskable-512.png'
+  ]);
   // The page counts the module's bytes in its progress, whichever build it loads.
   const pageLine = fs.readFileSync(path.join(options.out, 'page.js'), 'utf8')
                        .split('\n')

@@ -16,6 +16,8 @@ const {
   problemReport,
   problemNotice,
   stageTitle,
+  keptCourse,
+  offlineNote,
   withRetries,
   retryDelay,
   FileProblem,
@@ -399,7 +401,8 @@ test('a later stage that cannot be had is told as its own, and the next one stil
     onBytes: () => {},
     onFile: (file) => arrived.push(file.path),
     stopped: () => false,
-    onStageProblem: (stage, problem) => problems.push(`${stage.name}: ${problem.message}`),
+    onStageProblem: (stage, problem) =>
+        problems.push(`${stage.name}: ${problem.message} (${problem.file.path})`),
   });
   let finished = false;
   done.finally(() => { finished = true; });
@@ -407,8 +410,56 @@ test('a later stage that cannot be had is told as its own, and the next one stil
   await done;
   assert.deepEqual(arrived, ['a.ogg', 'c.ogg']);
   assert.deepEqual(problems, [
-    'lesson3: \'broken.ogg\' cannot be read: the server sent 5 bytes, the load plan gives 2'
+    'lesson3: \'broken.ogg\' cannot be read: the server sent 5 bytes, the load plan gives 2 ' +
+    '(broken.ogg)'
   ]);
+});
+
+test('what a cache kept in part gives offline is said as it is', () => {
+  const plan = {stages: [
+    {name: 'picture', files: [{path: 'bundle.yaml'}]},
+    {name: 'lesson1', files: [{path: 'one.ogg'}]},
+    {name: 'lesson2', files: [], needs: ['one.ogg']},
+    {name: 'lesson3', files: [{path: 'two.ogg'}], needs: ['one.ogg', 'two.ogg']},
+    {name: 'lesson4', files: [], needs: ['two.ogg']},
+    {name: 'lesson5', files: [{path: 'three.ogg'}], needs: ['two.ogg', 'three.ogg']},
+    {name: 'lesson6', files: [], needs: ['one.ogg']},
+    {name: 'topic1', files: [{path: 'g1.ogg'}]},
+    {name: 'topic2', files: [{path: 'g2.ogg'}]},
+    {name: 'speech', files: [{path: 'speech/mdef'}]},
+    {name: 'rest', files: []},
+  ]};
+  const build = {script: 'course-simd.js', program: 'course-simd.wasm'};
+  const page = ['index.html', 'course_shared.js', 'modules.js', 'page.js', 'style.css',
+                'course-simd.js', 'course-simd.wasm', 'bundle/load-plan.json'];
+  const bundle = (...paths) => paths.map((path) => `bundle/${path}`);
+  const cases = [
+    ['nothing', [], {starts: false, all: false, text: ''}],
+    ['the page without the module', ['index.html', 'page.js'], {starts: false, all: false, text: ''}],
+    ['the picture but not lesson 1', [...page, ...bundle('bundle.yaml')],
+     {starts: false, all: false, text: ''}],
+    ['lesson 1 and what needs only its sound', [...page, ...bundle('bundle.yaml', 'one.ogg')],
+     {starts: true, all: false, text: 'lessons 1, 2, 6'}],
+    ['lessons, a topic, not the speech', [...page, ...bundle('bundle.yaml', 'one.ogg', 'two.ogg', 'g2.ogg')],
+     {starts: true, all: false, text: 'lessons 1 to 4, 6 and grammar topic 2'}],
+    ['everything', [...page, ...bundle('bundle.yaml', 'one.ogg', 'two.ogg', 'three.ogg', 'g1.ogg', 'g2.ogg', 'speech/mdef')],
+     {starts: true, all: true, text: 'lessons 1 to 6, grammar topics 1, 2 and speaking practice'}],
+  ];
+  for (const [what, kept, expected] of cases) {
+    assert.deepEqual(keptCourse(plan, kept, build), expected, what);
+  }
+  const startable = keptCourse(plan, [...page, ...bundle('bundle.yaml', 'one.ogg')], build);
+  const notes = [
+    [{type: 'course-offline'}, null, 'Ready to use offline'],
+    [{type: 'course-not-offline', full: true}, startable,
+     'Kept for offline use: lessons 1, 2, 6. The rest is not: this device gives the course ' +
+     'too little space'],
+    [{type: 'course-not-offline', full: true}, keptCourse(plan, [], build),
+     'Not kept for offline use: this device gives the course too little space'],
+    [{type: 'course-not-offline', full: false}, null,
+     'Not kept for offline use: a file of the course did not arrive whole'],
+  ];
+  for (const [answer, kept, note] of notes) assert.equal(offlineNote(answer, kept), note);
 });
 
 test('the notices say what is true in the learner\'s words, the detail kept apart', () => {

@@ -35,19 +35,30 @@ class FakeCacheStorage {
   async delete(name) { return this.caches.delete(name); }
 }
 
-// A server of `files` (site path -> text) that counts what it is asked for.
+// A server of `files` (site path -> text) that counts what it is asked for, behind the
+// browser's own cache, which holds what was fetched (`only-if-cached` asks that cache alone).
+// `page(paths)` fetches as the page does before the worker takes it over.
 function fakeServer(files) {
   const asked = [];
-  const fetch = async (request) => {
+  const browserCache = new Set();
+  const answer = (file) => new Response(files[file], {status: 200, headers: {'Content-Type': 'text/plain'}});
+  const fetch = async (request, init = {}) => {
     const url = typeof request === 'string' ? request : request.url;
     // A static server: the folder's address gives its index.html; the query is not a file's.
     let file = new URL(url).pathname.slice(new URL(SCOPE).pathname.length);
     if (file === '') file = 'index.html';
+    if (init.cache === 'only-if-cached') {
+      if (init.mode !== 'same-origin') throw new TypeError('only-if-cached needs same-origin');
+      if (!browserCache.has(file)) throw new TypeError('not in the cache');
+      return answer(file);
+    }
     asked.push(file);
     if (!(file in files)) return new Response('not found', {status: 404});
-    return new Response(files[file], {status: 200, headers: {'Content-Type': 'text/plain'}});
+    browserCache.add(file);
+    return answer(file);
   };
-  return {fetch, asked};
+  const page = (paths) => Promise.all(paths.map((file) => fetch(SCOPE + file)));
+  return {fetch, asked, page};
 }
 
 // The worker of a site whose files are `files` (path -> text), as the assembly stamps it, in a
@@ -120,18 +131,23 @@ test(
       const storage = new FakeCacheStorage();
       const server = fakeServer(V1);
       const {worker, fire, get} = startWorker({files: V1, version: 'v1', storage, server});
+      const before = ['index.html', 'page.js', 'course.wasm', 'bundle/load-plan.json'];
+      await server.page(before);
       await fire('install');
       assert.equal(worker.skippedWaiting, true);
-      assert.deepEqual(server.asked, [], 'nothing fetched beside the page');
+      assert.deepEqual(server.asked, before, 'nothing fetched beside the page');
       await fire('activate');
       assert.equal(worker.claimed, true);
 
+      // What came before it took over is kept from the browser's own cache, not fetched again.
       const first = await get(SCOPE + 'bundle/audio/mysound.ogg');
       assert.equal(await first.text(), 'speech 1');
       const again = await get(SCOPE + 'bundle/audio/mysound.ogg');
       assert.equal(await again.text(), 'speech 1');
       assert.deepEqual(
-          server.asked, ['bundle/audio/mysound.ogg'], 'the second came from the cache');
+          server.asked, [...before, 'bundle/audio/mysound.ogg'], 'the second came from the cache');
+      const cache = await storage.open('course-v1');
+      assert.deepEqual(await cache.keys(), Object.keys(V1).map((file) => SCOPE + file));
 
       // The page itself, by its folder's address too; what is not the site's is left alone.
       const cases = [
@@ -149,6 +165,34 @@ test(
       assert.equal(
           await fire('fetch', {request: {method: 'POST', url: SCOPE + 'page.js'}}), undefined);
     });
+
+test('in passing a file is kept only after every file before it in the site\'s order', async () => {
+  const storage = new FakeCacheStorage();
+  const server = fakeServer(V1);
+  const {fire, get} = startWorker({files: V1, version: 'v1', storage, server});
+  await server.page(['index.html']);
+  await fire('install');
+  await fire('activate');
+  const cache = await storage.open('course-v1');
+  const kept = async () => (await cache.keys()).map((key) => key.slice(SCOPE.length));
+  // The module before the page's script, which the browser does not have yet: held back.
+  await get(SCOPE + 'course.wasm');
+  assert.deepEqual(await kept(), ['index.html']);
+  // The script comes: it is kept, then the module held for it; the plan is still missing.
+  await get(SCOPE + 'page.js');
+  assert.deepEqual(await kept(), ['index.html', 'page.js', 'course.wasm']);
+  await get(SCOPE + 'bundle/audio/mysound.ogg');
+  assert.deepEqual(await kept(), ['index.html', 'page.js', 'course.wasm']);
+  // The page asks what is kept.
+  const told = [];
+  await fire('message', {data: {type: 'course-kept?'}, source: {postMessage: (m) => told.push(m)}});
+  assert.equal(JSON.stringify(told), JSON.stringify([
+    {type: 'course-kept', kept: ['index.html', 'page.js', 'course.wasm'], version: 'v1'}
+  ]));
+  await get(SCOPE + 'bundle/load-plan.json');
+  assert.deepEqual(await kept(), Object.keys(V1));
+  assert.equal(server.asked.filter((file) => file === 'course.wasm').length, 1, 'nothing fetched twice');
+});
 
 test('a file that does not arrive whole is served but not kept', async () => {
   const storage = new FakeCacheStorage();
@@ -245,6 +289,40 @@ test('a new version that cannot fetch a changed file is not installed', async ()
   assert.equal(await (await old.match(SCOPE + 'course.wasm')).text(), 'wasm 1');
 });
 
+test('an update that the quota cuts short is taken with what fits, and replaces the old', async () => {
+  const storage = new FakeCacheStorage();
+  await visitedOnce(storage);
+  const V2 = {...V1, 'course.wasm': 'wasm 2', 'bundle/audio/mysound.ogg': 'speech 2'};
+  const server = fakeServer(V2);
+  const {fire, get} = startWorker({files: V2, version: 'v2', storage, server, active: true});
+  const cache = await storage.open('course-v2');
+  const put = cache.put.bind(cache);
+  cache.put = async (key, response) => {
+    if (cache.entries.size >= 3) {
+      throw Object.assign(new Error('Quota exceeded.'), {name: 'QuotaExceededError'});
+    }
+    return put(key, response);
+  };
+  const warned = [];
+  const warn = console.warn;
+  console.warn = (text) => warned.push(text);
+  try {
+    await fire('install');
+  } finally {
+    console.warn = warn;
+  }
+  assert.deepEqual(warned, [
+    'The course\'s update to version v2 is kept in part: the browser gives it too little space ' +
+    '(Quota exceeded.)'
+  ]);
+  assert.deepEqual(await cache.keys(), ['index.html', 'page.js', 'course.wasm'].map((f) => SCOPE + f));
+  await fire('activate');
+  assert.deepEqual(await storage.keys(), ['course-v2']);
+  // The new version throughout: what is not kept comes from the server.
+  assert.equal(await (await get(SCOPE + 'course.wasm')).text(), 'wasm 2');
+  assert.equal(await (await get(SCOPE + 'bundle/audio/mysound.ogg')).text(), 'speech 2');
+});
+
 test('a course that does not fit is told as not kept offline, and what fits stays', async () => {
   const storage = new FakeCacheStorage();
   const server = fakeServer(V1);
@@ -254,7 +332,9 @@ test('a course that does not fit is told as not kept offline, and what fits stay
   await get(SCOPE + 'index.html');
   const cache = await storage.open('course-v1');
   const put = cache.put.bind(cache);
+  let puts = 0;
   cache.put = async (key, response) => {
+    ++puts;
     if (cache.entries.size >= 3) {
       throw Object.assign(new Error('Quota exceeded.'), {name: 'QuotaExceededError'});
     }
@@ -269,13 +349,21 @@ test('a course that does not fit is told as not kept offline, and what fits stay
   } finally {
     console.warn = warn;
   }
+  // What is kept is the start of the site's order, and the page hears which files it is.
+  const kept = ['index.html', 'page.js', 'course.wasm'];
   assert.equal(JSON.stringify(told), JSON.stringify([{
                  type: 'course-not-offline',
                  reason: 'the browser gives it too little space (Quota exceeded.)',
+                 full: true,
+                 kept,
                  version: 'v1'
                }]));
-  assert.equal(cache.entries.size, 3);
+  assert.deepEqual(await cache.keys(), kept.map((file) => SCOPE + file));
   assert.equal(await (await cache.match(SCOPE + 'index.html')).text(), '<!doctype html>');
+  // Once full, nothing more is tried in passing.
+  const tried = puts;
+  await get(SCOPE + 'bundle/audio/mysound.ogg');
+  assert.equal(puts, tried);
 });
 
 test('of the module\'s two builds the worker keeps only the one the browser runs', async () => {

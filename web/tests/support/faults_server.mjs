@@ -1,7 +1,7 @@
 // The site's own server (scripts/web/serve.js) with faults put in its way, file by file, as a
 // poor connection or a broken server would: a file that cannot be reached, comes slowly, is
 // cut off, is missing (404), fails (500), arrives as garbage of its own size, or is replaced
-// (a site half-way through an update).
+// (a site half-way through an update); or nothing at all can be reached.
 //   const site = await serveWithFaults(folder);
 //   site.fault('bundle/audio/mysound3.ogg', 'garbage');  ...  site.clear();
 import { readFileSync } from 'node:fs';
@@ -55,8 +55,10 @@ export function serveWithFaults(folder) {
   const site = createServer(folder);
   const faults = new Map();
   const asked = new Map();
+  let offline = false;
   const server = http.createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
+    if (offline) return request.socket.destroy();
     asked.set(path, (asked.get(path) || 0) + 1);
     const fault = faults.get(path);
     if (!fault) return site.emit('request', request, response);
@@ -73,6 +75,8 @@ export function serveWithFaults(folder) {
           faults.set(path, { kind, ...options });
         },
         clear: (path) => (path === undefined ? faults.clear() : faults.delete(path)),
+        // No file reachable at all, as for a device without a network (true), or back (false).
+        offline: (on) => { offline = on; },
         // How often the page asked for `path`.
         asked: (path) => asked.get(path) || 0,
         close: () => new Promise((done) => {

@@ -47,6 +47,8 @@ export async function waitFor(page, what, condition, arg, timeout = patience) {
       const failed = await driverOf(page).evaluate(
         (failedState) => window.courseTest && window.courseTest.state() === failedState &&
             document.body.innerText, courseState.failed);
+      // What was waited for may have come with the failure (its notice), after the first look.
+      if (failed && await driverOf(page).evaluate(condition, arg)) return;
       if (failed) throw new CourseFailed(`the course failed while waiting for ${what}:\n${failed}`);
     } catch (error) {
       if (error instanceof CourseFailed) throw error;
