@@ -49,7 +49,7 @@ struct HearingTuning {
   // by the hearing report (coursec --hearing-report) on its tuning half, with the garbage
   // phone's weight.
   WordRule word_rule = WordRule::against_line;
-  double min_evidence = -4.85;
+  double min_evidence = -3.35;
 };
 
 class SphinxHearer final : public LineHearer {
