@@ -20,6 +20,7 @@
 
 #include "bundle/speech_model_files.h"
 #include "speech/resample.h"
+#include "speech/rival_words.h"
 
 namespace speech {
 
@@ -65,6 +66,9 @@ struct SphinxHearer::Decoder {
   // utterance starts from its recording's own mean, so that what a recording is heard as does
   // not depend on the recordings heard before it.
   std::vector<mfcc_t> initial_mean;
+  // The dictionary's words with their phones, each pronunciation its own entry: the words a
+  // line's word competes with.
+  std::vector<Pronunciation> pronunciations;
 
   ~Decoder() {
     std::lock_guard lock(g_setup);
@@ -212,6 +216,10 @@ class SphinxPass final : public HearingPass {
           fsg_model_trans_add(fsg, from, from + 1, logp(1 - m_tuning.skip),
                               fsg_model_word_add(fsg, key.c_str()));
           fsg_model_null_trans_add(fsg, from, from + 1, logp(m_tuning.skip));
+          for (const auto& rival :
+               rival_words(m_decoder.pronunciations, key, m_keys, m_tuning.rivals))
+            fsg_model_trans_add(fsg, from, from + 1, logp(m_tuning.rival),
+                                fsg_model_word_add(fsg, rival.c_str()));
         } else {
           // A word the dictionary does not have cannot be heard.
           fsg_model_null_trans_add(fsg, from, from + 1, 0);
@@ -287,7 +295,10 @@ class SphinxPass final : public HearingPass {
       auto found = std::find(m_keys.begin() + static_cast<long>(next), m_keys.end(), word);
       if (found == m_keys.end())  // the line said a second time
         found = std::find(m_keys.begin(), m_keys.end(), word);
-      if (found == m_keys.end()) continue;
+      if (found == m_keys.end()) {  // another word said in its place
+        m_garbage_frames += frames;
+        continue;
+      }
       next = static_cast<std::size_t>(found - m_keys.begin());
       int32 acoustic = 0, language = 0, backoff = 0;
       ps_seg_prob(seg, &acoustic, &language, &backoff);
@@ -459,6 +470,7 @@ std::unique_ptr<SphinxHearer> SphinxHearer::open(const HearingModel& model, std:
     error = model.acoustic_model.string() + ": the speech model's phone loop cannot be built";
     return nullptr;
   }
+  decoder->pronunciations = read_pronunciations(model.dictionary);
   feat_t* features = ps_get_feat(decoder->ps);
   decoder->initial_mean.resize(static_cast<std::size_t>(feat_cepsize(features)));
   cmn_live_get(features->cmn_struct, decoder->initial_mean.data());

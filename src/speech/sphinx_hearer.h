@@ -1,9 +1,10 @@
 #pragma once
 
 // The line hearer on pocketsphinx. The search is built from the line itself: its words in
-// order, each of which may be skipped, and between them a loop of single phones that stands
-// for anything else said. A wrong or missing word is mostly taken by the phone loop or
-// skipped, rather than forced onto the line; but a short word fits many sounds. So a second
+// order, each of which may be skipped or said as one of its rivals (the dictionary's words
+// nearest it in sound, rival_words.h), and between them a loop of single phones that stands
+// for anything else said. A wrong or missing word is mostly taken by a rival, the phone loop
+// or a skip, rather than forced onto the line; but a short word fits many sounds. So a second
 // pass hears the recording as phones alone, and a word on the best path is heard only when
 // its sounds fit its frames nearly as well as the best phones do (HeardLine::evidence).
 
@@ -33,6 +34,11 @@ struct HearingTuning {
   double skip = 0.1;            // leaving out a word of the line
   double repeat = 0.3;          // saying the line a second time
   double garbage_phone = 1e-2;  // each phone of something else said
+  // At each word of the line, this many other words of the dictionary (rival_words.h) may be
+  // said in its place, each at this probability: a short wrong word is taken as the word it
+  // sounds like, not as the line's.
+  std::size_t rivals = 40;
+  double rival = 5e-5;
   // Above this share of the speech on the best path taken by the garbage phones, the recording
   // says something else, and none of the line's words is heard.
   double max_garbage_share = 0.6;
@@ -43,7 +49,7 @@ struct HearingTuning {
   // by the hearing report (coursec --hearing-report) on its tuning half, with the garbage
   // phone's weight.
   WordRule word_rule = WordRule::against_line;
-  double min_evidence = -1.85;
+  double min_evidence = -3.35;
 };
 
 class SphinxHearer final : public LineHearer {

@@ -460,8 +460,11 @@ bool hearing_stage(Build& build) {
     const long long end = l.slow_begin >= 0 ? l.slow_begin : l.segment_end;
     own[i] = without_silence(cut_track(decoder, l.segment_begin, end), kHeardMargin);
   });
-  std::printf("coursec: the recorder's hearing, %zu lines, %zu takes of other voices\n",
-              lines.size(), hearing_takes().size());
+  const speech::HearingTuning tuning;
+  std::printf(
+      "coursec: the recorder's hearing, %zu lines, %zu takes of other voices; each word with %zu "
+      "rivals at %g\n",
+      lines.size(), hearing_takes().size(), tuning.rivals, tuning.rival);
   if (lines.empty()) return true;
   if (!measure_cost(model, lines, own)) return false;
 

@@ -104,6 +104,9 @@ TEST(SphinxHearer, HearsTheCoursesOwnLineAndNotAWordItDoesNotSay) {
       // The recording says "good" and "apples": each is not heard in another word's place.
       {"Nice morning! How much are these apples?", {false, true, true, true, true, true, true}},
       {"Good morning! How much are these lemons?", {true, true, true, true, true, true, false}},
+      // Short words in another short word's place.
+      {"Good morning! How much is these apples?", {true, true, true, true, false, true, true}},
+      {"Good morning! How much are those apples?", {true, true, true, true, true, false, true}},
       // A word the dictionary lacks is never heard, and the others still are.
       {"Good morning! How much are these zqxw apples?",
        {true, true, true, true, true, true, false, true}},

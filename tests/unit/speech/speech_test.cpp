@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
 #include "speech/line_hearing.h"
 #include "speech/resample.h"
+#include "speech/rival_words.h"
 
 namespace speech {
 namespace {
@@ -83,6 +86,45 @@ TEST(Resampler, KeepsWhatTheModelHearsAndDropsWhatItCannot) {
     EXPECT_NEAR(rms(std::span(out).subspan(1000, 6000)), c.expected_rms, 0.02)
         << c.rate << " Hz, " << c.hz << " Hz tone";
   }
+}
+
+TEST(RivalWords, OfAboutTheSameLengthFromTheNearestInSoundToTheFarthest) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "rival_words";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "words.dict") << "are AA R\nare(2) ER\nred R EH D\ncar K AA R\n"
+                                       "our AW ER\nour(2) AA R\nfar F AA R\nhow HH AW\n"
+                                       "important IH M P AO R T AH N T\nto T UW\ntoo T UW\n"
+                                       "two T UW\ntea T IY\n\n";
+  const auto dictionary = read_pronunciations(dir / "words.dict");
+  ASSERT_EQ(dictionary.size(), 13u);
+  EXPECT_EQ(dictionary[1].word, "are");  // "are(2)" is another way to say "are"
+  EXPECT_EQ(dictionary[1].phones, std::vector<std::string>{"ER"});
+  struct Case {
+    const char* word;
+    std::vector<std::string> line;
+    std::size_t count;
+    std::vector<std::string> rivals;
+  };
+  const Case cases[] = {
+      // "our" can be said as "are" is: never a rival. One phone away, then two, then three,
+      // each in the dictionary's order; "important" is too long to be taken for it.
+      {"are", {"are"}, 10, {"car", "far", "how", "to", "too", "two", "tea", "red"}},
+      {"are", {"are"}, 8, {"car", "far", "how", "to", "too", "two", "tea", "red"}},
+      // Fewer: taken evenly from the nearest to the farthest.
+      {"are", {"are"}, 2, {"car", "too"}},
+      {"are", {"are"}, 3, {"car", "how", "two"}},
+      {"are", {"are", "car", "how"}, 2, {"far", "two"}},  // the line's own words are not rivals
+      {"too", {"too"}, 10, {"tea", "are", "our", "how", "red", "car", "far"}},  // nor "to", "two"
+      {"missing", {"missing"}, 10, {}},
+      {"are", {"are"}, 0, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rival_words(dictionary, c.word, c.line, c.count), c.rivals)
+        << c.word << " " << c.count;
+  EXPECT_EQ(phone_distance({"AA", "R"}, {"K", "AA", "R"}), 1u);
+  EXPECT_EQ(phone_distance({"R", "EH", "D"}, {"AA", "R"}), 3u);
+  EXPECT_EQ(phone_distance({}, {"T", "UW"}), 2u);
+  EXPECT_TRUE(read_pronunciations(dir / "missing.dict").empty());
 }
 
 }  // namespace
