@@ -23,8 +23,9 @@ inline std::string topic_stage(int topic) {
   return std::string(kTopicStagePrefix) + std::to_string(topic);
 }
 // The stage after which the course starts: lesson 1's sounds and the start screen's music.
+inline constexpr int kStartLesson = 1;
 inline std::string start_stage() {
-  return lesson_stage(1);
+  return lesson_stage(kStartLesson);
 }
 
 }  // namespace bundle

@@ -1,6 +1,7 @@
 // What the page shares with the course: the numbers they pass each other
 // (src/platform/browser/page_codes.h, the same names with the first letter small), the load
-// plan's stage names (src/bundle/stage_names.h) and the plan's shape as the course reads it
+// plan's stage names and the start lesson (src/bundle/stage_names.h), the messages between the
+// page and its service worker, and the plan's shape as the course reads it
 // (src/bundle/load_plan.cpp); web/tests/site/course_shared_test.js holds them to the course's. The
 // page loads it before page.js; the module's page library (web/browser/course_page.js) links its
 // codes in as $pageCodes; Node (the page's tests, the site assembly) requires it. The service
@@ -17,6 +18,13 @@ var courseShared = (function() {
   var stage = {
     picture: 'picture', lessonPrefix: 'lesson', topicPrefix: 'topic', speech: 'speech',
     rest: 'rest'
+  };
+  // The lesson whose stage the course starts after (bundle::kStartLesson).
+  var startLesson = 1;
+  // What the page and the service worker tell each other.
+  var workerMessage = {
+    loaded: 'course-loaded', keptAsked: 'course-kept?', kept: 'course-kept',
+    offline: 'course-offline', notOffline: 'course-not-offline'
   };
 
   // Whether `path` names a file inside the bundle's folder, as the course's own reading of a
@@ -98,7 +106,10 @@ var courseShared = (function() {
     return problems;
   }
 
-  return {codes: codes, stage: stage, planShapeProblems: planShapeProblems};
+  return {
+    codes: codes, stage: stage, startLesson: startLesson, workerMessage: workerMessage,
+    planShapeProblems: planShapeProblems
+  };
 })();
 
 // Files fetched at once, by the page and by the service worker: enough to keep the line busy,

@@ -11,10 +11,12 @@
 'use strict';
 
 // What the page shares with the course (course_shared.js, loaded before this file).
-const {codes: {courseState}, stage: stageNames, planShapeProblems, fetchesAtOnce, eachAtOnce} =
-    typeof courseShared !== 'undefined' ? courseShared : require('./course_shared.js');
+const {
+  codes: {courseState}, stage: stageNames, startLesson, workerMessage, planShapeProblems,
+  fetchesAtOnce, eachAtOnce,
+} = typeof courseShared !== 'undefined' ? courseShared : require('./course_shared.js');
 // The stage after which the course starts.
-const START_STAGE = `${stageNames.lessonPrefix}1`;
+const START_STAGE = `${stageNames.lessonPrefix}${startLesson}`;
 
 // The folder the course reads its bundle from, inside the module's file system.
 const BUNDLE_FOLDER = '/bundle';
@@ -327,7 +329,7 @@ function keptCourse(plan, kept, build) {
 
 // What the strip says once the service worker has kept what it could: `answer` is its message.
 function offlineNote(answer, kept) {
-  if (answer.type === 'course-offline') return 'Ready to use offline';
+  if (answer.type === workerMessage.offline) return 'Ready to use offline';
   const why = answer.full ? 'this device gives the course too little space' :
                             'a file of the course did not arrive whole';
   if (!kept || !kept.starts) return `Not kept for offline use: ${why}`;
@@ -581,12 +583,12 @@ function registerServiceWorker(strip, describe) {
   });
   navigator.serviceWorker.addEventListener('message', (event) => {
     const answer = event.data || {};
-    if (answer.type === 'course-kept') {
+    if (answer.type === workerMessage.kept) {
       status.kept = answer.kept;
       return;
     }
-    if (answer.type !== 'course-offline' && answer.type !== 'course-not-offline') return;
-    status.offlineReady = answer.type === 'course-offline';
+    if (answer.type !== workerMessage.offline && answer.type !== workerMessage.notOffline) return;
+    status.offlineReady = answer.type === workerMessage.offline;
     if (status.offlineReady) status.kept = null;
     if (!status.offlineReady) {
       status.kept = answer.kept || [];
@@ -597,7 +599,7 @@ function registerServiceWorker(strip, describe) {
     strip.note(offlineNote(answer, status.kept && describe(status.kept)), 6000);
   });
   if (navigator.serviceWorker.controller) {
-    navigator.serviceWorker.controller.postMessage({type: 'course-kept?'});
+    navigator.serviceWorker.controller.postMessage({type: workerMessage.keptAsked});
   }
   return {status, registration};
 }
@@ -611,7 +613,7 @@ async function courseLoaded(serviceWorker) {
   const registration = await serviceWorker.registration;
   const worker =
       registration && (registration.active || registration.waiting || registration.installing);
-  if (worker) worker.postMessage({type: 'course-loaded'});
+  if (worker) worker.postMessage({type: workerMessage.loaded});
 }
 
 // The module: its script and its program fetched (counted, and tried again while a failure

@@ -13,6 +13,8 @@
 'use strict';
 
 importScripts('modules.js', 'course_shared.js');
+// What the page and this worker tell each other.
+const MESSAGE = courseShared.workerMessage;
 
 // clang-format off
 const SITE = {version: '', files: {}};  // written by the site assembly
@@ -286,19 +288,19 @@ self.addEventListener('fetch', (event) => {
 // may also ask what is kept, at any time.
 self.addEventListener('message', (event) => {
   const type = event.data && event.data.type;
-  if (!SITE.version || (type !== 'course-loaded' && type !== 'course-kept?')) return;
+  if (!SITE.version || (type !== MESSAGE.loaded && type !== MESSAGE.keptAsked)) return;
   const client = event.source;
   const tell = (message) => client && client.postMessage({...message, version: SITE.version});
-  if (type === 'course-kept?') {
-    event.waitUntil(keeper.kept().then((kept) => tell({type: 'course-kept', kept})));
+  if (type === MESSAGE.keptAsked) {
+    event.waitUntil(keeper.kept().then((kept) => tell({type: MESSAGE.kept, kept})));
     return;
   }
-  event.waitUntil(fillCache().then(() => tell({type: 'course-offline'}), async (error) => {
+  event.waitUntil(fillCache().then(() => tell({type: MESSAGE.offline}), async (error) => {
     const full = Boolean(error && error.name === 'QuotaExceededError');
     const reason = full ?
         `the browser gives it too little space (${error.message})` :
         String((error && error.message) || error);
     console.warn(`The course is not kept for offline use: ${reason}`);
-    tell({type: 'course-not-offline', reason, full, kept: await keeper.kept()});
+    tell({type: MESSAGE.notOffline, reason, full, kept: await keeper.kept()});
   }));
 });

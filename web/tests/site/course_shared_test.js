@@ -76,6 +76,17 @@ test('the page reads the stages by the names the course gives them', () => {
   }
   assert.deepEqual(shared.stage, names);
   assert.ok(Object.keys(names).length >= 5);
+  const [, startLesson] = header.match(/kStartLesson = (\d+);/);
+  assert.equal(shared.startLesson, Number(startLesson));
+});
+
+test('the page and its service worker name their messages from one list', () => {
+  for (const file of ['web/site/page.js', 'web/site/sw.js']) {
+    const source = readSource(file);
+    assert.doesNotMatch(source, /'course-[a-z-]+\??'/, `${file} spells a message by hand`);
+  }
+  const names = Object.values(shared.workerMessage);
+  assert.equal(new Set(names).size, names.length);
 });
 
 test('the page gives each plan of the table the course\'s verdict', () => {
