@@ -175,9 +175,10 @@ const std::array kCommands{
     Command{"display", "display", 0, 0, no_args, &H::display},
     Command{"find", "find NAME", 1, 1, first_word, &H::find},
     Command{"info", "info PATH", 1, 1, first_word, &H::info},
-    Command{"content",
-            "content hold WHAT | content arrive WHAT | content fail FILE | content progress [STAGE]",
-            0, kAny, nullptr, nullptr},
+    Command{
+        "content",
+        "content hold WHAT | content arrive WHAT | content fail FILE | content progress [STAGE]", 0,
+        kAny, nullptr, nullptr},
     Command{"content hold", "content hold STAGE|FILE", 1, 1, first_word, &H::content_hold},
     Command{"content arrive", "content arrive STAGE|FILE", 1, 1, first_word, &H::content_arrive},
     Command{"content fail", "content fail FILE", 1, 1, first_word, &H::content_fail},
