@@ -3,7 +3,8 @@
 // The recorder's hearing on the bundle's recogniser: the model is read when the recorder first
 // asks (not at the course's start), and each recording is heard by a speech::HearingJob of the
 // loop owner's policy (a thread in the window, at the first poll headless, so that a run is
-// repeatable, in slices in a page, where the loop owner starts each frame with new_frame()).
+// repeatable, in slices in a page, where the loop owner starts each frame with new_frame() and
+// hears in it with hear_for_frame()).
 
 #include <memory>
 #include <optional>

@@ -28,9 +28,10 @@ enum class HearingPolicy {
 // speech starts, up to about 8 ms, as the recogniser takes the frames it held back before it)
 // while its frame has hearing time left: a slow phone hears less of the recording per frame and
 // keeps its frames on time, a fast one hears more. The loop owner hears on every animation
-// frame, whether it runs a tick or not, so a frame's time is most of the frame's own.
+// frame, whether it runs a tick or not. The time leaves room in a 40 ms frame for the piece
+// where the speech starts even on a phone four times slower than a desktop (about 30 ms).
 inline constexpr std::size_t kSliceSamples = 320;
-inline constexpr std::chrono::microseconds kSliceTime{10000};
+inline constexpr std::chrono::microseconds kSliceTime{8000};
 
 // The time that hearing in slices may take in one frame, shared by all the hearing of the
 // frame: a frame may run several ticks, each polling, and its sound and picture need the rest.
