@@ -1,5 +1,7 @@
 #include "app/bundle_hearing.h"
 
+#include <algorithm>
+
 #include "speech/sphinx_hearer.h"
 
 namespace app {
@@ -10,10 +12,11 @@ namespace {
 class PendingJob final : public recorder::PendingHearing {
  public:
   PendingJob(speech::LineHearer& hearer, std::vector<float> samples, int rate, std::string line,
-             speech::HearingPolicy policy, speech::SliceBudget& budget, int& under_way)
+             speech::HearingPolicy policy, speech::SliceBudget& budget,
+             std::vector<speech::HearingJob*>& under_way)
       : m_job(hearer, std::move(samples), rate, std::move(line), policy, &budget),
         m_under_way(&under_way) {
-    ++*m_under_way;
+    m_under_way->push_back(&m_job);
   }
   ~PendingJob() override { done(); }
   std::optional<speech::HeardLine> poll() override {
@@ -24,12 +27,12 @@ class PendingJob final : public recorder::PendingHearing {
 
  private:
   void done() {
-    if (m_under_way) --*m_under_way;
+    if (m_under_way) std::erase(*m_under_way, &m_job);
     m_under_way = nullptr;
   }
 
   speech::HearingJob m_job;
-  int* m_under_way;
+  std::vector<speech::HearingJob*>* m_under_way;
 };
 
 }  // namespace
@@ -62,6 +65,13 @@ recorder::HearingState BundleHearing::open() {
   }
   m_hearer = speech::SphinxHearer::open({m_model->model_folder, m_model->dictionary}, m_error);
   return m_hearer ? HearingState::ready : HearingState::broken;
+}
+
+bool BundleHearing::hear_for_frame() {
+  if (m_under_way.empty()) return false;
+  // A job gives its result at its next poll, on the frame's tick.
+  for (speech::HearingJob* job : m_under_way) job->hear();
+  return m_budget.overran();
 }
 
 std::unique_ptr<recorder::PendingHearing> BundleHearing::start(std::vector<float> samples, int rate,

@@ -3,11 +3,13 @@
 // The recorder's hearing on the bundle's recogniser: the model is read when the recorder first
 // asks (not at the course's start), and each recording is heard by a speech::HearingJob of the
 // loop owner's policy (a thread in the window, at the first poll headless, so that a run is
-// repeatable, in slices in a page, where the loop owner starts each frame with new_frame()).
+// repeatable, in slices in a page, where the loop owner starts each frame with new_frame() and
+// hears in it with hear_for_frame()).
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/content_arrival.h"
 #include "recorder/practice_hearing.h"
@@ -31,11 +33,15 @@ class BundleHearing final : public recorder::PracticeHearing {
                                                   std::string line_text) override;
   // Why the model could not be read, after open() said no.
   const std::string& error() const { return m_error; }
-  // In slices: a new frame, whose polls share the hearing time of one (speech::SliceBudget).
+  // In slices: a new frame, whose hearing time (speech::SliceBudget) starts now.
   void new_frame() { m_budget.new_frame(); }
+  // In slices: hears what is being heard in the frame's hearing time, before the frame's ticks
+  // (whose polls then give a result that is ready). Whether that hearing ran well past its
+  // time (SliceBudget::overran): the frame then has no time left to draw.
+  bool hear_for_frame();
   // Whether a recording is being heard: a hearing started that has neither given its result
   // nor been dropped.
-  bool hearing() const { return m_under_way > 0; }
+  bool hearing() const { return !m_under_way.empty(); }
 
  private:
   std::optional<scene::SpeechModelDef> m_model;
@@ -44,7 +50,8 @@ class BundleHearing final : public recorder::PracticeHearing {
   std::unique_ptr<speech::LineHearer> m_hearer;
   std::string m_error;
   const ContentArrival* m_arrival = nullptr;
-  int m_under_way = 0;  // hearings started and not yet done (none may outlive this)
+  // Hearings started and not yet done (none may outlive this).
+  std::vector<speech::HearingJob*> m_under_way;
 };
 
 }  // namespace app

@@ -36,14 +36,17 @@ void HearingJob::run_to_end() {
   }
 }
 
+void SliceBudget::new_frame() {
+  m_asked = false;
+  m_until = m_now() + m_per_frame;
+}
+
 bool SliceBudget::time_left() {
-  const auto now = m_now();
-  if (!m_started) {
-    m_started = true;
-    m_until = now + m_per_frame;
+  if (!m_asked) {
+    m_asked = true;
     return true;
   }
-  return now < m_until;
+  return m_now() < m_until;
 }
 
 bool HearingJob::hear_for_a_poll() {
@@ -53,33 +56,34 @@ bool HearingJob::hear_for_a_poll() {
     return true;
   }
   SliceBudget own;
+  own.new_frame();
   SliceBudget& budget = m_budget ? *m_budget : own;
   while (budget.time_left())
     if (m_pass->step(kSliceSamples)) return true;
   return false;
 }
 
-std::optional<HeardLine> HearingJob::poll() {
-  switch (m_policy) {
-    case HearingPolicy::on_thread:
-      // The thread sets the result before it says it is done, and never touches it after.
-      if (m_done) return m_result;
-      return std::nullopt;
-    case HearingPolicy::at_first_poll:
-    case HearingPolicy::in_slices:
-      if (m_result) return m_result;
-      if (!m_pass) {
-        if (m_hearer.busy()) return std::nullopt;
-        m_pass = m_hearer.start(m_samples, m_rate, m_line);
-        // The pass holds its own copy.
-        m_samples = {};
-      }
-      if (!hear_for_a_poll()) return std::nullopt;
-      m_result = m_pass->result();
-      m_pass.reset();
-      return m_result;
+void HearingJob::hear() {
+  if (m_policy == HearingPolicy::on_thread || m_result) return;
+  if (!m_pass) {
+    if (m_hearer.busy()) return;
+    m_pass = m_hearer.start(m_samples, m_rate, m_line);
+    // The pass holds its own copy.
+    m_samples = {};
   }
-  return std::nullopt;
+  if (!hear_for_a_poll()) return;
+  m_result = m_pass->result();
+  m_pass.reset();
+}
+
+std::optional<HeardLine> HearingJob::poll() {
+  if (m_policy == HearingPolicy::on_thread) {
+    // The thread sets the result before it says it is done, and never touches it after.
+    if (m_done) return m_result;
+    return std::nullopt;
+  }
+  hear();
+  return m_result;
 }
 
 }  // namespace speech

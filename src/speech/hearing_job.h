@@ -23,32 +23,37 @@ enum class HearingPolicy {
   in_slices,      // no threads (the browser): a bounded time of hearing per frame
 };
 
-// In slices, a poll hears pieces of this many samples at the model's rate (20 ms of speech,
-// mostly a fraction of a millisecond of searching on a desktop; the piece where the speech
-// starts, up to about 8 ms, as the recogniser takes the frames it held back before it) while
-// its frame has hearing time left: a slow phone hears less of the recording per frame and
-// keeps its frames on time, a fast one hears more.
+// In slices, hearing goes on in pieces of this many samples at the model's rate (20 ms of
+// speech, mostly a fraction of a millisecond of searching on a desktop; the piece where the
+// speech starts, up to about 8 ms, as the recogniser takes the frames it held back before it)
+// while its frame has hearing time left: a slow phone hears less of the recording per frame and
+// keeps its frames on time, a fast one hears more. The loop owner hears on every animation
+// frame, whether it runs a tick or not. The time leaves room in a 40 ms frame for the piece
+// where the speech starts even on a phone four times slower than a desktop (about 30 ms).
 inline constexpr std::size_t kSliceSamples = 320;
-inline constexpr std::chrono::microseconds kSliceTime{6000};
+inline constexpr std::chrono::microseconds kSliceTime{8000};
 
-// The time that hearing in slices may take in one frame, shared by every poll of the frame:
-// a frame may run several ticks, each polling, and its sound and picture need the rest of it.
+// The time that hearing in slices may take in one frame, shared by all the hearing of the
+// frame: a frame may run several ticks, each polling, and its sound and picture need the rest.
 class SliceBudget {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   explicit SliceBudget(std::chrono::microseconds per_frame = kSliceTime,
                        Clock now = std::chrono::steady_clock::now)
       : m_per_frame(per_frame), m_now(std::move(now)) {}
-  // A new frame: its hearing time is whole again.
-  void new_frame() { m_started = false; }
-  // Whether the frame has hearing time left; the first ask in a frame starts its time, so
-  // that each frame hears a piece at least.
+  // A new frame: its hearing time starts now.
+  void new_frame();
+  // Whether the frame has hearing time left; the first ask in a frame is always yes, so that
+  // each frame hears a piece at least.
   bool time_left();
+  // Whether the frame's hearing ran well past its time (by half of it or more): a piece far
+  // longer than the others, such as the one where the speech starts.
+  bool overran() const { return m_now() >= m_until + m_per_frame / 2; }
 
  private:
   std::chrono::microseconds m_per_frame;
   Clock m_now;
-  bool m_started = false;
+  bool m_asked = false;
   std::chrono::steady_clock::time_point m_until{};
 };
 
@@ -67,6 +72,9 @@ class HearingJob {
   // The result once the hearing is done (then every later poll gives it again); nothing
   // before.
   std::optional<HeardLine> poll();
+  // Goes on with the hearing as a poll does, keeping the result for the next poll: in slices,
+  // the loop owner hears in the frame's time whether or not the frame runs a tick.
+  void hear();
 
  private:
   void run_to_end();

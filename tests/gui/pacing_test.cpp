@@ -239,6 +239,23 @@ TEST_F(PacedTrack, FramesHeavierThanTheirTimeAreDrawnLessAndTheSoundGoesOn) {
   EXPECT_GT(drawn, ticks / 4) << "of " << ticks;
 }
 
+// A frame whose other work has used its time holds the picture: its ticks run and feed the
+// sound, nothing is drawn, the frame before stays on screen; let go, drawing goes on.
+TEST_F(PacedTrack, AHeldPictureDrawsNothingAndTheSoundGoesOn) {
+  run(20);
+  const std::size_t drawn_before = m_drawn.size();
+  m_pacing->hold_picture(true);
+  run(60);
+  EXPECT_EQ(m_drawn.size(), drawn_before);
+  EXPECT_FALSE(m_pacing->shown_looks_new());
+  m_pacing->hold_picture(false);
+  run(80);
+  EXPECT_GE(m_drawn.size(), drawn_before + 19);
+  EXPECT_GT(m_pacing->shown_tick(), 60u);
+  EXPECT_EQ(m_device.underruns, 0);
+  EXPECT_EQ(m_pacing->queue_watch().underruns(), 0);
+}
+
 // Sound lags the picture by at most 45 ms and leads it by at most 15 ms, less a display
 // refresh the simulation does not see, for drivers that hear a take from one to two buffers
 // after it. The first frame is not held back for its sound: nothing is heard before it.

@@ -68,7 +68,7 @@ class PageCourse {
       : m_options(options),
         m_err(err),
         m_platform(content.library.stage.width, content.library.stage.height),
-        // No threads here: a recording is heard a slice per frame.
+        // No threads here: a recording is heard in slices, some in every animation frame.
         m_hearing(content.library.speech, speech::HearingPolicy::in_slices),
         m_course(std::move(content.library), m_platform, std::move(content.arrival), {},
                  &m_hearing),
@@ -93,7 +93,10 @@ class PageCourse {
 
   // One animation frame of the page.
   void animation_frame() {
+    // A recording is heard in every frame's first moments, ticking or not; a frame whose
+    // hearing took far longer than its time (where the speech starts) draws nothing.
     m_hearing.new_frame();
+    const bool heard_long = m_hearing.hear_for_frame();
     // The first picture follows the canvas's size while the course waits for lesson 1.
     if (m_state == CourseState::Waiting && !(m_host.output() == m_first_output))
       show_first_picture();
@@ -104,6 +107,7 @@ class PageCourse {
       m_state = CourseState::Running;
     }
     if (m_state != CourseState::Running) return;
+    m_loop->hold_picture(heard_long);
     if (!m_loop->exiting()) m_loop->run_pass();
     if (m_loop->exiting()) end();
   }

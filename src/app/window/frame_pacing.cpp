@@ -57,7 +57,7 @@ void FramePacing::step() {
     const std::uint64_t tick = m_app.scene().ticks();
     // Behind its sound (a slow device drawing heavy frames), the sound goes on and the picture
     // waits: while the queue is low no frame is drawn, and the one before stays on screen.
-    if (m_drawn_any && m_queue && m_pacer.behind(queued())) {
+    if (m_drawn_any && (m_held || (m_queue && m_pacer.behind(queued())))) {
       m_frames.push_repeat(start, tick);
       return;
     }

@@ -45,6 +45,9 @@ class FramePacing {
   int run_due(int max_ticks, std::int64_t now);
   // Runs `ticks` ticks whatever the queue holds.
   void run(int ticks);
+  // While held, the ticks draw nothing once a frame has been drawn: the frame before stays on
+  // screen and the sound goes on (a frame whose other work has used its time).
+  void hold_picture(bool held) { m_held = held; }
 
   // Puts on screen the frame due at `now`; true when the frame on screen changed.
   bool show_due(std::int64_t now);
@@ -80,6 +83,7 @@ class FramePacing {
   Describe m_describe;
   std::string m_key, m_last_key;  // the picture keys of this frame and of the one before it
   bool m_drawn_any = false;
+  bool m_held = false;
   std::function<bool()> m_exiting;
 };
 

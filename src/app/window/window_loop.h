@@ -53,6 +53,8 @@ class WindowLoop : public platform::windowed::WindowApp {
   bool exiting() const override { return m_host.exit_code().has_value(); }
   int wait_ms() override;
   void run_pass() override;
+  // While held, the passes' ticks draw nothing (FramePacing::hold_picture).
+  void hold_picture(bool held) { m_pacing.hold_picture(held); }
 
   void quit() override { m_platform.exit(0); }
   void set_active(bool active) override;

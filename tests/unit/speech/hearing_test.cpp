@@ -300,5 +300,40 @@ TEST(HearingJob, InSlicesAFramesPollsShareItsHearingTime) {
   EXPECT_TRUE(poll_until_done(alone));
 }
 
+// The loop owner hears in every frame, ticking or not; a tick's poll after it in the same frame
+// hears no more and gives the result once it is there. A frame whose hearing ran far past its
+// time says so, however the time was spent.
+TEST(HearingJob, InSlicesTheLoopOwnerHearsInEveryFrame) {
+  auto clock = std::chrono::steady_clock::time_point{};
+  SliceBudget budget(std::chrono::milliseconds(6), [&clock] { return clock; });
+  SteppingHearer hearer(clock);
+  hearer.steps = 14;
+  HearingJob job(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices, &budget);
+  budget.new_frame();
+  job.hear();
+  EXPECT_EQ(hearer.steps_taken, 6);
+  EXPECT_FALSE(budget.overran());
+  EXPECT_FALSE(job.poll());  // the frame's tick
+  EXPECT_EQ(hearer.steps_taken, 6);
+  budget.new_frame();  // a frame without a tick hears as much
+  job.hear();
+  EXPECT_EQ(hearer.steps_taken, 12);
+  budget.new_frame();
+  job.hear();
+  EXPECT_EQ(hearer.steps_taken, 14);
+  job.hear();  // done: nothing more is heard
+  EXPECT_EQ(hearer.steps_taken, 14);
+  EXPECT_TRUE(job.poll());
+  // Time past the frame's hearing time: a little is a piece's end, half of it or more is long.
+  budget.new_frame();
+  clock += std::chrono::milliseconds(8);
+  EXPECT_FALSE(budget.overran());
+  clock += std::chrono::milliseconds(1);
+  EXPECT_TRUE(budget.overran());
+  // A budget's first ask in a frame is yes, however late it comes: each frame hears a piece.
+  EXPECT_TRUE(budget.time_left());
+  EXPECT_FALSE(budget.time_left());
+}
+
 }  // namespace
 }  // namespace speech
