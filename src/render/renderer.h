@@ -65,9 +65,8 @@ class Renderer {
   // Draws `clip` with `transform` applied to the current user space.
   void draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Transform& transform);
   void draw_content(cairo_t* cr, const scene::Clip& clip);
-  // Adds what `clip` inks on its current frame, placed in the current user space; false when
-  // that cannot be told (a field or a slider among it).
-  bool ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const;
+  // Adds what `clip` inks on its current frame, placed in the current user space.
+  void ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const;
 
   const scene::Library& m_library;
   ImageCache m_images;

@@ -26,7 +26,7 @@ constexpr int kMaxWaitMs = 8;
 void draw_output(const scene::Scene& scene, render::Renderer& renderer,
                  const platform::windowed::StageView::Output& output, render::Framebuffer& frame) {
   if (frame.width() != output.width || frame.height() != output.height)
-    frame = render::Framebuffer(output.width, output.height);
+    frame = render::Framebuffer(output.width, output.height, render::Framebuffer::Uncleared{});
   const auto& stage = output.stage;
   renderer.draw(scene, frame, {stage.x, stage.y, stage.width, stage.height});
 }

@@ -34,12 +34,9 @@ windowed::StageView::Output BrowserWindowHost::output() const {
 
 void BrowserWindowHost::upload(const render::Framebuffer& frame) {
   // The canvas shows what it is given at once: that is the picture's presentation too.
-  const bool same_size = frame.width() == m_width && frame.height() == m_height;
-  m_width = frame.width();
-  m_height = frame.height();
-  const PixelRect changed = update_rgba(frame, m_rgba, same_size);
+  const PixelRect changed = m_canvas.update(frame);
   if (changed.width > 0 && changed.height > 0)
-    course_page_show(m_rgba.data(), frame.width(), frame.height(), changed.x, changed.y,
+    course_page_show(m_canvas.rgba().data(), frame.width(), frame.height(), changed.x, changed.y,
                      changed.width, changed.height);
 }
 
