@@ -27,6 +27,30 @@ const scene::Clip* Renderer::focus() const {
   return clip && clip->in_scene() ? clip.get() : nullptr;
 }
 
+bool Renderer::decode_ahead() {
+  const auto& symbols = m_library.symbols;
+  for (;;) {
+    if (m_ahead_symbol >= symbols.size()) {
+      // Round again for the pictures that were still to come, once more has arrived.
+      if (!m_ahead_waiting) return false;
+      m_ahead_waiting = false;
+      m_ahead_symbol = m_ahead_item = 0;
+      return false;
+    }
+    const auto& items = symbols[m_ahead_symbol].items;
+    if (m_ahead_item >= items.size()) {
+      ++m_ahead_symbol;
+      m_ahead_item = 0;
+      continue;
+    }
+    const std::optional<scene::Visual>& visual = items[m_ahead_item++].visual;
+    if (!visual || visual->kind != scene::Visual::Kind::Image) continue;
+    const ImageCache::Ahead done = m_images.ahead(*visual);
+    m_ahead_waiting = m_ahead_waiting || done == ImageCache::Ahead::Waiting;
+    if (done == ImageCache::Ahead::Decoded) return true;
+  }
+}
+
 void Renderer::draw(const scene::Scene& scene, Framebuffer& target) {
   draw(scene, target,
        {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())});

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
 #include "library_builder.h"
 #include "render_support.h"
 
@@ -81,6 +86,27 @@ TEST(Drawing, ControlsInAGroupKeepAllTheirInk) {
       EXPECT_EQ(differing, 0) << (n ? "stretched" : "at the design size");
     }
   }
+}
+
+TEST(Drawing, PicturesAreDecodedAheadOnceTheyHaveArrived) {
+  std::ifstream file(COURSE_FIXTURES_DIR "/render/scene/img/quad.png", std::ios::binary);
+  const std::string png{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(png.empty());
+  auto pending = std::make_shared<base::PendingAsset>("img/quad.png", png.size());
+  LibraryBuilder b;
+  scene::Visual image;
+  image.kind = scene::Visual::Kind::Image;
+  image.image = "img/quad.png";
+  image.image_file = pending;
+  image.image_width = image.image_height = 32;
+  b.draw(b.root(), image, at(10, 10));
+  TestScene ts(b.build());
+  EXPECT_FALSE(ts.renderer().decode_ahead()) << "still to come";
+  EXPECT_EQ(count_ink(ts.draw(), {0, 0, 200, 200}, kWhite, 0), 0);
+  pending->arrive(std::make_shared<base::MemoryAsset>("img/quad.png", png));
+  EXPECT_TRUE(ts.renderer().decode_ahead());
+  EXPECT_FALSE(ts.renderer().decode_ahead()) << "each picture once";
+  EXPECT_GT(count_ink(ts.draw(), {10, 10, 42, 42}, kWhite), 0);
 }
 
 TEST(Drawing, DegenerateAndMissingContentDrawsNothing) {
