@@ -1,6 +1,7 @@
 #include "render/framebuffer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "render/pixel.h"
@@ -10,6 +11,30 @@ namespace render {
 Framebuffer::Framebuffer(int width, int height)
     : Framebuffer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width),
                                              std::max(1, height))) {}
+
+namespace {
+
+cairo_surface_t* uncleared_surface(int width, int height) {
+  static const cairo_user_data_key_t pixels_key{};
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  auto* pixels = static_cast<unsigned char*>(
+      std::malloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)));
+  if (!pixels) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+  if (cairo_surface_set_user_data(surface, &pixels_key, pixels, std::free) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    std::free(pixels);
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+  return surface;
+}
+
+}  // namespace
+
+Framebuffer::Framebuffer(int width, int height, Uncleared)
+    : Framebuffer(uncleared_surface(std::max(1, width), std::max(1, height))) {}
 
 Framebuffer::Framebuffer(cairo_surface_t* surface)
     : m_surface(surface),

@@ -18,6 +18,11 @@ class Framebuffer {
  public:
   // A transparent surface; sizes below 1 are taken as 1.
   Framebuffer(int width, int height);
+  // A surface whose pixels are left as the memory held them, for a frame that is then painted
+  // whole (the renderer paints every pixel of its target): at a screen's pixels a frame is
+  // megabytes, and clearing them first would be a second pass over all of it.
+  struct Uncleared {};
+  Framebuffer(int width, int height, Uncleared);
   // A PNG file's pixels, or nothing with the reason in `error`.
   static std::optional<Framebuffer> load_png(const std::filesystem::path& file,
                                              std::string* error = nullptr);

@@ -20,4 +20,12 @@ cairo_surface_t* ImageCache::get(const scene::Visual& visual) const {
   return surface;
 }
 
+ImageCache::Ahead ImageCache::ahead(const scene::Visual& visual) const {
+  if (m_images.contains(visual.image)) return Ahead::Had;
+  const auto* pending = dynamic_cast<const base::PendingAsset*>(visual.image_file.get());
+  if (pending && !pending->arrived()) return Ahead::Waiting;
+  get(visual);
+  return Ahead::Decoded;
+}
+
 }  // namespace render

@@ -24,6 +24,11 @@ class ImageCache {
   // finding an image counts as reading.
   cairo_surface_t* get(const scene::Visual& visual) const;
 
+  // What ahead() did with an image.
+  enum class Ahead { Had, Waiting, Decoded };
+  // Decodes the image of `visual` (of kind Image) unless it is here already or still to come.
+  Ahead ahead(const scene::Visual& visual) const;
+
  private:
   // By path in the bundle: the loader binds one file to each path.
   mutable std::map<std::string, cairo_surface_t*, std::less<>> m_images;

@@ -1,5 +1,7 @@
 #include "render/renderer.h"
 
+#include <algorithm>
+
 #include "render/clip_items.h"
 #include "render/ink_bounds.h"
 #include "render/shape_path.h"
@@ -23,6 +25,30 @@ void Renderer::set_focus(const scene::Clip* field) {
 const scene::Clip* Renderer::focus() const {
   auto clip = m_focus.lock();
   return clip && clip->in_scene() ? clip.get() : nullptr;
+}
+
+bool Renderer::decode_ahead() {
+  const auto& symbols = m_library.symbols;
+  for (;;) {
+    if (m_ahead_symbol >= symbols.size()) {
+      // Round again for the pictures that were still to come, once more has arrived.
+      if (!m_ahead_waiting) return false;
+      m_ahead_waiting = false;
+      m_ahead_symbol = m_ahead_item = 0;
+      return false;
+    }
+    const auto& items = symbols[m_ahead_symbol].items;
+    if (m_ahead_item >= items.size()) {
+      ++m_ahead_symbol;
+      m_ahead_item = 0;
+      continue;
+    }
+    const std::optional<scene::Visual>& visual = items[m_ahead_item++].visual;
+    if (!visual || visual->kind != scene::Visual::Kind::Image) continue;
+    const ImageCache::Ahead done = m_images.ahead(*visual);
+    m_ahead_waiting = m_ahead_waiting || done == ImageCache::Ahead::Waiting;
+    if (done == ImageCache::Ahead::Decoded) return true;
+  }
 }
 
 void Renderer::draw(const scene::Scene& scene, Framebuffer& target) {
@@ -66,13 +92,13 @@ void Renderer::draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Tran
   } else {
     // The group is made no larger than what the clip inks.
     InkBounds ink;
-    const bool bounded = ink_bounds(cr, clip, ink);
-    if (bounded && ink.empty()) {
+    ink_bounds(cr, clip, ink);
+    if (ink.empty()) {
       cairo_set_matrix(cr, &parent);
       return;
     }
     cairo_save(cr);
-    if (bounded) ink.clip(cr);
+    ink.clip(cr);
     cairo_push_group(cr);
     draw_content(cr, clip);
     cairo_pattern_t* group = cairo_pop_group(cr);
@@ -89,28 +115,31 @@ void Renderer::draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Tran
   cairo_set_matrix(cr, &parent);
 }
 
-bool Renderer::ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const {
-  const scene::SymbolKind kind = clip.symbol().kind;
-  // Fields and sliders are painted whole by the control painter: their ink is not told here.
-  if (kind != scene::SymbolKind::Clip && kind != scene::SymbolKind::Button) return false;
+void Renderer::ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const {
+  if (const scene::SymbolKind kind = clip.symbol().kind;
+      kind != scene::SymbolKind::Clip && kind != scene::SymbolKind::Button) {
+    // A control paints inside its box (a field clips its text there), but for a slider's round
+    // ends and its thumb's shadow, which stay within the slider's thickness of it.
+    scene::Box box;
+    if (m_controls.extent(clip, box))
+      ink.add(cr, box, clip.symbol().slider ? std::min(box.width, box.height) : 1.0);
+    return;
+  }
   cairo_matrix_t parent, placed;
   cairo_get_matrix(cr, &parent);
-  bool known = true;
   for (const PresentItem& item : present_items(clip)) {
     if (item.child && (!item.child->visible() || !(item.transform.alpha > 0))) continue;
     if (!placed_matrix(parent, item.transform, placed)) continue;
     cairo_set_matrix(cr, &placed);
     if (item.child) {
-      known = ink_bounds(cr, *item.child, ink);
+      ink_bounds(cr, *item.child, ink);
     } else {
       const scene::Visual& visual = *item.placement->visual;
       scene::Box box;
       if (m_visuals.extent(cr, visual, box)) ink.add_visual(cr, visual, box);
     }
-    if (!known) break;
   }
   cairo_set_matrix(cr, &parent);
-  return known;
 }
 
 void Renderer::draw_content(cairo_t* cr, const scene::Clip& clip) {

@@ -46,6 +46,11 @@ class Renderer {
   // target's own pixels, pictures resampled once.
   void draw(const scene::Scene& scene, Framebuffer& target, const StagePlace& place);
 
+  // Decodes one of the library's pictures that has arrived and is not decoded yet, so that
+  // the frame that first shows it need not; false once none is left to decode now. For a
+  // window with time to spare: a picture takes a slow phone milliseconds.
+  bool decode_ahead();
+
   // The input field that shows a caret; nullptr for none. The renderer does not keep the clip
   // alive: once it has left the scene no caret shows.
   void set_focus(const scene::Clip* field);
@@ -65,9 +70,8 @@ class Renderer {
   // Draws `clip` with `transform` applied to the current user space.
   void draw_clip(cairo_t* cr, const scene::Clip& clip, const scene::Transform& transform);
   void draw_content(cairo_t* cr, const scene::Clip& clip);
-  // Adds what `clip` inks on its current frame, placed in the current user space; false when
-  // that cannot be told (a field or a slider among it).
-  bool ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const;
+  // Adds what `clip` inks on its current frame, placed in the current user space.
+  void ink_bounds(cairo_t* cr, const scene::Clip& clip, InkBounds& ink) const;
 
   const scene::Library& m_library;
   ImageCache m_images;
@@ -76,6 +80,9 @@ class Renderer {
   ControlPainter m_controls;
   std::weak_ptr<const scene::Clip> m_focus;
   bool m_text_shown = true;
+  // Where decode_ahead() goes on looking: a symbol and an item of it.
+  std::size_t m_ahead_symbol = 0, m_ahead_item = 0;
+  bool m_ahead_waiting = false;  // a picture passed over is still to come
 };
 
 }  // namespace render

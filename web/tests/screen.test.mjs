@@ -150,12 +150,12 @@ describe('held upright', () => {
 describe('a dense screen', () => {
   const phone = onPhone({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
 
-  // 2532x1170 device pixels; the page draws at most 1.2 million of them, so that a slow
+  // 2532x1170 device pixels; the page draws at most 1.6 million of them, so that a slow
   // phone's frames keep up with the sound, alike in each direction.
   test('the canvas is drawn at the screen\'s pixels up to the most, equal to the headless drawing', async () => {
     await firstPicture(phone.page);
     const shape = await canvasShape(phone.page);
-    assert.deepEqual(shape.pixels, { width: 1611, height: 744 });
+    assert.deepEqual(shape.pixels, { width: 1860, height: 859 });
     assert.deepEqual(shape.box, { x: 0, y: 0, width: 844, height: 390 }, 'no insets: the whole screen');
     await assertFrameIsHeadless(phone.page, 'the first picture');
   });

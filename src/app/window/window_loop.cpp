@@ -26,7 +26,7 @@ constexpr int kMaxWaitMs = 8;
 void draw_output(const scene::Scene& scene, render::Renderer& renderer,
                  const platform::windowed::StageView::Output& output, render::Framebuffer& frame) {
   if (frame.width() != output.width || frame.height() != output.height)
-    frame = render::Framebuffer(output.width, output.height);
+    frame = render::Framebuffer(output.width, output.height, render::Framebuffer::Uncleared{});
   const auto& stage = output.stage;
   renderer.draw(scene, frame, {stage.x, stage.y, stage.width, stage.height});
 }
@@ -70,10 +70,14 @@ void WindowLoop::run_pass() {
   m_host.deliver_microphone();
   if (exiting()) return;
   show_due_frame();
-  if (run_due_ticks() > 0 && !exiting()) m_input.refresh();  // the scene moved under the pointer
+  const int ticks = run_due_ticks();
+  if (ticks > 0 && !exiting()) m_input.refresh();  // the scene moved under the pointer
   if (exiting()) return;
   m_host.set_hand_cursor(m_input.wants_hand_cursor());
   show_due_frame();
+  // A pass that ran no tick has time to spare: a picture is decoded then, not in the frame
+  // that first shows it.
+  if (ticks == 0) m_renderer.decode_ahead();
 }
 
 int WindowLoop::finish() {

@@ -13,12 +13,10 @@ namespace {
 
 // The most pixels a page's canvas is drawn with; a canvas of more device pixels stretches them
 // the rest of the way. Measured on the emulated phone with its processor slowed four times
-// (844x390 at 3 device pixels each): at its 2.96 million pixels, and at 2 million, the
-// recorder's frames outran the sound (60 to 80 underruns while it records and plays back, the
-// playback mostly silent); at 1.2 million it plays as at the design size. In WebAssembly the
-// graphics library has none of its fast paths: there most of such a frame's work is one of
-// its pixel-at-a-time loops.
-constexpr long long kMaxPagePixels = 1'200'000;
+// (844x390 at 3 device pixels each, 2.96 million): the opening's frames, which draw most of
+// the stage anew, stayed within 40 ms at 1.6 million pixels, went over now and then at 2 million
+// and in several frames of each run at all 2.96 million.
+constexpr long long kMaxPagePixels = 1'600'000;
 
 }  // namespace
 
@@ -34,12 +32,9 @@ windowed::StageView::Output BrowserWindowHost::output() const {
 
 void BrowserWindowHost::upload(const render::Framebuffer& frame) {
   // The canvas shows what it is given at once: that is the picture's presentation too.
-  const bool same_size = frame.width() == m_width && frame.height() == m_height;
-  m_width = frame.width();
-  m_height = frame.height();
-  const PixelRect changed = update_rgba(frame, m_rgba, same_size);
+  const PixelRect changed = m_canvas.update(frame);
   if (changed.width > 0 && changed.height > 0)
-    course_page_show(m_rgba.data(), frame.width(), frame.height(), changed.x, changed.y,
+    course_page_show(m_canvas.rgba().data(), frame.width(), frame.height(), changed.x, changed.y,
                      changed.width, changed.height);
 }
 

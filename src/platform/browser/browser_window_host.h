@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/browser/browser_platform.h"
+#include "platform/browser/canvas_pixels.h"
 #include "platform/windowed/window_host.h"
 
 namespace platform::browser {
@@ -26,8 +27,7 @@ class BrowserWindowHost : public windowed::WindowHost {
 
  private:
   BrowserPlatform& m_platform;
-  std::vector<std::uint8_t> m_rgba;  // the canvas's pixels as it takes them
-  int m_width = 0, m_height = 0;     // and their size
+  CanvasPixels m_canvas;
   bool m_hand = false;
 };
 

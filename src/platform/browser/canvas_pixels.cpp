@@ -20,6 +20,25 @@ const std::uint32_t* frame_row(const render::Framebuffer& frame, int y) {
   return reinterpret_cast<const std::uint32_t*>(frame.data() + y * frame.stride());
 }
 
+// The first and one past the last pixel where two rows differ; first == width when they agree.
+// Two pixels at a time as one word: some C libraries' memcmp (WebAssembly's) goes a byte at a
+// time, and the rows of a screen's pixels are long.
+void differing_span(const std::uint32_t* a, const std::uint32_t* b, int width, int& first,
+                    int& end) {
+  const auto pair_at = [](const std::uint32_t* row, int x) {
+    std::uint64_t word;
+    std::memcpy(&word, row + x, 8);
+    return word;
+  };
+  first = 0;
+  while (first + 2 <= width && pair_at(a, first) == pair_at(b, first)) first += 2;
+  while (first < width && a[first] == b[first]) ++first;
+  end = width;
+  if (first == width) return;
+  while (end - 2 > first && pair_at(a, end - 2) == pair_at(b, end - 2)) end -= 2;
+  while (a[end - 1] == b[end - 1]) --end;
+}
+
 }  // namespace
 
 void to_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t>& rgba) {
@@ -29,42 +48,28 @@ void to_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t>& rgba) 
     row_to_rgba(frame_row(frame, y), width, rgba.data() + static_cast<std::size_t>(y) * width * 4);
 }
 
-PixelRect update_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t>& rgba,
-                      bool same_size) {
+PixelRect CanvasPixels::update(const render::Framebuffer& frame) {
   const int width = frame.width(), height = frame.height();
-  const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
-  if (!same_size || rgba.size() != row_bytes * height) {
-    to_rgba(frame, rgba);
+  const auto row_start = [width](int y) { return static_cast<std::size_t>(y) * width; };
+  if (width != m_width || height != m_height) {
+    m_width = width;
+    m_height = height;
+    to_rgba(frame, m_rgba);
+    m_argb.resize(row_start(height));
+    for (int y = 0; y < height; ++y)
+      std::copy_n(frame_row(frame, y), width, m_argb.data() + row_start(y));
     return {0, 0, width, height};
   }
-  // A pixel at a time as words, compared where it stands, written only where it changed.
-  const auto as_rgba = [](std::uint32_t argb) {
-    std::uint8_t bytes[4] = {static_cast<std::uint8_t>(argb >> 16),
-                             static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb),
-                             static_cast<std::uint8_t>(argb >> 24)};
-    std::uint32_t word;
-    std::memcpy(&word, bytes, 4);
-    return word;
-  };
   int x0 = width, x1 = 0, y0 = height, y1 = 0;
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* row = frame_row(frame, y);
-    std::uint8_t* held = rgba.data() + y * row_bytes;
-    const auto held_at = [held](int x) {
-      std::uint32_t word;
-      std::memcpy(&word, held + x * 4, 4);
-      return word;
-    };
-    int first = 0;
-    while (first < width && as_rgba(row[first]) == held_at(first)) ++first;
+    std::uint32_t* held = m_argb.data() + row_start(y);
+    int first = 0, end = 0;
+    differing_span(row, held, width, first, end);
     if (first == width) continue;
-    int last = width - 1;
-    while (as_rgba(row[last]) == held_at(last)) --last;
-    for (int x = first; x <= last; ++x) {
-      const std::uint32_t word = as_rgba(row[x]);
-      std::memcpy(held + x * 4, &word, 4);
-    }
-    x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
+    std::copy(row + first, row + end, held + first);
+    row_to_rgba(row + first, end - first, m_rgba.data() + (row_start(y) + first) * 4);
+    x0 = std::min(x0, first), x1 = std::max(x1, end);
     y0 = std::min(y0, y), y1 = y + 1;
   }
   if (y1 <= y0) return {};

@@ -20,10 +20,23 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-// Brings `rgba`, the canvas's pixels of the frame before (`same_size`: of this frame's size),
-// up to `frame`, and returns the rectangle where they changed: only that need go to the canvas.
-// A frame of the screen's pixels is large, and most frames change only a small part of it.
-PixelRect update_rgba(const render::Framebuffer& frame, std::vector<std::uint8_t>& rgba,
-                      bool same_size);
+// The canvas's pixels, as it takes them, of the frames put on it.
+class CanvasPixels {
+ public:
+  // Brings the pixels up to `frame` and returns the rectangle where they changed: only that
+  // need go to the canvas. All of them change with the size. A frame of the screen's pixels is
+  // large, and most frames change only a small part of it, so it is compared with the frame
+  // before in cairo's own order, eight bytes at a time, and only what changed is turned round.
+  PixelRect update(const render::Framebuffer& frame);
+
+  const std::vector<std::uint8_t>& rgba() const { return m_rgba; }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+
+ private:
+  std::vector<std::uint8_t> m_rgba;
+  std::vector<std::uint32_t> m_argb;  // the same pixels as cairo holds them
+  int m_width = 0, m_height = 0;
+};
 
 }  // namespace platform::browser

@@ -10,7 +10,8 @@ FrameQueue::FrameQueue(int width, int height, std::size_t capacity)
     : m_width(width), m_height(height), m_capacity(std::max<std::size_t>(capacity, 1)) {}
 
 render::Framebuffer FrameQueue::take_buffer() {
-  if (m_free.empty()) return render::Framebuffer(m_width, m_height);
+  if (m_free.empty())
+    return render::Framebuffer(m_width, m_height, render::Framebuffer::Uncleared{});
   render::Framebuffer frame = std::move(m_free.back());
   m_free.pop_back();
   return frame;

@@ -19,7 +19,8 @@ class FrameQueue {
   // Frames of `width` x `height`; at most `capacity` wait at once (the oldest is dropped).
   FrameQueue(int width, int height, std::size_t capacity = 8);
 
-  // A buffer to draw the next frame into.
+  // A buffer to draw the next frame into, holding whatever it held before: the frame is painted
+  // whole.
   render::Framebuffer take_buffer();
   // The frame drawn into `frame`: its sound starts at output position `start`; `tick` is the
   // scene's tick count when it was drawn.

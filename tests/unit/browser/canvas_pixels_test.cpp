@@ -29,29 +29,39 @@ TEST(PagePixels, CanvasBytesAreRedGreenBlueAlphaRowAfterRow) {
 
 TEST(PagePixels, OnlyTheChangedRectangleGoesToTheCanvasAgain) {
   using platform::browser::PixelRect;
-  using platform::browser::update_rgba;
   const auto paint = [](render::Framebuffer& frame, int x, int y, std::uint32_t colour) {
     reinterpret_cast<std::uint32_t*>(frame.data() + y * frame.stride())[x] = colour;
     frame.mark_dirty();
   };
-  render::Framebuffer frame(8, 6);
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 8; ++x) paint(frame, x, y, 0xFF102030u);
-  std::vector<std::uint8_t> canvas;
-  EXPECT_EQ(update_rgba(frame, canvas, false), (PixelRect{0, 0, 8, 6}));  // a new canvas: all
-  std::vector<std::uint8_t> whole;
-  to_rgba(frame, whole);
-  EXPECT_EQ(canvas, whole);
-  EXPECT_EQ(update_rgba(frame, canvas, true), PixelRect{});  // nothing changed
-  paint(frame, 5, 1, 0xFFFFFFFFu);
-  EXPECT_EQ(update_rgba(frame, canvas, true), (PixelRect{5, 1, 1, 1}));
-  paint(frame, 2, 4, 0xFF000000u);
-  paint(frame, 6, 3, 0xFF000000u);
-  EXPECT_EQ(update_rgba(frame, canvas, true), (PixelRect{2, 3, 5, 2}));  // both, one rectangle
-  to_rgba(frame, whole);
-  EXPECT_EQ(canvas, whole);  // the canvas's pixels are the frame's, changed or not
-  render::Framebuffer other(4, 6);
-  EXPECT_EQ(update_rgba(other, canvas, false), (PixelRect{0, 0, 4, 6}));  // resized: all
+  // Odd widths leave a pixel beside the last pair of a row.
+  for (const int width : {8, 9}) {
+    SCOPED_TRACE(width);
+    render::Framebuffer frame(width, 6);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < width; ++x) paint(frame, x, y, 0xFF102030u);
+    platform::browser::CanvasPixels canvas;
+    EXPECT_EQ(canvas.update(frame), (PixelRect{0, 0, width, 6}));  // a new canvas: all
+    std::vector<std::uint8_t> whole;
+    to_rgba(frame, whole);
+    EXPECT_EQ(canvas.rgba(), whole);
+    EXPECT_EQ(canvas.update(frame), PixelRect{});  // nothing changed
+    paint(frame, 5, 1, 0xFFFFFFFFu);
+    EXPECT_EQ(canvas.update(frame), (PixelRect{5, 1, 1, 1}));
+    paint(frame, 2, 4, 0xFF000000u);
+    paint(frame, 6, 3, 0xFF000000u);
+    EXPECT_EQ(canvas.update(frame), (PixelRect{2, 3, 5, 2}));  // both, one rectangle
+    paint(frame, 0, 0, 0xFF000000u);
+    paint(frame, width - 1, 0, 0xFF000000u);
+    EXPECT_EQ(canvas.update(frame), (PixelRect{0, 0, width, 1}));  // a row's first and last
+    paint(frame, width - 1, 5, 0xFF000000u);
+    EXPECT_EQ(canvas.update(frame), (PixelRect{width - 1, 5, 1, 1}));
+    to_rgba(frame, whole);
+    EXPECT_EQ(canvas.rgba(), whole);  // the canvas's pixels are the frame's, changed or not
+    render::Framebuffer other(4, 6);
+    EXPECT_EQ(canvas.update(other), (PixelRect{0, 0, 4, 6}));  // resized: all
+    to_rgba(other, whole);
+    EXPECT_EQ(canvas.rgba(), whole);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
 #include "library_builder.h"
 #include "render_support.h"
 
@@ -46,6 +51,62 @@ TEST(Drawing, TintedClipIsFadedAfterItsTintAndLeavesItsSurroundings) {
   EXPECT_TRUE(near_color(frame.pixel(15, 15), {255, 160, 160, 255}, 1));
   EXPECT_EQ(frame.pixel(55, 55), (scene::Color{0, 0, 255, 255}));
   EXPECT_EQ(count_ink(frame, {0, 0, 200, 200}, kWhite, 0), 2 * 20 * 20);
+}
+
+// A tinted or faded clip is drawn in a group only as large as what it inks: all of a field's or
+// a slider's ink falls in it, at the design size and stretched.
+TEST(Drawing, ControlsInAGroupKeepAllTheirInk) {
+  struct Case {
+    const char* fixture;
+    const char* control;
+  };
+  for (const Case& c : {Case{"text", "note"}, Case{"text", "answer"}, Case{"scene", "vol"},
+                        Case{"scene", "level"}}) {
+    SCOPED_TRACE(c.control);
+    auto ts = TestScene::load(c.fixture);
+    ASSERT_TRUE(ts);
+    if (std::string(c.control) == "answer") ts->renderer().set_focus(&ts->at(c.control));
+    const auto draw_both = [&ts](int width, int height) {
+      Framebuffer small = ts->draw();
+      Framebuffer large(width, height);
+      ts->renderer().draw(ts->scene(), large);
+      return std::pair{std::move(small), std::move(large)};
+    };
+    const auto plain = draw_both(1000, 700);
+    ts->at(c.control).set_tint(scene::Tint{1, 1, 1, 1, 0, 0, 0, 0});
+    const auto grouped = draw_both(1000, 700);
+    for (int n = 0; n < 2; ++n) {
+      const Framebuffer& a = n ? plain.second : plain.first;
+      const Framebuffer& b = n ? grouped.second : grouped.first;
+      // The identity tint goes through unpremultiplied colour: edges may round by one.
+      int differing = 0;
+      for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+          differing += !near_color(a.pixel(x, y), b.pixel(x, y), 2);
+      EXPECT_EQ(differing, 0) << (n ? "stretched" : "at the design size");
+    }
+  }
+}
+
+TEST(Drawing, PicturesAreDecodedAheadOnceTheyHaveArrived) {
+  std::ifstream file(COURSE_FIXTURES_DIR "/render/scene/img/quad.png", std::ios::binary);
+  const std::string png{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(png.empty());
+  auto pending = std::make_shared<base::PendingAsset>("img/quad.png", png.size());
+  LibraryBuilder b;
+  scene::Visual image;
+  image.kind = scene::Visual::Kind::Image;
+  image.image = "img/quad.png";
+  image.image_file = pending;
+  image.image_width = image.image_height = 32;
+  b.draw(b.root(), image, at(10, 10));
+  TestScene ts(b.build());
+  EXPECT_FALSE(ts.renderer().decode_ahead()) << "still to come";
+  EXPECT_EQ(count_ink(ts.draw(), {0, 0, 200, 200}, kWhite, 0), 0);
+  pending->arrive(std::make_shared<base::MemoryAsset>("img/quad.png", png));
+  EXPECT_TRUE(ts.renderer().decode_ahead());
+  EXPECT_FALSE(ts.renderer().decode_ahead()) << "each picture once";
+  EXPECT_GT(count_ink(ts.draw(), {10, 10, 42, 42}, kWhite), 0);
 }
 
 TEST(Drawing, DegenerateAndMissingContentDrawsNothing) {
