@@ -213,8 +213,9 @@ test('the progress counts every byte it waits for as it comes, the module too', 
 
 test('a course too large for the storage says so once', async () => {
   const page = await freshPhone();
+  // Less room than the module alone takes, so not even lesson 1 can be kept.
   await phone.cdp.send('Storage.overrideQuotaForOrigin', {
-    origin: new URL(server.url).origin, quotaSize: 10 * 1024 * 1024,
+    origin: new URL(server.url).origin, quotaSize: 3 * 1024 * 1024,
   });
   const warnings = [];
   page.on('console', (message) => warnings.push(message.text()));
