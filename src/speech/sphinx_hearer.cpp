@@ -117,6 +117,9 @@ class SphinxPass final : public HearingPass {
     m_searchable = set_line_search();
     m_mean.assign(decoder.initial_mean.size(), 0);
     m_cepstra = decoder.cepstra(kCepstraFrames);
+    // The front end's noise and silence tracking carries over from one utterance to the next
+    // until the stream starts again: each hearing starts it, as a fresh hearer would.
+    ps_start_stream(m_ps);
     fe_start_utt(ps_get_fe(m_ps));
     m_live = true;
   }
