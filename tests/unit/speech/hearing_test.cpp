@@ -310,14 +310,16 @@ class SteppingHearer final : public LineHearer {
       SteppingHearer& of;
       explicit Pass(SteppingHearer& h) : of(h) {}
       bool step(std::size_t) override {
-        of.m_clock += std::chrono::milliseconds(1);
+        of.m_clock += std::chrono::milliseconds(long_step() ? 10 : 1);
         return ++of.steps_taken == of.steps;
       }
       HeardLine result() override { return {}; }
+      bool long_step() const override { return of.steps_taken == of.long_at; }
     };
     return std::make_unique<Pass>(*this);
   }
   int steps = 0, steps_taken = 0;
+  int long_at = -1;  // the step that takes 10 ms
 
  private:
   std::chrono::steady_clock::time_point& m_clock;
@@ -352,6 +354,27 @@ TEST(HearingJob, InSlicesAFramesPollsShareItsHearingTime) {
   hearer.steps = 3;
   HearingJob alone(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices);
   EXPECT_TRUE(poll_until_done(alone));
+}
+
+// A long piece of a pass waits for a frame of its own rather than follow the frame's other
+// pieces: in a frame that has heard already, it would make the frame late.
+TEST(HearingJob, InSlicesALongPieceStartsAFrame) {
+  auto clock = std::chrono::steady_clock::time_point{};
+  SliceBudget budget(std::chrono::milliseconds(6), [&clock] { return clock; });
+  SteppingHearer hearer(clock);
+  hearer.steps = 10;
+  hearer.long_at = 3;
+  HearingJob job(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices, &budget);
+  budget.new_frame();
+  EXPECT_FALSE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 3);
+  budget.new_frame();
+  EXPECT_FALSE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 4);
+  EXPECT_TRUE(budget.overran());
+  budget.new_frame();
+  EXPECT_TRUE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 10);
 }
 
 // The loop owner hears in every frame, ticking or not; a tick's poll after it in the same frame
