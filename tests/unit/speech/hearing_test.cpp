@@ -296,6 +296,12 @@ TEST(HearingJob, CancelledMidwayLeavesTheHearerReady) {
 #endif
   { HearingJob never_polled(*hearer, course().line_two, kRate, kLine, HearingPolicy::in_slices); }
   EXPECT_FALSE(hearer->busy());
+  // Dropped as another line's search was about to be set up, the last line's search let go.
+  {
+    auto pass = hearer->start(course().line_two, kRate, "Good morning! They're two euros a kilo.");
+    while (!pass->long_step()) ASSERT_FALSE(pass->step(kSliceSamples));
+  }
+  EXPECT_FALSE(hearer->busy());
   HearingJob after(*hearer, course().line_two, kRate, kLine, HearingPolicy::at_first_poll);
   EXPECT_EQ(after.poll()->heard, expected.heard);
 }
