@@ -41,12 +41,12 @@ void SliceBudget::new_frame() {
   m_until = m_now() + m_per_frame;
 }
 
-bool SliceBudget::time_left() {
+bool SliceBudget::time_left(bool long_piece) {
   if (!m_asked) {
     m_asked = true;
     return true;
   }
-  return m_now() < m_until;
+  return !long_piece && m_now() < m_until;
 }
 
 bool HearingJob::hear_for_a_poll() {
@@ -58,7 +58,7 @@ bool HearingJob::hear_for_a_poll() {
   SliceBudget own;
   own.new_frame();
   SliceBudget& budget = m_budget ? *m_budget : own;
-  while (budget.time_left())
+  while (budget.time_left(m_pass->long_step()))
     if (m_pass->step(kSliceSamples)) return true;
   return false;
 }

@@ -43,9 +43,10 @@ class SliceBudget {
       : m_per_frame(per_frame), m_now(std::move(now)) {}
   // A new frame: its hearing time starts now.
   void new_frame();
-  // Whether the frame has hearing time left; the first ask in a frame is always yes, so that
-  // each frame hears a piece at least.
-  bool time_left();
+  // Whether the frame has hearing time left for a piece; the first ask in a frame is always
+  // yes, so that each frame hears a piece at least. A long piece (HearingPass::long_step) is
+  // only ever a frame's first.
+  bool time_left(bool long_piece = false);
   // Whether the frame's hearing ran well past its time (by half of it or more): a piece far
   // longer than the others, such as the one where the speech starts.
   bool overran() const { return m_now() >= m_until + m_per_frame / 2; }

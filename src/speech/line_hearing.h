@@ -61,6 +61,9 @@ class HearingPass {
   virtual bool step(std::size_t samples) = 0;
   // The result, once step() has returned true.
   virtual HeardLine result() = 0;
+  // Whether the next step is one long piece of work, far longer than hearing a slice of the
+  // recording: in slices, it starts a frame's hearing rather than following other steps.
+  virtual bool long_step() const { return false; }
 };
 
 class LineHearer {

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "bundle/speech_model_files.h"
@@ -69,6 +70,9 @@ struct SphinxHearer::Decoder {
   // The dictionary's words with their phones, each pronunciation its own entry: the words a
   // line's word competes with.
   std::vector<Pronunciation> pronunciations;
+  // The line (its dictionary words) whose search is set as the line search: a learner often
+  // tries a line again, and its search is the same each time.
+  std::optional<std::vector<std::string>> line_searched;
 
   ~Decoder() {
     std::lock_guard lock(g_setup);
@@ -114,20 +118,24 @@ class SphinxPass final : public HearingPass {
     m_result.fit = m_result.evidence;
     for (const auto& w : m_result.words) m_keys.push_back(dictionary_word(w));
     m_pcm.reserve(m_resampler.output_size());
-    m_searchable = set_line_search();
     m_mean.assign(decoder.initial_mean.size(), 0);
     m_cepstra = decoder.cepstra(kCepstraFrames);
+    // The front end's noise and silence tracking carries over from one utterance to the next
+    // until the stream starts again: each hearing starts it, as a fresh hearer would.
+    ps_start_stream(m_ps);
     fe_start_utt(ps_get_fe(m_ps));
     m_live = true;
   }
 
   ~SphinxPass() override {
     if (m_searching) ps_end_utt(m_ps);
+    if (m_graph) fsg_model_free(m_graph);
     m_live = false;
   }
 
-  // First the recording is resampled and its cepstral mean measured, then searched along the
-  // line, then by the garbage phones alone.
+  // First the recording is resampled and its cepstral mean measured, then the line's search is
+  // built (unless it is there from the line's last hearing), then the recording is searched
+  // along the line, then by the garbage phones alone.
   bool step(std::size_t samples) override {
     if (m_phase == Phase::done) return true;
     const std::size_t total = m_resampler.output_size();
@@ -136,7 +144,17 @@ class SphinxPass final : public HearingPass {
       measure(n);
       if (m_at < total) return false;
       end_mean();
-      if (quiet() || !m_searchable) return finish();
+      if (quiet()) return finish();
+      m_phase = Phase::building;
+      if (m_decoder.line_searched != m_keys) return false;
+      m_build = Build::done;
+    }
+    if (m_phase == Phase::building) {
+      if (m_build != Build::done) {
+        build_search();
+        return false;
+      }
+      if (!m_decoder.line_searched) return finish();
       return start_search(kSearch, Phase::line);
     }
     ps_process_raw(m_ps, m_pcm.data() + m_at, n, FALSE, FALSE);
@@ -156,10 +174,16 @@ class SphinxPass final : public HearingPass {
 
   HeardLine result() override { return m_result; }
 
+  // Setting the line's search up is one call of the recogniser's, the longest piece by far.
+  bool long_step() const override { return m_phase == Phase::building && m_build == Build::set; }
+
  private:
   static constexpr int kCepstraFrames = 64;
 
-  enum class Phase { measuring, line, loop, done };
+  enum class Phase { measuring, building, line, loop, done };
+  // The line's search is built in pieces: each word's rivals, the graph, the last line's search
+  // let go, the new one set up.
+  enum class Build { rivals, graph, let_go, set, done };
 
   // A word of the line on the best path: which, its frames and its acoustic score.
   struct PathWord {
@@ -187,11 +211,49 @@ class SphinxPass final : public HearingPass {
     return false;
   }
 
+  // One piece of building the line's search.
+  void build_search() {
+    switch (m_build) {
+      case Build::rivals:
+        if (m_rivals.size() < m_keys.size()) find_rivals(m_rivals.size());
+        if (m_rivals.size() == m_keys.size()) m_build = Build::graph;
+        return;
+      case Build::graph:
+        m_graph = line_graph();
+        m_build = Build::let_go;
+        return;
+      case Build::let_go:
+        m_decoder.line_searched.reset();
+        ps_unset_search(m_ps, kSearch);
+        m_build = Build::set;
+        return;
+      case Build::set:
+        if (ps_set_fsg(m_ps, kSearch, m_graph) == 0) m_decoder.line_searched = m_keys;
+        fsg_model_free(m_graph);
+        m_graph = nullptr;
+        m_build = Build::done;
+        return;
+      case Build::done:
+        return;
+    }
+  }
+
+  // The rivals of the line's word `i`; none for a word the dictionary does not have, which
+  // cannot be heard.
+  void find_rivals(std::size_t i) {
+    const std::string& key = m_keys[i];
+    char* phones = key.empty() ? nullptr : ps_lookup_word(m_ps, key.c_str());
+    std::free(phones);
+    m_known.push_back(phones != nullptr);
+    m_rivals.push_back(phones ? rival_words(m_decoder.pronunciations, key, m_keys, m_tuning.rivals)
+                              : std::vector<std::string>{});
+  }
+
   // The line's search: the line said once or twice (a learner may well repeat the model's two
   // readings), states 0..n for the first time and n..2n for the second, word i from a state
   // to the next or a skip past it, a jump from n to 2n for a line said once, and at every state
   // a loop of garbage phones.
-  bool set_line_search() {
+  fsg_model_t* line_graph() const {
     logmath_t* lmath = ps_get_logmath(m_ps);
     const float lw = cmd_ln_float32_r(ps_get_config(m_ps), "-lw");
     const auto logp = [&](double p) { return static_cast<int32>(logmath_log(lmath, p) * lw); };
@@ -199,40 +261,30 @@ class SphinxPass final : public HearingPass {
     fsg_model_t* fsg = fsg_model_init(kSearch, lmath, lw, 2 * n + 1);
     fsg->start_state = 0;
     fsg->final_state = 2 * n;
-    ps_decoder_t* ps = m_ps;
-    const auto known = [ps](const std::string& w) {
-      char* phones = w.empty() ? nullptr : ps_lookup_word(ps, w.c_str());
-      std::free(phones);
-      return phones != nullptr;
-    };
     std::vector<int> garbage;
     for (const char* phone : kPhones)
       garbage.push_back(fsg_model_word_add(fsg, garbage_word(phone).c_str()));
     for (int time = 0; time < 2; ++time) {
       for (int i = 0; i < n; ++i) {
-        const auto& key = m_keys[static_cast<std::size_t>(i)];
+        const auto word = static_cast<std::size_t>(i);
         const int from = time * n + i;
-        if (known(key)) {
-          fsg_model_trans_add(fsg, from, from + 1, logp(1 - m_tuning.skip),
-                              fsg_model_word_add(fsg, key.c_str()));
-          fsg_model_null_trans_add(fsg, from, from + 1, logp(m_tuning.skip));
-          for (const auto& rival :
-               rival_words(m_decoder.pronunciations, key, m_keys, m_tuning.rivals))
-            fsg_model_trans_add(fsg, from, from + 1, logp(m_tuning.rival),
-                                fsg_model_word_add(fsg, rival.c_str()));
-        } else {
-          // A word the dictionary does not have cannot be heard.
+        if (!m_known[word]) {
           fsg_model_null_trans_add(fsg, from, from + 1, 0);
+          continue;
         }
+        fsg_model_trans_add(fsg, from, from + 1, logp(1 - m_tuning.skip),
+                            fsg_model_word_add(fsg, m_keys[word].c_str()));
+        fsg_model_null_trans_add(fsg, from, from + 1, logp(m_tuning.skip));
+        for (const auto& rival : m_rivals[word])
+          fsg_model_trans_add(fsg, from, from + 1, logp(m_tuning.rival),
+                              fsg_model_word_add(fsg, rival.c_str()));
       }
     }
     if (n > 0) fsg_model_null_trans_add(fsg, n, 2 * n, logp(1 - m_tuning.repeat));
     for (int i = 0; i <= 2 * n; ++i)
       for (int g : garbage) fsg_model_trans_add(fsg, i, i, logp(m_tuning.garbage_phone), g);
     glist_free(fsg_model_null_trans_closure(fsg, nullptr));
-    const bool set = ps_set_fsg(m_ps, kSearch, fsg) == 0;
-    fsg_model_free(fsg);
-    return set;
+    return fsg;
   }
 
   void measure_loudness(std::span<const float> piece) {
@@ -411,9 +463,12 @@ class SphinxPass final : public HearingPass {
   std::vector<int16> m_pcm;  // the recording at the model's rate
   std::vector<std::string> m_keys;
   HeardLine m_result;
-  bool m_searchable = false;
   bool m_searching = false;  // an utterance is open
   Phase m_phase = Phase::measuring;
+  Build m_build = Build::rivals;
+  std::vector<bool> m_known;                       // one per word found so far: in the dictionary
+  std::vector<std::vector<std::string>> m_rivals;  // one per word found so far
+  fsg_model_t* m_graph = nullptr;                  // the line's, until it is set up
   std::size_t m_at = 0;  // samples of m_pcm measured, then searched in each pass
   double m_frame_energy = 0;
   std::size_t m_frame_fill = 0;

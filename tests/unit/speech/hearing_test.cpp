@@ -29,6 +29,33 @@ struct Course {
   std::vector<float> segment;   // all of its segment, as "Listen to the line" plays it
 };
 
+// Line `line`'s segment of the lesson's speech, from its label to the next cue: nothing when
+// no speech track carries it.
+std::vector<float> line_segment(const scene::Library& library, int line) {
+  const std::string label = "s" + std::to_string(line);
+  for (const char* name : {"mysound", "mysound2", "mysound3", "mysound4"}) {
+    const int found = library.find(name);
+    if (found < 0) continue;
+    const auto& track = library.symbols[static_cast<std::size_t>(found)];
+    const int first = track.frame_of(label);
+    if (first == 0) continue;
+    int cue = 0;
+    for (const auto& text : track.data.at("cues")) {
+      cue = scene::contract::whole_number(text).value_or(0);
+      if (cue > first) break;
+    }
+    audio::Decoder decoder;
+    if (!decoder.open(track.sound->file) || !decoder.seek((first - 1) * kSamplesPerFrame))
+      return {};
+    std::vector<float> stereo(2 * static_cast<std::size_t>((cue - first) * kSamplesPerFrame));
+    const int got = decoder.read_stereo(stereo.data(), static_cast<int>(stereo.size() / 2));
+    std::vector<float> mono;
+    for (int i = 0; i < got; ++i) mono.push_back(stereo[2 * static_cast<std::size_t>(i)]);
+    return mono;
+  }
+  return {};
+}
+
 // The first reading of a segment: up to the first pause after it, with a little quiet after.
 std::vector<float> first_reading(std::vector<float> samples) {
   constexpr std::size_t kPause = kRate * 3 / 10;
@@ -55,24 +82,9 @@ const Course& course() {
       return c;
     }
     c.library = std::move(*result.library);
-    const auto& track = c.library.symbols[static_cast<std::size_t>(c.library.find("mysound"))];
-    const int label = track.frame_of("s2");
-    int cue = 0;
-    for (const auto& text : track.data.at("cues")) {
-      cue = scene::contract::whole_number(text).value_or(0);
-      if (cue > label) break;
-    }
-    audio::Decoder decoder;
-    if (!decoder.open(track.sound->file) || !decoder.seek((label - 1) * kSamplesPerFrame)) {
-      ADD_FAILURE() << "the track does not play";
-      return c;
-    }
-    std::vector<float> stereo(2 * static_cast<std::size_t>((cue - label) * kSamplesPerFrame));
-    const int got = decoder.read_stereo(stereo.data(), static_cast<int>(stereo.size() / 2));
-    std::vector<float> mono;
-    for (int i = 0; i < got; ++i) mono.push_back(stereo[2 * static_cast<std::size_t>(i)]);
-    c.segment = mono;
-    c.line_two = first_reading(std::move(mono));
+    c.segment = line_segment(c.library, 2);
+    if (c.segment.empty()) ADD_FAILURE() << "line 2's track does not play";
+    c.line_two = first_reading(c.segment);
     return c;
   }();
   return c;
@@ -170,6 +182,48 @@ TEST(SphinxHearer, SilenceAndNothingAtAllAreNothingHeard) {
   }
   // A recording with no rate of its own.
   EXPECT_TRUE(hearer->hear(course().line_two, 0, kLine).nothing_heard);
+}
+
+// What a recording is heard as depends on it and its line alone: not on the lines or the
+// recordings heard before it, nor on its line having been heard before. Each case heard by a
+// hearer of its own gives what one hearer gives, hearing them all in another order, a line
+// again after others, and the same line twice running.
+TEST(SphinxHearer, HearingDoesNotDependOnWhatWasHeardBefore) {
+  const char* const texts[] = {kLine, "Good morning! They're two euros a kilo.",
+                               "Great. I'd like a kilo, please.",
+                               "Here you are. Do you need anything else?"};
+  struct Case {
+    int recording;  // the line whose segment is heard
+    int text;       // the line it is heard as
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {0, 1}, {2, 2}, {3, 3}, {2, 0}, {3, 2}, {1, 3}};
+  std::vector<std::vector<float>> recordings;
+  for (int line = 2; line <= 5; ++line) {
+    recordings.push_back(line_segment(course().library, line));
+    ASSERT_GT(recordings.back().size(), std::size_t(kRate)) << line;
+  }
+  const auto hear = [&](SphinxHearer& hearer, const Case& c) {
+    return hearer.hear(recordings[static_cast<std::size_t>(c.recording)], kRate, texts[c.text]);
+  };
+  std::vector<HeardLine> alone;
+  for (const Case& c : cases) {
+    auto hearer = open_hearer();
+    ASSERT_TRUE(hearer);
+    alone.push_back(hear(*hearer, c));
+  }
+  const auto same = [](const HeardLine& a, const HeardLine& b) {
+    return a.words == b.words && a.heard == b.heard && a.nothing_heard == b.nothing_heard &&
+           a.evidence == b.evidence && a.fit == b.fit;
+  };
+  // Its own lines heard, and another line's recording.
+  EXPECT_EQ(alone[0].heard, all(7, true));
+  EXPECT_LT(alone[2].heard_count(), 3);
+  auto hearer = open_hearer();
+  ASSERT_TRUE(hearer);
+  for (std::size_t i : {7, 6, 5, 5, 4, 3, 2, 1, 0, 0, 3, 6}) {
+    const HeardLine heard = hear(*hearer, cases[i]);
+    EXPECT_TRUE(same(heard, alone[i])) << "case " << i;
+  }
 }
 
 TEST(SphinxHearer, TellsWhichModelFileIsMissing) {
@@ -271,14 +325,16 @@ class SteppingHearer final : public LineHearer {
       SteppingHearer& of;
       explicit Pass(SteppingHearer& h) : of(h) {}
       bool step(std::size_t) override {
-        of.m_clock += std::chrono::milliseconds(1);
+        of.m_clock += std::chrono::milliseconds(long_step() ? 10 : 1);
         return ++of.steps_taken == of.steps;
       }
       HeardLine result() override { return {}; }
+      bool long_step() const override { return of.steps_taken == of.long_at; }
     };
     return std::make_unique<Pass>(*this);
   }
   int steps = 0, steps_taken = 0;
+  int long_at = -1;  // the step that takes 10 ms
 
  private:
   std::chrono::steady_clock::time_point& m_clock;
@@ -313,6 +369,27 @@ TEST(HearingJob, InSlicesAFramesPollsShareItsHearingTime) {
   hearer.steps = 3;
   HearingJob alone(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices);
   EXPECT_TRUE(poll_until_done(alone));
+}
+
+// A long piece of a pass waits for a frame of its own rather than follow the frame's other
+// pieces: in a frame that has heard already, it would make the frame late.
+TEST(HearingJob, InSlicesALongPieceStartsAFrame) {
+  auto clock = std::chrono::steady_clock::time_point{};
+  SliceBudget budget(std::chrono::milliseconds(6), [&clock] { return clock; });
+  SteppingHearer hearer(clock);
+  hearer.steps = 10;
+  hearer.long_at = 3;
+  HearingJob job(hearer, {0.5f}, kRate, "One two", HearingPolicy::in_slices, &budget);
+  budget.new_frame();
+  EXPECT_FALSE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 3);
+  budget.new_frame();
+  EXPECT_FALSE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 4);
+  EXPECT_TRUE(budget.overran());
+  budget.new_frame();
+  EXPECT_TRUE(job.poll());
+  EXPECT_EQ(hearer.steps_taken, 10);
 }
 
 // The loop owner hears in every frame, ticking or not; a tick's poll after it in the same frame
