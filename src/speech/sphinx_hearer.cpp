@@ -329,15 +329,27 @@ class SphinxPass final : public HearingPass {
 
   bool quiet() const { return m_loud_frames < static_cast<int>(m_tuning.speech_seconds * 100); }
 
+  // A path piece's frames, counted from its utterance's start. The recogniser counts a
+  // search's frames on from the utterances it heard before, and each pass is an utterance of
+  // its own; a best path covers its utterance from the first frame, so `start`, taken from
+  // the path's first piece, is where the utterance began.
+  static void utterance_frames(ps_seg_t* seg, int& start, int& first, int& last) {
+    ps_seg_frames(seg, &first, &last);
+    if (start < 0) start = first;
+    first -= start;
+    last -= start;
+  }
+
   // The line's words on the best path, and how much of the speech went to the garbage phones.
   // The path's words are the line's, in order, once or twice; each is matched to the first
   // word of the line after the one matched before, or else from the line's start again.
   void read_line_path() {
     std::size_t next = 0;
+    int start = -1;
     for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
       const char* name = ps_seg_word(seg);
       int first = 0, last = 0;
-      ps_seg_frames(seg, &first, &last);
+      utterance_frames(seg, start, first, last);
       const int frames = std::max(0, last - first + 1);
       if (name[0] == kGarbageMark) {
         m_garbage_frames += frames;
@@ -361,9 +373,10 @@ class SphinxPass final : public HearingPass {
 
   // The garbage phones' best path: its pieces' frames and acoustic scores.
   void read_loop_path() {
+    int start = -1;
     for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
       int first = 0, last = 0;
-      ps_seg_frames(seg, &first, &last);
+      utterance_frames(seg, start, first, last);
       int32 acoustic = 0, language = 0, backoff = 0;
       ps_seg_prob(seg, &acoustic, &language, &backoff);
       if (last >= first) m_loop.push_back({0, first, last, acoustic});

@@ -36,12 +36,14 @@ struct HearingTuning {
   double garbage_phone = 1e-2;  // each phone of something else said
   // At each word of the line, this many other words of the dictionary (rival_words.h) may be
   // said in its place, each at this probability: a short wrong word is taken as the word it
-  // sounds like, not as the line's.
+  // sounds like, not as the line's. Chosen by the hearing report on its tuning half.
   std::size_t rivals = 40;
-  double rival = 5e-5;
-  // Above this share of the speech on the best path taken by the garbage phones, the recording
-  // says something else, and none of the line's words is heard.
-  double max_garbage_share = 0.6;
+  double rival = 1e-4;
+  // Above this share of the speech on the best path taken by the garbage phones or by rivals,
+  // the recording says something else, and none of the line's words is heard. Chosen by the
+  // hearing report on its tuning half: a line with one word wrong and a noisy voice's line
+  // are often half garbage, while silence, noise and another line hardly ever pass 0.75.
+  double max_garbage_share = 0.75;
   // Below this loudness (dBFS, of 10 ms frames) a recording holds no speech.
   double quiet_dbfs = -50;
   double speech_seconds = 0.15;  // loud frames needed before anything can be heard
@@ -49,7 +51,7 @@ struct HearingTuning {
   // by the hearing report (coursec --hearing-report) on its tuning half, with the garbage
   // phone's weight.
   WordRule word_rule = WordRule::against_line;
-  double min_evidence = -3.35;
+  double min_evidence = -2.5;
 };
 
 class SphinxHearer final : public LineHearer {

@@ -21,6 +21,7 @@
 #include <random>
 #include <set>
 
+#include "build_files.h"
 #include "bundle/file_source.h"
 #include "hearing_report.h"
 #include "parallel.h"
@@ -297,7 +298,8 @@ std::vector<WordHeard> hear_all(Hearers& hearers, std::size_t count, int jobs,
       const WordRole role = r.changed < 0                      ? r.role
                             : static_cast<int>(k) == r.changed ? WordRole::changed
                                                                : WordRole::beside_changed;
-      each[i].push_back({r.half, role, r.take, heard.evidence[k], heard.fit[k]});
+      each[i].push_back({r.half, role, r.take, heard.evidence[k], heard.fit[k],
+                         speech::dictionary_word(heard.words[k])});
     }
   });
   std::vector<WordHeard> all;
@@ -402,6 +404,22 @@ void print_half(const std::vector<WordHeard>& words, Half half, const WordDecisi
                 }));
 }
 
+// Every word heard, a row each, for weighing other rules than the hearer's.
+std::string words_table(const std::vector<WordHeard>& words) {
+  static const char* const kRoles[] = {"said", "own", "changed", "beside_changed", "not_said"};
+  std::string table = "half\trole\ttake\tfamily\tword\tevidence\tfit\n";
+  for (const WordHeard& w : words) {
+    char row[256];
+    std::snprintf(row, sizeof row, "%s\t%s\t%d\t%s\t%s\t%.4f\t%.4f\n",
+                  w.half == Half::tuning ? "tuning" : "held_back",
+                  kRoles[static_cast<int>(w.role)], w.take,
+                  w.take >= 0 ? hearing_takes()[static_cast<std::size_t>(w.take)].family : "-",
+                  w.word.c_str(), w.evidence, w.fit);
+    table += row;
+  }
+  return table;
+}
+
 // The tuning half's sweeps of each word rule, and both halves' figures by the hearer's own
 // decision, by the tuning half's best and by the best path alone.
 void print_decisions(const std::vector<WordHeard>& words) {
@@ -478,6 +496,8 @@ bool hearing_stage(Build& build) {
   words.insert(words.end(), takes.begin(), takes.end());
 
   print_decisions(words);
+  write_if_changed(build.state / "hearing_words.tsv", words_table(words));
+  std::printf("Every word: %s\n", (build.state / "hearing_words.tsv").string().c_str());
   return true;
 }
 

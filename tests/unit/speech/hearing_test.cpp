@@ -131,6 +131,21 @@ TEST(SphinxHearer, HearsTheCoursesOwnLineAndNotAWordItDoesNotSay) {
   }
 }
 
+// Each word's fit is its sounds against the best phones over the same frames: for the course's
+// own voice, saying the line, the words fit about as well as the phones do. Each pass counts
+// its frames from its own start; weighed against the wrong frames, the fits sat far below.
+TEST(SphinxHearer, AWordFitsAgainstThePhonesOfItsOwnFrames) {
+  auto hearer = open_hearer();
+  ASSERT_TRUE(hearer);
+  for (int time = 0; time < 2; ++time) {
+    std::vector<float> fit = hearer->hear(course().line_two, kRate, kLine).fit;
+    ASSERT_EQ(fit.size(), 7u);
+    std::sort(fit.begin(), fit.end());
+    EXPECT_GT(fit.front(), -3.0f) << "hearing " << time;
+    EXPECT_LT(std::fabs(fit[fit.size() / 2]), 1.0f) << "hearing " << time;
+  }
+}
+
 // A learner stops a moment after the line: what comes after it, the quiet of the course's
 // own segment, silence or the room's hum, is not something else said.
 TEST(SphinxHearer, ALineStoppedLateIsStillHeardWhole) {
