@@ -22,6 +22,7 @@
 #include "bundle/speech_model_files.h"
 #include "speech/resample.h"
 #include "speech/rival_words.h"
+#include "speech/search_feed.h"
 
 namespace speech {
 
@@ -157,9 +158,7 @@ class SphinxPass final : public HearingPass {
       if (!m_decoder.line_searched) return finish();
       return start_search(kSearch, Phase::line);
     }
-    ps_process_raw(m_ps, m_pcm.data() + m_at, n, FALSE, FALSE);
-    m_at += n;
-    if (m_at < total) return false;
+    if (!search_piece(samples, n)) return false;
     ps_end_utt(m_ps);
     m_searching = false;
     if (m_phase == Phase::line) {
@@ -205,10 +204,22 @@ class SphinxPass final : public HearingPass {
   bool start_search(const char* search, Phase phase) {
     if (ps_set_search(m_ps, search) != 0) return finish();
     m_decoder.start_utterance(m_mean);
+    m_feed.emplace(m_ps);
     m_searching = true;
     m_phase = phase;
     m_at = 0;
     return false;
+  }
+
+  // The next `n` samples fed to the search, unless frames fed before wait to be searched, and
+  // about as many frames searched as `samples` make: whether the pass has searched them all.
+  bool search_piece(std::size_t samples, std::size_t n) {
+    if (!m_feed->holding() && n > 0) {
+      m_feed->feed(m_pcm.data() + m_at, n);
+      m_at += n;
+    }
+    m_feed->search(std::max<std::size_t>(1, samples / kFrame));
+    return m_at == m_pcm.size() && !m_feed->holding();
   }
 
   // One piece of building the line's search.
@@ -475,9 +486,10 @@ class SphinxPass final : public HearingPass {
   int m_loud_frames = 0;
   std::vector<mfcc_t> m_mean;
   long m_mean_frames = 0;
-  mfcc_t** m_cepstra = nullptr;  // the decoder's
-  std::vector<PathWord> m_path;  // the line's words on the best path
-  std::vector<PathWord> m_loop;  // the pieces of the garbage phones' path
+  mfcc_t** m_cepstra = nullptr;      // the decoder's
+  std::optional<SearchFeed> m_feed;  // the pass's utterance's
+  std::vector<PathWord> m_path;      // the line's words on the best path
+  std::vector<PathWord> m_loop;      // the pieces of the garbage phones' path
   int m_garbage_frames = 0, m_word_frames = 0;
 };
 
