@@ -340,10 +340,10 @@ class SphinxPass final : public HearingPass {
 
   bool quiet() const { return m_loud_frames < static_cast<int>(m_tuning.speech_seconds * 100); }
 
-  // A path piece's frames, counted from its utterance's start. The recogniser counts a
-  // search's frames on from the utterances it heard before, and each pass is an utterance of
-  // its own; a best path covers its utterance from the first frame, so `start`, taken from
-  // the path's first piece, is where the utterance began.
+  // A path piece's frames, counted from its own pass's start, so that the two passes' pieces
+  // line up. The recogniser counts frames from the stream's start, and the second pass is the
+  // stream's second utterance. A best path covers its utterance from the first frame, so
+  // `start`, taken from the path's first piece, is where the utterance began.
   static void utterance_frames(ps_seg_t* seg, int& start, int& first, int& last) {
     ps_seg_frames(seg, &first, &last);
     if (start < 0) start = first;

@@ -41,9 +41,9 @@ struct HearingTuning {
   double rival = 1e-4;
   // Above this share of the speech on the best path taken by the garbage phones or by rivals,
   // the recording says something else, and none of the line's words is heard. Chosen by the
-  // hearing report on its tuning half: a line with one word wrong and a noisy voice's line
-  // are often half garbage, while silence, noise and another line hardly ever pass 0.75.
-  double max_garbage_share = 0.75;
+  // hearing report on its tuning half (a line with a word said wrong is much of it rivals and
+  // phones); 0.75 met the goals a little better, but heard a short word in another line said.
+  double max_garbage_share = 0.7;
   // Below this loudness (dBFS, of 10 ms frames) a recording holds no speech.
   double quiet_dbfs = -50;
   double speech_seconds = 0.15;  // loud frames needed before anything can be heard
@@ -51,7 +51,7 @@ struct HearingTuning {
   // by the hearing report (coursec --hearing-report) on its tuning half, with the garbage
   // phone's weight.
   WordRule word_rule = WordRule::against_line;
-  double min_evidence = -2.5;
+  double min_evidence = -2.8;
 };
 
 class SphinxHearer final : public LineHearer {

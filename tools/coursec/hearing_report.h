@@ -30,9 +30,9 @@ struct WordHeard {
   Half half;
   WordRole role;
   int take;  // the take (hearing_takes.h) that said it, or -1: the course's voice, or no voice
-  float evidence;  // speech::HeardLine's, weighed against the line
-  float fit;       // and before
-  std::string word;  // the line's word, as the dictionary spells it
+  float evidence;         // speech::HeardLine's, weighed against the line
+  float fit;              // and before
+  std::string word = {};  // the line's word, as the dictionary spells it
 };
 
 // A way to decide which words were heard: a word rule of the hearer, at a threshold.

@@ -411,8 +411,8 @@ std::string words_table(const std::vector<WordHeard>& words) {
   for (const WordHeard& w : words) {
     char row[256];
     std::snprintf(row, sizeof row, "%s\t%s\t%d\t%s\t%s\t%.4f\t%.4f\n",
-                  w.half == Half::tuning ? "tuning" : "held_back",
-                  kRoles[static_cast<int>(w.role)], w.take,
+                  w.half == Half::tuning ? "tuning" : "held_back", kRoles[static_cast<int>(w.role)],
+                  w.take,
                   w.take >= 0 ? hearing_takes()[static_cast<std::size_t>(w.take)].family : "-",
                   w.word.c_str(), w.evidence, w.fit);
     table += row;
