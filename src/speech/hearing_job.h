@@ -48,7 +48,7 @@ class SliceBudget {
   // only ever a frame's first.
   bool time_left(bool long_piece = false);
   // Whether the frame's hearing ran well past its time (by half of it or more): a piece far
-  // longer than the others, such as the one where the speech starts.
+  // longer than the others, such as setting the line's search up.
   bool overran() const { return m_now() >= m_until + m_per_frame / 2; }
 
  private:

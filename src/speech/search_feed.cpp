@@ -66,13 +66,12 @@ void SearchFeed::hand_on(int from, int frames) {
 
 void SearchFeed::search(std::size_t frames) {
   std::size_t searched = 0;
-  std::vector<mfcc_t*> rows;
   while (!m_batches.empty() && searched < frames) {
     std::vector<mfcc_t>& batch = m_batches.front();
     const std::size_t count = batch.size() / m_cepstrum_size;
-    rows.resize(count);
-    for (std::size_t f = 0; f < count; ++f) rows[f] = batch.data() + f * m_cepstrum_size;
-    ps_process_cep(m_ps, rows.data(), static_cast<int32>(count), FALSE, FALSE);
+    m_batch_rows.resize(count);
+    for (std::size_t f = 0; f < count; ++f) m_batch_rows[f] = batch.data() + f * m_cepstrum_size;
+    ps_process_cep(m_ps, m_batch_rows.data(), static_cast<int32>(count), FALSE, FALSE);
     searched += count;
     m_batches.pop_front();
   }

@@ -46,6 +46,7 @@ class SearchFeed {
   int m_ring_out = 0;  // where the next batch starts
   Way m_way = Way::first;
   std::deque<std::vector<mfcc_t>> m_batches;
+  std::vector<mfcc_t*> m_batch_rows;  // a batch's rows as ps_process_cep takes them, kept
 };
 
 }  // namespace speech
